@@ -1,0 +1,130 @@
+// The about box: its layout, what it reads at load, its clicks and its buttons.
+
+#include "shell/aboutbox.h"
+#include "support/systemapp.h"
+#include "support/testsupport.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using shell::FrmAbout;
+
+namespace {
+
+QImage skinPicture(int w, int h, QColor fill, const QString& text = {})
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(fill);
+    QPainter p(&img);
+    p.setPen(fill.darker(160));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+    return img;
+}
+
+QImage buttonStrip(int w, int h, const QString& text, QColor base = QColor(40, 110, 190))
+{
+    QImage img(4 * w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    const QColor fills[] = { base, base.lighter(130), base.darker(150), QColor(150, 150, 150) };
+    for (int k = 0; k < 4; ++k)
+        p.drawImage(k * w, 0, skinPicture(w, h, fills[k], text));
+    return img;
+}
+
+class AboutTest : public ::testing::Test {
+protected:
+    AboutTest()
+    {
+        auto& st = app.sys->state;
+        st.ProductInfo[0] = QStringLiteral("全国专业技术人员计算机应用能力考试");
+        st.ProductInfo[9] = QStringLiteral("练习系统");
+        st.ProductInfo[7] = QStringLiteral("示例软件工作室");
+        st.ModuleName = QStringLiteral("图像处理");
+        st.ModuleShortName = QStringLiteral("图像处理 CS4");
+        st.BankVersionText = [this] { return bankText; };
+        QImage back = skinPicture(420, 280, QColor(240, 244, 250));
+        QPainter(&back).fillRect(0, 0, 420, 36, QColor(30, 90, 170));
+        app.writeSkin(QStringLiteral("l20070"), back);
+        app.writeSkin(QStringLiteral("l20067"), skinPicture(24, 24, QColor(240, 180, 30), "K"));
+        app.writeSkin(QStringLiteral("l20001"), buttonStrip(90, 30, QStringLiteral("确定")));
+        app.writeSkin(QStringLiteral("l20003"),
+            buttonStrip(22, 22, QStringLiteral("×"), QColor(200, 60, 50)));
+    }
+
+    FrmAbout& about() { return app.sys->form<FrmAbout>(); }
+
+    testsupport::SystemApp app;
+    QString bankText = QStringLiteral("题库版本：V201501011200");
+};
+
+TEST_F(AboutTest, MeasuresItsDesignInPixelsAt96Dpi)
+{
+    about().show();
+    const QRect win = about().hWnd()->geometry();
+    EXPECT_EQ(win.size(), QSize(420, 280));
+    const QRect close = about().ui().LblClick[0].control().widget()->geometry();
+    EXPECT_EQ(close.size(), QSize(22, 22));
+    EXPECT_EQ(win.width() - close.left(), 28);
+    EXPECT_TRUE(about().hWnd()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Centred on the 1280 × 1024 screen.
+    EXPECT_EQ(win.topLeft(), QPoint((1280 - 420) / 2, (1024 - 280) / 2));
+}
+
+TEST_F(AboutTest, ShowsTheHomeWindowsBankVersionTextAsItWasAtLoad)
+{
+    auto& label = about().ui().Label1[0];
+    EXPECT_EQ(label.caption(), bankText);
+    bankText = QStringLiteral("题库版本：V201601011200");
+    about().show();
+    EXPECT_EQ(label.caption(), QStringLiteral("题库版本：V201501011200"));
+    about().unload();
+    EXPECT_EQ(about().ui().Label1[0].caption(), bankText);
+}
+
+TEST_F(AboutTest, WithoutAHomeWindowTheBankVersionIsEmpty)
+{
+    app.sys->state.BankVersionText = nullptr;
+    EXPECT_EQ(about().ui().Label1[0].caption(), QString());
+}
+
+TEST_F(AboutTest, OnlyTheWorkFolderLabelAnswersAClick)
+{
+    about().show();
+    for (int i : { 0, 1, 4, 6 })
+        app.driver->click(about().ui().Label1[i]);
+    EXPECT_TRUE(app.shell().opened.isEmpty());
+    app.driver->click(about().ui().Label1[3]);
+    EXPECT_EQ(app.shell().opened, QStringList { app.sys->programDir() });
+}
+
+TEST_F(AboutTest, BothButtonsUnloadTheBox)
+{
+    for (int i : { 0, 1 }) {
+        app.driver->answerModal(
+            [&](plat::Form&) { app.driver->click(about().ui().LblClick[i].control()); });
+        about().show(true);
+        EXPECT_FALSE(about().isLoaded()) << i;
+    }
+    EXPECT_EQ(app.driver->unansweredModals(), 0);
+}
+
+TEST_F(AboutTest, ALongModuleNameGrowsItsLabelPastTheEdge)
+{
+    app.sys->state.ModuleShortName = QString(60, QChar(0x56fe));
+    auto& label = about().ui().Label1[4];
+    EXPECT_GT(label.left() + label.width(), about().width());
+}
+
+TEST_F(AboutTest, Rendering)
+{
+    app.sys->state.ModuleShortName = QStringLiteral("图像处理 Photoshop CS4");
+    about().show();
+    EXPECT_TRUE(plat::HeadlessDriver::saveRendering(
+        about(), testsupport::outputDir() + QStringLiteral("/aboutbox.png")));
+}
+
+} // namespace
