@@ -199,9 +199,7 @@ void Form::show(bool modal)
             top_ = placed.top() * rt_->twipsPerPixelY();
             applyWindowGeometry();
         } else if (first && centered_) {
-            left_ = (rt_->screenWidthTwips() - width_) / 2;
-            top_ = (rt_->screenHeightTwips() - height_) / 2;
-            applyWindowGeometry();
+            centreOnScreen();
         }
     }
     if (modal && !modalLoop_)
@@ -343,6 +341,11 @@ void Form::move(double left, double top, double width, double height)
     if (height >= 0)
         height_ = height;
     applyWindowGeometry();
+}
+
+void Form::centreOnScreen()
+{
+    move((rt_->screenWidthTwips() - width()) / 2, (rt_->screenHeightTwips() - height()) / 2);
 }
 
 void Form::applyWindowGeometry()

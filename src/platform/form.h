@@ -103,6 +103,8 @@ public:
     // Centred on the screen when first shown; a modal form on the window it serves, at every
     // showing.
     void setCentered(bool c);
+    // Moves the window to the middle of the screen at its present size.
+    void centreOnScreen();
     // The top-most band: enter or leave without moving or resizing.
     void setTopMost(bool topMost);
     void bringToFront();
