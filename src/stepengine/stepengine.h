@@ -198,8 +198,6 @@ plat::Status setPictureOf(plat::Container& c, const QString& path);
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.
 QString tabStripSpec(QChar letter);
-// A tab number of a record or description character: "1".."9", "A".."D" for 10..13, else 0.
-int16_t tabNumber(QChar c);
 // The page a tab step shows in its host image until the expected tab is clicked: from the
 // description of its dialog letter, or from `keptSpec` (the last tab step's) for an unknown one.
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec);
