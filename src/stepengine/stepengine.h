@@ -178,6 +178,18 @@ private:
     QSet<QString> shortLinesLogged_ {}; // step files whose cut-short line was logged
 };
 
+// The files of the exercise the shared state names (StudyMode + SetNo) in the module data
+// folder: its answers, its steps and its questions.
+struct ExerciseFiles {
+    QString answers {};
+    QString steps {};
+    QString questions {};
+};
+ExerciseFiles exerciseFiles(const shell::System& sys);
+// The launch and the login name them in the shared state (AnswerTextFile, StepFile,
+// QuestionListFile), for the checks and the panel.
+void nameExerciseFiles(shell::System& sys);
+
 // The caption of the question panel's list of unfinished questions: "未完成的题目" and the
 // number of every question of the exercise that is not done.
 QString unfinishedList(const shell::AppState& st);
