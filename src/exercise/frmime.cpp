@@ -180,7 +180,7 @@ void FrmIME::Check1_Click()
 void FrmIME::Form_Unload(int&)
 {
     // The panel unfolds at the simulated window's bottom-right corner again.
-    sys_.form<FrmTm>().Command2_Click();
+    sys_.exerciseWindows().unfoldPanel();
 }
 
 } // namespace exercise
