@@ -2,7 +2,6 @@
 
 #include "core/errorreport.h"
 #include "core/system.h"
-#include "exercise/frmtm.h"
 #include "platform/color.h"
 #include "platform/keys.h"
 #include "records/learnerrecords.h"
