@@ -109,6 +109,8 @@ struct AppState {
     QString CandidateName; // shown on the examination login and the question panel
     QString QuestionLine; // the current question's line of QuestionListFile
     int16_t MinutesLeft = kExamMinutes; // minutes left in an examination
+    // The examination's whole length again: a new exercise, and after the final hand-in.
+    void resetMinutesLeft() { MinutesLeft = kExamMinutes; }
     QString ExamStartTime; // "yyyy-mm-dd hh:mm:ss"; "-1" when no best score is to be recorded
     // While 0 the question panel refuses every unload; -1 just before a program-driven unload.
     int16_t PanelCanClose = 0;

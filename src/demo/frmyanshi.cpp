@@ -231,8 +231,7 @@ void FrmYanShi::Form_Load()
     placeNote();
     setTopMost(true);
     topMost_ = true;
-    setLeft((sys_.screenWidthTwips() - width()) / 2);
-    setTop((sys_.screenHeightTwips() - height()) / 2);
+    centreOnScreen();
     // Where the practice window lay, unless it is maximized (or was never opened).
     if (const auto place = sys_.exerciseWindows().simulatedWindowPlace()) {
         setLeft(place->first);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace shell {
 class System;
@@ -96,6 +97,9 @@ public:
     // The drawn context menu and its submenu.
     void RightKeyMenu();
     void RightKeySub();
+    // The step's context menu, noted in DemoMenuCode and DemoMenuNo; nothing when no
+    // demonstration runs.
+    std::optional<DemoMenu> stepMenu();
 
     // Timer handlers.
     void Timer1_Timer();

@@ -42,11 +42,11 @@ namespace {
         return !a.isEmpty() && QLatin1String(firsts).contains(a[0]);
     }
 
-    // A tab step that still has to click its tab: "X", the dialog, the tab shown, the tab to
-    // click (different from the shown one), the host picture.
-    bool tabToClick(const QString& tab)
+    // A tab step that still has to click its tab.
+    bool tabToClick(const StepRecord& r)
     {
-        return tab.startsWith(u'X') && plat::mid(tab, 3, 1) != plat::mid(tab, 4, 1);
+        const std::optional<stepengine::TabStep> tab = stepengine::TabStep::of(r);
+        return tab && tab->clicksATab();
     }
 }
 
@@ -107,7 +107,7 @@ void FrmYanShi::MuBiaoWei()
     const auto centre = [this](const plat::Control& c) {
         glideTo(centreOf(c.left(), c.width()), centreOf(c.top(), c.height()));
     };
-    if (tabToClick(r.text(field::TabCode))) {
+    if (tabToClick(r)) {
         if (const plat::Label* tab = ui.LblXXK.at(TabToClick))
             centre(*tab);
         else
@@ -236,7 +236,7 @@ void FrmYanShi::Timer2_Timer()
         return;
     ringAtPointer();
 
-    if (tabToClick(r.text(field::TabCode)) && !mark) {
+    if (tabToClick(r) && !mark) {
         // The tab is clicked: its page shows and the pointer goes on to the target area.
         plat::Image* hosts[] = { &ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5 };
         if (TabHostImage >= 1 && TabHostImage <= 5)

@@ -259,15 +259,25 @@ Measure FrmYanShi::labelMeasure(plat::Label& probe)
     };
 }
 
-void FrmYanShi::RightKeyMenu()
+std::optional<DemoMenu> FrmYanShi::stepMenu()
 {
     const shell::AppState& st = sys_.state;
     if (st.DemoActive == 0)
-        return;
-    auto& ui = this->ui();
+        return std::nullopt;
     const DemoMenu m = demoMenuOf(StepRecord(st.StepLine));
     DemoMenuCode = m.code;
     DemoMenuNo = m.menuNo;
+    return m;
+}
+
+void FrmYanShi::RightKeyMenu()
+{
+    const std::optional<DemoMenu> menuOfStep = stepMenu();
+    if (!menuOfStep)
+        return;
+    const DemoMenu& m = *menuOfStep;
+    const shell::AppState& st = sys_.state;
+    auto& ui = this->ui();
     if (m.family == 0 || m.menuNo == 0) {
         stand(QStringLiteral("context-menu code %1 names no menu").arg(m.code));
         return;
@@ -298,13 +308,11 @@ void FrmYanShi::RightKeyMenu()
 
 void FrmYanShi::RightKeySub()
 {
-    const shell::AppState& st = sys_.state;
-    if (st.DemoActive == 0)
+    const std::optional<DemoMenu> menuOfStep = stepMenu();
+    if (!menuOfStep)
         return;
+    const DemoMenu& m = *menuOfStep;
     auto& ui = this->ui();
-    const DemoMenu m = demoMenuOf(StepRecord(st.StepLine));
-    DemoMenuCode = m.code;
-    DemoMenuNo = m.menuNo;
     const plat::Label& menu = ui.LRightMMenu;
     const plat::Label* entry = isCascadeEntry(m.entry) ? ui.LRMJL.at(m.entry) : nullptr;
     const SubmenuDrawing d = drawSubmenu(blockOf(menuFile_, m.family, m.menuNo),

@@ -100,10 +100,6 @@ void FrmChengji::scoreAndRecord()
     // A failed read or write is written to the run log; the sheet goes on with what it has.
     const shell::ErrorSite site(st, QStringLiteral("chengji"));
     const auto dir = records::RecordsDir::of(sys_);
-    // The sheet's records (favourites, wrong questions, history) are saved as one, at the end.
-    records::Operation save(dir, site);
-    bool steps = records::addFlaggedFavourites(dir, st, site);
-
     const QString fileLine = st.studyMode() == shell::StudyMode::RandomPaper
         ? records::readRandomPaper(dir, st.RecordNo, site)
         : records::readFixedPaper(records::DataDir::of(sys_), st.SetNo, site);
@@ -121,8 +117,6 @@ void FrmChengji::scoreAndRecord()
         b.setFontBold(true);
         b.setForeColor(plat::rgb(0, 0, 0));
     }
-    steps = steps && records::writePaperWrong(dir, st.RecordNo, st, paperLine, site);
-    steps = steps && records::addUndoneToWrongBook(dir, st, paperLine, site);
 
     widgets::mirtButton& last = ui.CmTNO[kPaperQuestions];
     ui.Frame1.setWidth(last.left() + last.width());
@@ -136,12 +130,11 @@ void FrmChengji::scoreAndRecord()
 
     ui.Label1.setCaption(scoreCaption(st.StudyMode, st.SetNo, score_));
 
-    steps = steps
-        && records::recordScoring(
-            dir, st.RecordNo, st.ExamStartTime, score_, QDateTime::currentDateTime(), site);
+    // The sheet's records (favourites, wrong questions, history) are saved as one.
+    const records::Saved saved = records::recordHandIn(
+        dir, st, paperLine, st.ExamStartTime, score_, QDateTime::currentDateTime(), site);
     st.ExamStartTime = QStringLiteral("-1");
-    records::tellLearner(
-        sys_, save.finish(steps, site), QStringLiteral("本次考试的成绩和错题记录"));
+    records::tellLearner(sys_, saved, QStringLiteral("本次考试的成绩和错题记录"));
 
     QuestionTexts.fill(QString());
     const auto lines = plat::readLines(st.QuestionListFile);

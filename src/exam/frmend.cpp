@@ -97,7 +97,7 @@ void FrmEnd2::Form_Load()
 void FrmEnd2::Command1_Click()
 {
     shell::AppState& st = sys_.state;
-    st.MinutesLeft = shell::kExamMinutes;
+    st.resetMinutesLeft();
     sys_.exerciseWindows().showClock(st.MinutesLeft);
     unload();
     sys_.exerciseWindows().closeExercise();

@@ -5,7 +5,7 @@
 #include "home/homeflow.h"
 #include "platform/color.h"
 #include "records/learnerrecords.h"
-#include "stepengine/steprecord.h"
+#include "stepengine/stepengine.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -115,9 +115,7 @@ void FrmLogon::Form_Load()
     sys_.logSkinFailure(ui.Picture1.setPicture(sys_.skinFile(QStringLiteral("9l0056"))));
     sys_.logSkinFailure(ui.Picture2.setPicture(sys_.skinFile(QStringLiteral("9l0057"))));
     // The paper's files, by the launch's rule.
-    st.AnswerTextFile = sys_.skinFile(QStringLiteral("288890"));
-    st.StepFile = sys_.skinFile(stepengine::stepFileName(st.StudyMode, st.SetNo));
-    st.QuestionListFile = sys_.skinFile(stepengine::questionFileName(st.StudyMode, st.SetNo));
+    stepengine::nameExerciseFiles(sys_);
 
     ui.Picture1.setVisible(false);
     ui.Picture2.setVisible(false);

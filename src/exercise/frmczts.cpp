@@ -90,17 +90,12 @@ void FrmCZTS::Command2_Click()
     // The rest of the paper is practice; the countdown goes on.
     st.setPanelMode(shell::PanelMode::Practice);
     auto& tm = sys_.form<FrmTm>();
-    auto& panel = tm.ui();
     tm.showFlagFaces();
     tm.showButtonSet();
     st.ExamStartTime = QStringLiteral("-1");
     unload();
     sys_.exerciseWindows().resumeExercise();
-    // The answer is shown by demonstrating the question from its first step.
-    st.DemoActive = -1;
-    st.CurrentStep = 1;
-    panel.TimStartYS.setEnabled(true);
-    panel.TimKsModel.setEnabled(true);
+    tm.demonstrateAnswer();
 }
 
 } // namespace exercise

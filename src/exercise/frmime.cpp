@@ -2,7 +2,6 @@
 
 #include "core/errorreport.h"
 #include "core/system.h"
-#include "exercise/frmtm.h"
 #include "platform/color.h"
 #include "platform/keys.h"
 #include "records/learnerrecords.h"
@@ -180,7 +179,7 @@ void FrmIME::Check1_Click()
 void FrmIME::Form_Unload(int&)
 {
     // The panel unfolds at the simulated window's bottom-right corner again.
-    sys_.form<FrmTm>().Command2_Click();
+    sys_.exerciseWindows().unfoldPanel();
 }
 
 } // namespace exercise

@@ -66,8 +66,7 @@ void FrmPicture::Timer1_Timer()
     setTopMost(true);
     // Centred at every display setting: the screen and the window are both in the display's
     // twips, so no scale factor enters here.
-    setLeft((sys_.screenWidthTwips() - width()) / 2);
-    setTop((sys_.screenHeightTwips() - height()) / 2);
+    centreOnScreen();
     ui.Timer1.setEnabled(false);
 }
 

@@ -185,7 +185,7 @@ void FrmTm::Form_Load()
     st.PanelCanClose = 0;
 
     // The clock and the candidate's name.
-    st.MinutesLeft = shell::kExamMinutes;
+    st.resetMinutesLeft();
     showClock(st.MinutesLeft);
     ui.LblName.setCaption(st.CandidateName);
 

@@ -103,6 +103,9 @@ public:
     void showFlagFaces();
     void TimerREDO_Timer();
     void TimStartYS_Timer();
+    // The view-answer notice's answer: the question demonstrated from its first step (on
+    // TimStartYS), then the buttons of the mode set again (on TimKsModel).
+    void demonstrateAnswer();
 
     // The unfinished list and the title once the current question is completed.
     void showQuestionDone();

@@ -152,6 +152,16 @@ void FrmTm::StartYanShi()
     ui.TimStartYS.setEnabled(true);
 }
 
+void FrmTm::demonstrateAnswer()
+{
+    shell::AppState& st = sys_.state;
+    auto& ui = this->ui();
+    st.DemoActive = -1;
+    st.CurrentStep = 1;
+    ui.TimStartYS.setEnabled(true);
+    ui.TimKsModel.setEnabled(true);
+}
+
 void FrmTm::TimStartYS_Timer()
 {
     auto& ui = this->ui();

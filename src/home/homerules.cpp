@@ -51,7 +51,7 @@ int autoChosenUnitButton(const QList<UnitTotals>& units)
 
 QString questionIdText(int unit, int question)
 {
-    return QStringLiteral("%1").arg(unit * 100 + question, 4, 10, QChar(u'0'));
+    return plat::twoDigits(unit) + plat::twoDigits(question);
 }
 
 QString buttonFaceName(int button) { return QStringLiteral("l200") + plat::twoDigits(button); }

@@ -39,6 +39,7 @@ QString questionIdText(int unit, int question);
 // Buttons 0 to 48 show faces of their own, picture files "l200" & two digits of the index; the
 // others are given theirs by their panels.
 inline constexpr int kLastFacedButton = 48;
+// The face of button `button` ("l200" & two digits); a chosen unit scope shows its index + 50.
 QString buttonFaceName(int button);
 
 // Whether a link from the product information or the advert may be handed to the shell: only

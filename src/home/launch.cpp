@@ -11,6 +11,7 @@
 #include "records/idlist.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
+#include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 #include "widgets/msgbox.h"
 
@@ -120,12 +121,10 @@ void startLianXi(shell::System& sys)
 {
     shell::AppState& st = sys.state;
     const shell::ErrorSite site(st, QStringLiteral("startlianxi"));
-    st.AnswerTextFile = sys.skinFile(QStringLiteral("288890"));
-    st.StepFile = sys.skinFile(stepengine::stepFileName(st.StudyMode, st.SetNo));
-    st.QuestionListFile = sys.skinFile(stepengine::questionFileName(st.StudyMode, st.SetNo));
+    stepengine::nameExerciseFiles(sys);
     st.CurrentQuestion = 1;
     st.CurrentStep = 1;
-    st.MinutesLeft = shell::kExamMinutes;
+    st.resetMinutesLeft();
 
     // A set that could not be written is not the bank's fault: upgrading it would not help.
     if (st.SetNotWritten || !slotComplete(sys, site)) {

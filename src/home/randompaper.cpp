@@ -1,7 +1,7 @@
 #include "home/randompaper.h"
 
 #include "core/appstate.h"
-#include "platform/text.h"
+#include "home/homerules.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -61,7 +61,7 @@ RandomDraw drawRandomPaper(const QList<int>& unitSizes, const UniformSource& rnd
             if (n == 0)
                 continue;
             const int q = pick % n + 1;
-            const QString id = plat::twoDigits(u) + plat::twoDigits(q);
+            const QString id = questionIdText(u, q);
             if (seen.contains(id))
                 continue;
             seen += QLatin1Char('_') + id;

@@ -3,6 +3,7 @@
 #include "core/errorreport.h"
 #include "core/system.h"
 #include "home/frmfengmian.h"
+#include "home/homecommands.h"
 #include "home/homeflow.h"
 #include "home/homerules.h"
 #include "platform/services.h"
@@ -20,6 +21,39 @@ namespace home {
 
 namespace {
     constexpr double kFooterGap = 240; // design twips between two footer labels
+
+    // Where a button lies, in design twips.
+    struct ButtonPlace {
+        int command;
+        double left, top, width, height;
+    };
+    // The start page's small buttons and the panels' commands.
+    constexpr ButtonPlace kFixedButtons[] = {
+        { cmd::Update, 7800, 7320, 540, 825 },
+        { cmd::Help, 9720, 7320, 540, 825 },
+        { cmd::WebLink, 10680, 7320, 540, 825 },
+        { cmd::StartUnitPractice, 9000, 5880, 1800, 600 },
+        { cmd::NewRandomPaper, 9750, 5850, 1800, 600 },
+        { cmd::StartFavourites, 8880, 2310, 1800, 600 },
+        { cmd::ClearFavourites, 6240, 3300, 1200, 375 },
+        { cmd::StartWrongBook, 8880, 2310, 1800, 600 },
+        { cmd::ClearWrongBook, 6240, 3300, 1200, 375 },
+    };
+    // Minimise and exit, on the start page and in the tab strip: their left edge in design
+    // twips from the window's right edge.
+    struct WindowButton {
+        int command;
+        double fromRight;
+    };
+    constexpr WindowButton kWindowButtons[] = {
+        { cmd::MinimiseStart, 825 },
+        { cmd::ExitStart, 420 },
+        { cmd::MinimiseTab, 825 },
+        { cmd::ExitTab, 420 },
+    };
+    constexpr double kWindowButtonTop = 90, kWindowButtonSize = 330;
+    // Buttons without a command, which stay out of sight.
+    constexpr int kUnusedButtons[] = { 0, 1, 44, 45, 46 };
 }
 
 void FrmFengmian::FengMainCsh()
@@ -31,6 +65,9 @@ void FrmFengmian::FengMainCsh()
     auto& ui = this->ui();
     const double sx = st.ScaleX;
     const double sy = st.ScaleY;
+    const auto place = [&](const ButtonPlace& p) {
+        ui.ClickBotn[p.command].move(p.left * sx, p.top * sy, p.width * sx, p.height * sy);
+    };
 
     // The question-bank version, which the update check compares and the error reports send.
     QString bankLine;
@@ -81,9 +118,7 @@ void FrmFengmian::FengMainCsh()
         ui.LblInfo[i].setMousePointer(plat::kCustomPointer).ignore();
         ui.LblInfo[i].setMouseIcon(hand).ignore();
     }
-    ui.ClickBotn[0].setVisible(false);
-    ui.ClickBotn[1].setVisible(false);
-    ui.ClickBotn[8].setVisible(true);
+    ui.ClickBotn[cmd::Update].setVisible(true);
 
     // Footer labels, placed and coloured as the product information says.
     const auto colour = plat::toInt32(plat::val(st.ProductInfo[29]));
@@ -114,23 +149,21 @@ void FrmFengmian::FengMainCsh()
 
     // Minimise and close, on the start page and in the tab strip, at the window's right edge.
     const double w = width();
-    ui.ClickBotn[2].move(w - 825 * sx, 90 * sy, 330 * sx, 330 * sy);
-    ui.ClickBotn[3].move(w - 420 * sx, 90 * sy, 330 * sx, 330 * sy);
-    ui.ClickBotn[13].move(w - 825 * sx, 90 * sy, 330 * sx, 330 * sy);
-    ui.ClickBotn[14].move(w - 420 * sx, 90 * sy, 330 * sx, 330 * sy);
-    // Buttons without a command stay out of sight.
-    for (int i : { 0, 1, 44, 45, 46 })
+    for (const WindowButton& b : kWindowButtons)
+        ui.ClickBotn[b.command].move(w - b.fromRight * sx, kWindowButtonTop * sy,
+            kWindowButtonSize * sx, kWindowButtonSize * sy);
+    for (int i : kUnusedButtons)
         ui.ClickBotn[i].setVisible(false);
 
     // Start page, as the product information chooses: two big buttons with link areas, or
     // four in a row.
     if (plat::trimSpaces(st.ProductInfo[34]) == QStringLiteral("2")) {
-        for (int i = 4; i <= 7; ++i)
+        for (int i = cmd::UnitsStart; i <= cmd::WrongBookStart; ++i)
             ui.ClickBotn[i].move(ui.ClickBotn[i].left(), 3000 * sy, 2250 * sx, 2250 * sy);
-        ui.ClickBotn[4].setLeft(2400 * sx);
-        ui.ClickBotn[5].setLeft(6900 * sx);
-        ui.ClickBotn[6].setVisible(false);
-        ui.ClickBotn[7].setVisible(false);
+        ui.ClickBotn[cmd::UnitsStart].setLeft(2400 * sx);
+        ui.ClickBotn[cmd::PapersStart].setLeft(6900 * sx);
+        ui.ClickBotn[cmd::FavouritesStart].setVisible(false);
+        ui.ClickBotn[cmd::WrongBookStart].setVisible(false);
         for (int i = 17; i <= 21; ++i) {
             plat::Label& l = ui.LblInfo[i];
             l.setVisible(true);
@@ -140,8 +173,8 @@ void FrmFengmian::FengMainCsh()
         }
         ui.LblInfo[21].move(480 * sx, 6570 * sy, 2820 * sx);
     } else {
-        for (int i = 4; i <= 7; ++i) {
-            ui.ClickBotn[i].move((750 + 2700 * (i - 4)) * sx, 3840 * sy, 2250 * sx, 2400 * sy);
+        for (int i = cmd::UnitsStart; i <= cmd::WrongBookStart; ++i) {
+            place({ i, 750.0 + 2700 * (i - cmd::UnitsStart), 3840, 2250, 2400 });
             ui.ClickBotn[i].setVisible(true);
         }
         for (int i = 17; i <= 21; ++i)
@@ -149,17 +182,10 @@ void FrmFengmian::FengMainCsh()
     }
 
     // Small start-page buttons, tabs, panel commands.
-    ui.ClickBotn[8].move(7800 * sx, 7320 * sy, 540 * sx, 825 * sy);
-    ui.ClickBotn[11].move(9720 * sx, 7320 * sy, 540 * sx, 825 * sy);
-    ui.ClickBotn[12].move(10680 * sx, 7320 * sy, 540 * sx, 825 * sy);
-    for (int i = 15; i <= 19; ++i)
-        ui.ClickBotn[i].move((225 + 1305 * (i - 15)) * sx, 435 * sy, 1230 * sx, 1200 * sy);
-    ui.ClickBotn[20].move(9000 * sx, 5880 * sy, 1800 * sx, 600 * sy);
-    ui.ClickBotn[21].move(9750 * sx, 5850 * sy, 1800 * sx, 600 * sy);
-    ui.ClickBotn[22].move(8880 * sx, 2310 * sy, 1800 * sx, 600 * sy);
-    ui.ClickBotn[23].move(6240 * sx, 3300 * sy, 1200 * sx, 375 * sy);
-    ui.ClickBotn[24].move(8880 * sx, 2310 * sy, 1800 * sx, 600 * sy);
-    ui.ClickBotn[25].move(6240 * sx, 3300 * sy, 1200 * sx, 375 * sy);
+    for (const ButtonPlace& p : kFixedButtons)
+        place(p);
+    for (int i = cmd::StartPageTab; i <= cmd::WrongBookTab; ++i)
+        place({ i, 225.0 + 1305 * (i - cmd::StartPageTab), 435, 1230, 1200 });
 
     // The panels, each filled from the records just written, so a return from an exercise
     // shows its results.
@@ -170,14 +196,14 @@ void FrmFengmian::FengMainCsh()
     // Help panel, at its first topic.
     ui.PicHelpLeft.move(ui.PicUnitLeft.left(), ui.PicUnitLeft.top());
     ui.PicHelpLeft.setPicture(ui.PicUnitLeft.picture());
-    for (int i = 32; i <= 36; ++i)
-        ui.ClickBotn[i].move(15 * sx, (15 + 750 * (i - 32)) * sy, 2700 * sx, 750 * sy);
+    for (int i = cmd::FirstHelpTopic; i <= cmd::LastHelpTopic; ++i)
+        place({ i, 15, 15.0 + 750 * (i - cmd::FirstHelpTopic), 2700, 750 });
     ui.WebHelpCON.move(2880 * sx, 870 * sy, 9090 * sx, 5880 * sy);
     ui.LlbHelpCAP.setCaption(QString());
     ui.LlbHelpCAP.setAlignment(2);
     ui.LlbHelpCAP.move(6960 * sx, 240 * sy);
     ui.LlbHelpCAP.setFontSize(20 * sx);
-    ClickBotn_Click(32);
+    ClickBotn_Click(cmd::FirstHelpTopic);
 
     // Records found damaged (and set aside) while the panels read them are said once.
     records::tellSetAside(sys_);

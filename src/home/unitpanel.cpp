@@ -206,8 +206,8 @@ void FrmFengmian::unitScope(int index)
     const shell::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
     UnitScope = static_cast<int16_t>(index - cmd::FirstUnitScope);
     for (int i = cmd::FirstUnitScope; i <= cmd::LastUnitScope; ++i)
-        site.check(ui.ClickBotn[i].setPicture(
-            sys_.skinFile(QStringLiteral("l200") + QString::number(i == index ? i + 50 : i))));
+        site.check(
+            ui.ClickBotn[i].setPicture(sys_.skinFile(buttonFaceName(i == index ? i + 50 : i))));
 }
 
 void FrmFengmian::unitTab()

@@ -85,14 +85,31 @@ Form::~Form()
 
 void Form::load()
 {
-    if (loaded_ || loading_ || rt_->ended())
+    if (loaded_ || loading_)
         return;
+    if (rt_->ended()) {
+        // Nothing loads after the end, but a statement still running may touch the form: it
+        // finds controls built once for it, in a window that never shows, without a load.
+        if (!area_)
+            buildControls();
+        return;
+    }
     loading_ = true;
     // A fresh window starts in the normal state. A state kept from the window before (minimised
     // by the program, then restored by the window manager) skipped the geometry, so the window
     // came back at the window system's default size.
     windowState_ = 0;
     dialog_ = false;
+    buildControls();
+    loaded_ = true;
+    showTitle();
+    applyWindowGeometry();
+    rt_->dispatch([this] { Form_Load(); });
+    loading_ = false;
+}
+
+void Form::buildControls()
+{
     area_ = std::make_unique<FormArea>(*this);
     auto* w = new Surface(*area_, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -104,11 +121,6 @@ void Form::load()
     menuBar_ = std::make_unique<MenuItem>(nullptr, QStringLiteral("menu"));
     createMenus(*menuBar_);
     createControls();
-    loaded_ = true;
-    showTitle();
-    applyWindowGeometry();
-    rt_->dispatch([this] { Form_Load(); });
-    loading_ = false;
 }
 
 void Form::unload()
@@ -162,7 +174,7 @@ void Form::decodeShownPictures()
 void Form::show(bool modal)
 {
     load();
-    if (!window_)
+    if (!loaded_ || !window_)
         return;
     decodeShownPictures();
     Form* owner = nullptr;
@@ -187,9 +199,7 @@ void Form::show(bool modal)
             top_ = placed.top() * rt_->twipsPerPixelY();
             applyWindowGeometry();
         } else if (first && centered_) {
-            left_ = (rt_->screenWidthTwips() - width_) / 2;
-            top_ = (rt_->screenHeightTwips() - height_) / 2;
-            applyWindowGeometry();
+            centreOnScreen();
         }
     }
     if (modal && !modalLoop_)
@@ -331,6 +341,11 @@ void Form::move(double left, double top, double width, double height)
     if (height >= 0)
         height_ = height;
     applyWindowGeometry();
+}
+
+void Form::centreOnScreen()
+{
+    move((rt_->screenWidthTwips() - width()) / 2, (rt_->screenHeightTwips() - height()) / 2);
 }
 
 void Form::applyWindowGeometry()
@@ -566,7 +581,7 @@ void Form::popupMenu(MenuItem& menu, const std::optional<PopupPlace>& place)
 {
     load();
     // A menu without a visible entry would show as an empty frame that chooses nothing.
-    if (!menu.hasVisibleChildren())
+    if (!loaded_ || !menu.hasVisibleChildren())
         return;
     MenuItem* chosen = nullptr;
     if (rt_->popupDriver) {

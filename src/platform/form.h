@@ -50,7 +50,9 @@ public:
     const QString& name() const { return name_; }
 
     bool isLoaded() const { return loaded_; }
-    // Load statement: loads without showing.
+    // Load statement: loads without showing. After Runtime::end() nothing loads: a touch builds
+    // the controls once, so that code still running finds them, but runs no load handler, and
+    // the form stays unloaded and never shows.
     void load();
     // Unload statement. Runs the unload handler (which may cancel), hides the window, stops the
     // timers and destroys the controls.
@@ -101,6 +103,8 @@ public:
     // Centred on the screen when first shown; a modal form on the window it serves, at every
     // showing.
     void setCentered(bool c);
+    // Moves the window to the middle of the screen at its present size.
+    void centreOnScreen();
     // The top-most band: enter or leave without moving or resizing.
     void setTopMost(bool topMost);
     void bringToFront();
@@ -162,6 +166,8 @@ private:
     friend class Runtime;
     friend class Surface;
     void applyWindowGeometry();
+    // The window, its client area, its menu tree and the controls.
+    void buildControls();
     // Makes the window a fixed dialog of `owner` (none: of no window) before a modal showing.
     void becomeDialogOf(Form* owner);
     // The window's title: its caption, or the application's title when it has none.

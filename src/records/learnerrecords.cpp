@@ -624,6 +624,17 @@ Saved recordPracticeEnd(const RecordsDir& dir, const Exercise& exercise, int uni
     });
 }
 
+Saved recordHandIn(const RecordsDir& dir, const Exercise& exercise, const QString& paperLine,
+    const QString& examStartTime, double score, const QDateTime& now, const shell::ErrorSite& site)
+{
+    return saveAsOne(dir, site, [&] {
+        return addFlaggedFavourites(dir, exercise, site)
+            && writePaperWrong(dir, exercise.RecordNo, exercise, paperLine, site)
+            && addUndoneToWrongBook(dir, exercise, paperLine, site)
+            && recordScoring(dir, exercise.RecordNo, examStartTime, score, now, site);
+    });
+}
+
 Saved addRandomPaper(const RecordsDir& dir, const QString& idLine, int randomCount,
     const QDateTime& now, const shell::ErrorSite& site)
 {

@@ -208,6 +208,12 @@ bool recordUnlearnedDone(
 // removed in every mode), and, when `narrowPaper`, its paper's wrong questions (mode 2).
 Saved recordPracticeEnd(const RecordsDir& dir, const Exercise& exercise, int unitCount,
     bool narrowPaper, const shell::ErrorSite& site);
+// The hand-in of a paper (score sheet): its flagged questions join the favourites, its paper's
+// wrong questions become the ones not completed (`paperLine`, the paper's id line) and they
+// join the wrong-question book, and its history row (RecordNo) records the scoring
+// (recordScoring).
+Saved recordHandIn(const RecordsDir& dir, const Exercise& exercise, const QString& paperLine,
+    const QString& examStartTime, double score, const QDateTime& now, const shell::ErrorSite& site);
 // A new random paper: its id line heads the list, its history row and an empty wrong-question
 // list take row 20, and the other random papers' rows and lists move one down.
 Saved addRandomPaper(const RecordsDir& dir, const QString& idLine, int randomCount,

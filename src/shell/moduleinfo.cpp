@@ -52,7 +52,7 @@ namespace {
         if (lines.value().isEmpty() || lines.value().first() != QStringLiteral("0"))
             return;
 
-        const QString nn = plat::right(QStringLiteral("0") + QString::number(state.ModuleNo), 2);
+        const QString nn = plat::twoDigits(state.ModuleNo % 100);
         const QString key = QStringLiteral("Software\\") + state.ProductInfo[15];
         const bool pathWritten = site.check(SetRegValue(settings, key,
             QStringLiteral("ProPath") + nn, programDir + QString(72, QLatin1Char('*'))));

@@ -78,14 +78,6 @@ namespace {
         constexpr int kFirstRow = 6;
         constexpr double kRowDrop = 300; // the selected tab's row lies this much lower
     }
-    // Record characters of a tab step and of a back-button step.
-    constexpr int kBackMarker = 125; // "Q"
-    constexpr Field kBackCode { 125, 5 };
-    constexpr int kTabMarker = 130; // "X"
-    constexpr int kDialogLetter = 131;
-    constexpr int kShownTab = 132;
-    constexpr int kTabToClick = 133;
-    constexpr int kHostImage = 134;
     constexpr double kBackWidth = 1095, kBackHeight = 285;
     const QString kNoBackCode = QStringLiteral("NONO");
 
@@ -107,11 +99,6 @@ namespace {
     {
         return plat::val(plat::mid(s, 10 * k + layout::kPageLength, layout::kLeftLength));
     }
-    // "0".."9" only: a full-width or other script's digit in a record is no number either.
-    int16_t digit(QChar c)
-    {
-        return c >= u'0' && c <= u'9' ? static_cast<int16_t>(c.unicode() - u'0') : 0;
-    }
 }
 
 QString tabStripSpec(QChar letter)
@@ -120,15 +107,6 @@ QString tabStripSpec(QChar letter)
         if (s.at(0) == letter)
             return s;
     return {};
-}
-
-int16_t tabNumber(QChar c)
-{
-    if (c >= u'1' && c <= u'9')
-        return digit(c);
-    if (c >= u'A' && c <= u'D')
-        return static_cast<int16_t>(c.unicode() - u'A' + 10);
-    return 0;
 }
 
 int locationRowOffset(int row)
@@ -140,15 +118,12 @@ int locationRowOffset(int row)
 
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec)
 {
-    if (r.at(kTabMarker) != u'X')
-        return std::nullopt;
-    const int16_t host = digit(r.at(kHostImage));
-    const int16_t shown = tabNumber(r.at(kShownTab));
+    const std::optional<TabStep> tab = TabStep::of(r);
     // The expected tab's page is the step's own picture; tab 0 names no page.
-    if (host < 1 || host > 5 || shown < 1 || shown == tabNumber(r.at(kTabToClick)))
+    if (!tab || tab->hostImage < 1 || tab->hostImage > 5 || tab->shown < 1 || !tab->clicksATab())
         return std::nullopt;
-    const QString known = tabStripSpec(r.at(kDialogLetter));
-    return plat::mid(known.isEmpty() ? keptSpec : known, 10 * shown, layout::kPageLength);
+    const QString known = tabStripSpec(tab->dialog);
+    return plat::mid(known.isEmpty() ? keptSpec : known, 10 * tab->shown, layout::kPageLength);
 }
 
 void showTabPage(shell::System& sys, plat::Control& host, const QString& page)
@@ -182,15 +157,14 @@ void StepEngine::tabStripStage()
     plat::ControlArray<plat::Label>& tabs = *c.LblXXK;
     const bool demo = window_.demonstration();
 
-    if (r.at(kTabMarker) == u'X') {
+    if (const std::optional<TabStep> tab = TabStep::of(r)) {
         if (demo)
             c.Shape4->setVisible(false);
-        const int16_t shown = tabNumber(r.at(kShownTab));
-        f.TabToClick = tabNumber(r.at(kTabToClick));
-        f.TabHostImage = digit(r.at(kHostImage));
+        f.TabToClick = tab->toClick;
+        f.TabHostImage = tab->hostImage;
         c.LHelp->setCaption(QStringLiteral("请选择第") + QString::number(f.TabToClick)
             + QStringLiteral("个选项卡"));
-        if (const QString known = tabStripSpec(r.at(kDialogLetter)); !known.isEmpty())
+        if (const QString known = tabStripSpec(tab->dialog); !known.isEmpty())
             f.TabSpec = known; // an unknown letter keeps the dialog of the last tab step
         const QString& s = f.TabSpec;
 
@@ -221,7 +195,7 @@ void StepEngine::tabStripStage()
         if (f.TabCount > layout::kTwoRows) {
             for (const FixedWidth& w : demo ? std::span(kDemoRowEnds) : std::span(kPracticeRowEnds))
                 tabs[w.tab].setWidth(w.width * sx);
-            f.TabRowOrder = shown > layout::kFirstRow ? 2 : 1;
+            f.TabRowOrder = tab->shown > layout::kFirstRow ? 2 : 1;
             window_.layOutTabRows();
         }
         plat::Label& back = tabs[0];
@@ -231,7 +205,7 @@ void StepEngine::tabStripStage()
         back.setHeight(numberIn(s, layout::kBackHeight) * sy);
 
         plat::Label& area = *c.Label1;
-        if (shown == f.TabToClick) {
+        if (!tab->clicksATab()) {
             area.setWidth(f.TargetWidth * sx);
             area.setHeight(f.TargetHeight * sy);
             c.LHelp->setCaption(f.SavedHint);
@@ -246,8 +220,8 @@ void StepEngine::tabStripStage()
         trace(*c.Shape1, *c.Label1);
     }
 
-    if (r.at(kBackMarker) == u'Q') {
-        f.BackCode = r.text(kBackCode);
+    if (isBackStep(r)) {
+        f.BackCode = r.text(field::BackCode);
         plat::Label& back = tabs[0];
         back.setHeight(kBackHeight * sy);
         back.setWidth(kBackWidth * sx);

@@ -22,6 +22,22 @@ namespace {
     const QString kLoadTag = QStringLiteral("setdata");
 }
 
+ExerciseFiles exerciseFiles(const shell::System& sys)
+{
+    const shell::AppState& st = sys.state;
+    return { .answers = sys.skinFile(QStringLiteral("288890")),
+        .steps = sys.skinFile(stepFileName(st.StudyMode, st.SetNo)),
+        .questions = sys.skinFile(questionFileName(st.StudyMode, st.SetNo)) };
+}
+
+void nameExerciseFiles(shell::System& sys)
+{
+    const ExerciseFiles files = exerciseFiles(sys);
+    sys.state.AnswerTextFile = files.answers;
+    sys.state.StepFile = files.steps;
+    sys.state.QuestionListFile = files.questions;
+}
+
 StepEngine::StepEngine(shell::System& sys, StepWindow& window)
     : sys_(sys)
     , window_(window)
@@ -36,8 +52,8 @@ void StepEngine::loadStep(int16_t step)
     }
     shell::AppState& st = sys_.state;
     const shell::ErrorSite site(st, kLoadTag);
-    const QString stepFile = sys_.skinFile(stepFileName(st.StudyMode, st.SetNo));
-    const QString questionFile = sys_.skinFile(questionFileName(st.StudyMode, st.SetNo));
+    const ExerciseFiles files = exerciseFiles(sys_);
+    const QString& stepFile = files.steps;
     const int firstLine = st.FirstStepTable(st.CurrentQuestion);
     const int line = stepLineNumber(firstLine, step);
 
@@ -55,7 +71,7 @@ void StepEngine::loadStep(int16_t step)
     pressAtLoad_ = sys_.pressSerial();
     window_.setCurrentStep(step);
     st.StepFile = stepFile;
-    st.QuestionListFile = questionFile;
+    st.QuestionListFile = files.questions;
     logIfCutShort(stepFile, line, lines.value()[line - 1]);
     runStages(lines.value()[line - 1]);
     loading_ = false;
@@ -276,7 +292,7 @@ int StepEngine::stepCount() const
     if (next <= st.FirstStepTable(q)) {
         // The table does not say: the question file does, as the launch read it. A file that
         // cannot be read names no count.
-        const auto lines = keptLines(sys_.skinFile(questionFileName(st.StudyMode, st.SetNo)));
+        const auto lines = keptLines(exerciseFiles(sys_).questions);
         if (lines.ok() && q >= 1 && q <= lines.value().size())
             questionLine = lines.value()[q - 1];
     }

@@ -178,6 +178,18 @@ private:
     QSet<QString> shortLinesLogged_ {}; // step files whose cut-short line was logged
 };
 
+// The files of the exercise the shared state names (StudyMode + SetNo) in the module data
+// folder: its answers, its steps and its questions.
+struct ExerciseFiles {
+    QString answers {};
+    QString steps {};
+    QString questions {};
+};
+ExerciseFiles exerciseFiles(const shell::System& sys);
+// The launch and the login name them in the shared state (AnswerTextFile, StepFile,
+// QuestionListFile), for the checks and the panel.
+void nameExerciseFiles(shell::System& sys);
+
 // The caption of the question panel's list of unfinished questions: "未完成的题目" and the
 // number of every question of the exercise that is not done.
 QString unfinishedList(const shell::AppState& st);
@@ -198,8 +210,6 @@ plat::Status setPictureOf(plat::Container& c, const QString& path);
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.
 QString tabStripSpec(QChar letter);
-// A tab number of a record or description character: "1".."9", "A".."D" for 10..13, else 0.
-int16_t tabNumber(QChar c);
 // The page a tab step shows in its host image until the expected tab is clicked: from the
 // description of its dialog letter, or from `keptSpec` (the last tab step's) for an unknown one.
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec);

@@ -8,6 +8,14 @@
 
 namespace stepengine {
 
+namespace {
+    // "0".."9" only: a full-width or other script's digit in a record is no number either.
+    int16_t digit(QChar c)
+    {
+        return c >= u'0' && c <= u'9' ? static_cast<int16_t>(c.unicode() - u'0') : 0;
+    }
+}
+
 int16_t readInt16(const QString& field)
 {
     const double v = plat::val(field);
@@ -203,6 +211,28 @@ QString StepRecord::imageNext(int image) const
         return {};
     return text(kImageGroups[image - 1].next);
 }
+
+int16_t tabNumber(QChar c)
+{
+    if (c >= u'1' && c <= u'9')
+        return digit(c);
+    if (c >= u'A' && c <= u'D')
+        return static_cast<int16_t>(c.unicode() - u'A' + 10);
+    return 0;
+}
+
+std::optional<TabStep> TabStep::of(const StepRecord& r)
+{
+    const int at = field::TabCode.pos;
+    if (r.at(at) != u'X')
+        return std::nullopt;
+    return TabStep { .dialog = r.at(at + 1),
+        .shown = tabNumber(r.at(at + 2)),
+        .toClick = tabNumber(r.at(at + 3)),
+        .hostImage = digit(r.at(at + 4)) };
+}
+
+bool isBackStep(const StepRecord& r) { return r.at(field::BackCode.pos) == u'Q'; }
 
 QString stepFileName(int studyMode, int setNo)
 {

@@ -227,6 +227,24 @@ private:
     QString line_;
 };
 
+// A tab number of a record or description character: "1".."9", "A".."D" for 10..13, else 0.
+int16_t tabNumber(QChar c);
+
+// TabCode (record 130-134) of a tab step: "X", the dialog's letter, the tab shown, the tab to
+// click and the step picture (Image1..Image5) that holds the strip.
+struct TabStep {
+    QChar dialog {};
+    int16_t shown = 0; // tabNumber
+    int16_t toClick = 0; // tabNumber
+    int16_t hostImage = 0; // "0".."9"; any other character 0
+    // The expected tab is still to be clicked: the step shows another one.
+    bool clicksATab() const { return shown != toClick; }
+    // Nothing for a record that is no tab step (no "X" at 130).
+    static std::optional<TabStep> of(const StepRecord& r);
+};
+// A back-button step: BackCode (record 125-129) is "Q" and the steps it goes back.
+bool isBackStep(const StepRecord& r);
+
 // Names of an exercise's files: "2888" & NN, NN = StudyMode + SetNo (question file: + 50) as
 // two digits, without the folder and the ".mxy" suffix.
 QString stepFileName(int studyMode, int setNo);

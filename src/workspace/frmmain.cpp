@@ -219,8 +219,7 @@ void FrmMain::Form_Load()
         setWindowState(0);
         setWidth(kWindowWidth * sx);
         setHeight(kWindowHeight * sy);
-        setLeft((sys_.screenWidthTwips() - width()) / 2);
-        setTop((sys_.screenHeightTwips() - height()) / 2);
+        centreOnScreen();
     }
     sys_.exerciseWindows().dockPanel();
     ui.Label1.setCaption(QString());

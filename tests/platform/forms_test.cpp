@@ -8,6 +8,7 @@
 #include "platform/dialogwindow.h"
 #include "platform/keys.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -152,6 +153,45 @@ TEST_F(FormsTest, UnloadStopsTheFormsTimers)
     app.driver->advance(1000);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(app.clock->armedCount(), 0);
+}
+
+// A statement still running after the end (in a handler that ended the program) may touch any
+// form: it finds controls, the same at every touch, but nothing loads, shows or ticks.
+TEST_F(FormsTest, AFormTouchedAfterTheEndHasControlsButNeverLoadsOrShows)
+{
+    showForm();
+    auto& never = app.rt->formOf<SampleForm>(*app.rt); // not loaded before the end
+    app.rt->end();
+    EXPECT_FALSE(form().isLoaded());
+
+    LogUi& ui = form().ui();
+    EXPECT_EQ(&form().ui(), &ui);
+    ui.A.setCaption(QStringLiteral("after the end"));
+    EXPECT_EQ(ui.A.caption(), QStringLiteral("after the end"));
+    ui.Text.setText(QStringLiteral("typed"));
+    EXPECT_EQ(ui.Text.text(), QStringLiteral("typed"));
+    int ticks = 0;
+    ui.Tick.Tick = [&] { ++ticks; };
+    ui.Tick.setEnabled(true);
+    form().setCaption(QStringLiteral("caption"));
+    form().move(0, 0, 3000, 2000);
+    form().show();
+    form().popupMenu(form().menuBar());
+
+    never.ui().Title.setCaption(QStringLiteral("after the end"));
+    never.ui().List1.addItem(QStringLiteral("item"));
+    never.show(true); // a modal showing returns at once
+    app.driver->advance(1000);
+
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(form().loads, 1);
+    EXPECT_EQ(never.loads, 0);
+    for (plat::Form* f : std::initializer_list<plat::Form*> { &form(), &never }) {
+        EXPECT_FALSE(f->isLoaded()) << f->name().toStdString();
+        EXPECT_FALSE(f->visible()) << f->name().toStdString();
+    }
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 // Work that must not hold up a window's first painting waits for it and runs once, right after

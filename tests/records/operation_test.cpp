@@ -141,6 +141,12 @@ TEST_F(RecordOperations, DamagedRecordsAreKeptAsideByteForByte)
     QByteArray utf16 = QByteArray("\xff\xfe", 2);
     for (const char16_t c : u"TTF")
         utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+    // History lines in the code page with bytes that are not: a lead byte before a byte that
+    // cannot follow it, or with nothing after it. A record of no fixed shape is caught by its
+    // text alone (0x80 and 0xFF would not do: they read as characters of their own).
+    const QByteArray historyHead = plat::encodeGbk(QStringLiteral("2026-12-01 09:00:00\r\n"));
+    const auto replaceHistory
+        = [&] { (void)recordScoring(dir, 0, "2026-12-10 09:00:00", 90, kNow, site); };
     const struct {
         const char* name;
         QString file;
@@ -158,6 +164,15 @@ TEST_F(RecordOperations, DamagedRecordsAreKeptAsideByteForByte)
                 setExercise({ "0101" }, { 2 }, 0);
                 addFlaggedFavourites(dir, exercise, site);
             } },
+        { "history with A1 20", ExamHistoryFile(dir), historyHead + "8\xA1 5\r\nE\r\n",
+            replaceHistory },
+        { "history with 81 7F", ExamHistoryFile(dir),
+            historyHead
+                + "8\x81\x7F"
+                  "5\r\nE\r\n",
+            replaceHistory },
+        { "history ending in a lead byte", ExamHistoryFile(dir), historyHead + "85\r\nE\xB0",
+            replaceHistory },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -146,8 +146,8 @@ protected:
         }
     }
 
-    // The score sheet of a hand-in of random paper 20 drawn from unit 1, every third question
-    // left undone: four writes saved as one.
+    // The score sheet's save of a hand-in of random paper 20 drawn from unit 1, every third
+    // question left undone: four writes saved as one.
     records::Saved handInRandomPaper(const QDateTime& at)
     {
         const QString paper = paperIdLine(1);
@@ -158,12 +158,8 @@ protected:
             states.push_back(q % 3 == 0 ? 6 : 1);
         }
         setExercise(ids, states, 8);
-        records::Operation op(dir, site);
-        const bool steps = records::addFlaggedFavourites(dir, exercise, site)
-            && records::writePaperWrong(dir, 20, exercise, paper, site)
-            && records::addUndoneToWrongBook(dir, exercise, paper, site)
-            && records::recordScoring(dir, 20, "2026-12-10 09:00:00", 35, at, site);
-        return op.finish(steps, site);
+        exercise.RecordNo = 20;
+        return records::recordHandIn(dir, exercise, paper, "2026-12-10 09:00:00", 35, at, site);
     }
 
     QStringList tags() const

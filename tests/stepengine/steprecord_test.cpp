@@ -325,6 +325,45 @@ TEST(StepRecordCodes, NextStepCodeNamesSteps1To35)
         EXPECT_EQ(stepOfNextCode(QString::fromLatin1(c.code)), c.step) << c.code;
 }
 
+// BackCode (125-129) marks a back-button step by "Q"; TabCode (130-134) a tab step by "X", with
+// the dialog's letter, the tab shown, the tab to click ("1".."9", "A".."D") and the host image.
+TEST(StepRecordCodes, TabStepsAndBackSteps)
+{
+    struct Case {
+        const char* back;
+        const char* tab;
+        bool tabStep;
+        char dialog;
+        int shown, toClick, hostImage;
+        bool clicksATab;
+        bool backStep;
+    };
+    const Case cases[] = {
+        { "00000", "XA231", true, 'A', 2, 3, 1, true, false },
+        { "Q0002", "XD221", true, 'D', 2, 2, 1, false, true }, // the tab to click is shown
+        { "00000", "XNC15", true, 'N', 12, 1, 5, true, false },
+        { "00000", "XB0E9", true, 'B', 0, 0, 9, false, false }, // neither names a tab
+        { "00000", "XA2x\xB9", true, 'A', 2, 0, 0, true, false }, // no digit: no host image
+        { "Q0000", "YA231", false, 0, 0, 0, 0, false, true },
+        { "q0002", "xA231", false, 0, 0, 0, 0, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.back << c.tab);
+        const StepRecord r(QString(124, u'0') + QString::fromLatin1(c.back)
+            + QString::fromLatin1(c.tab) + QString(78, u'0'));
+        EXPECT_EQ(isBackStep(r), c.backStep);
+        const std::optional<TabStep> tab = TabStep::of(r);
+        ASSERT_EQ(tab.has_value(), c.tabStep);
+        if (!tab)
+            continue;
+        EXPECT_EQ(tab->dialog, QLatin1Char(c.dialog));
+        EXPECT_EQ(tab->shown, c.shown);
+        EXPECT_EQ(tab->toClick, c.toClick);
+        EXPECT_EQ(tab->hostImage, c.hostImage);
+        EXPECT_EQ(tab->clicksATab(), c.clicksATab);
+    }
+}
+
 TEST(StepRecordCodes, AQuestionsStepCountBoundsItsJumps)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace workspace::shortcuts;
 using testsupport::Rec;
@@ -51,6 +52,8 @@ TEST(KeySteps, ActionCodeNamesKeyAndModifiers)
     }
 }
 
+// At 86 and 96 a KK of 00 to 20 reads as the key KK + 100 (F1 is 112), any other KK as the key
+// numbered KK; at 91 every KK is the key it numbers.
 TEST(KeySteps, KeyFieldReadsItsKeyByPlace)
 {
     struct Case {
@@ -63,16 +66,22 @@ TEST(KeySteps, KeyFieldReadsItsKeyByPlace)
         { kField86, "P6113", { plat::vk::F1 + 1, sm::Shift }, true },
         { kField96, "P6113", { plat::vk::F1 + 1, sm::Shift }, true },
         { kField91, "P6113", { plat::vk::Return, sm::Shift }, true }, // no F-key reading at 91
+        { kField86, "P6100", { 100, sm::Shift }, true }, // the range's low end
+        { kField96, "P6100", { 100, sm::Shift }, true },
+        { kField91, "P6100", {}, false }, // key 0, which no press has
+        { kField86, "P6220", { 120, sm::Ctrl }, true }, // its high end
+        { kField96, "P6220", { 120, sm::Ctrl }, true },
+        { kField91, "P6220", { 20, sm::Ctrl }, true },
         { kField86, "P6221", { 21, sm::Ctrl }, true }, // above 20: the key number itself
+        { kField96, "P6221", { 21, sm::Ctrl }, true },
         { kField86, "P7000", {}, false },
         { kField86, "X6113", {}, false },
     };
-    const KeyPress presses[] = {
-        { plat::vk::F1 + 1, sm::Shift },
-        { plat::vk::Return, sm::Shift },
-        { 21, sm::Ctrl },
-        { 13 + 100, sm::Shift },
-    };
+    // Every press some case asks for, and one no case does.
+    std::vector<KeyPress> presses { { 13 + 100, sm::Shift } };
+    for (const Case& c : cases)
+        if (c.takesPart)
+            presses.push_back(c.press);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " at " << c.field.pos);
         // An 8888 step keeps its ActionCode; the field's code comes back with the match.
@@ -83,7 +92,7 @@ TEST(KeySteps, KeyFieldReadsItsKeyByPlace)
             ASSERT_EQ(m.has_value(), expected) << p.keyCode << "+" << p.shift;
             if (m) {
                 EXPECT_EQ(m->field.pos, c.field.pos);
-                EXPECT_EQ(m->code, 6113 + (c.press.keyCode == 21 ? 108 : 0));
+                EXPECT_EQ(m->code, QString::fromLatin1(c.text).mid(1).toInt());
             }
         }
     }
