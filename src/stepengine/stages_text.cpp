@@ -189,7 +189,7 @@ void StepEngine::extraTextFieldsStage(const QString& actionCode)
         return; // the demonstration has no third field
     plat::TextBox& third = *c.Text3;
     if (actionCode == QStringLiteral("0027")) {
-        c.Shape1->setVisible(false);
+        frameTarget(c, false);
         third.setText(t.text()); // raises Text3's check
         third.move(t.left(), t.top(), t.width(), t.height());
         plat::FontSpec font = third.font();
@@ -227,7 +227,7 @@ void StepEngine::textPromptsStage(const QString& actionCode)
         return;
 
     plat::Label& hint = *c.LHelp;
-    c.Shape1->setVisible(false);
+    frameTarget(c, false);
     QString caption = hint.caption();
     if (demo)
         window_.stepFields().DemoTypedText = caption;
@@ -236,7 +236,7 @@ void StepEngine::textPromptsStage(const QString& actionCode)
     const Prompt& p = promptOf(actionCode, demo);
     if (p.clearSelection)
         c.Text1->setSelLength(0);
-    c.Shape1->setVisible(p.frame == Frame::FollowsHint && hint.visible());
+    frameTarget(c, p.frame == Frame::FollowsHint);
     hint.setCaption(QString::fromUtf16(p.before) + caption + QString::fromUtf16(p.after));
 }
 
@@ -260,9 +260,10 @@ void StepEngine::hintStage()
         }
     }
     const bool on = st.panelMode() == shell::PanelMode::Hints;
-    for (plat::Control* shown :
-        std::initializer_list<plat::Control*> { &hint, c.Shape1, c.Shape2, c.Shape4 })
-        shown->setVisible(on);
+    hint.setVisible(on);
+    frameTarget(c, true);
+    c.Shape2->setVisible(on);
+    c.Shape4->setVisible(on);
 }
 
 void StepEngine::hintFrameStage()

@@ -71,6 +71,9 @@ struct StepFields {
     int16_t TabRowOrder = 0; // 1 or 2: row of the selected tab in a two-row strip
     QString BackCode {}; // "Q" and a step count, or "NONO"
     QString DemoTypedText {}; // the text the demonstration types; unused in practice
+    // Whether the step's red frame marks a target it offers; the frame shows only then, and only
+    // while the hint shows (frameTarget).
+    bool TargetFramed = false;
 };
 
 // A simulated window as the loader sees it: its controls and its own statements.
@@ -147,6 +150,7 @@ private:
     void secondArea(StepControls& c);
     QString stepType(StepControls& c);
     void frameCheck(StepControls& c);
+    void frameTarget(StepControls& c, bool framed);
     void pointer(StepControls& c);
     void hintLineBreaks(StepControls& c);
     // The answer-file line a preset, hint or list field names (empty for a field that is no
@@ -183,6 +187,10 @@ private:
 QString unfinishedList(const shell::AppState& st);
 // Adds the done flag to a question once.
 void markDone(shell::AppState& st, int question);
+// Decides whether the red frame marks the step's target (`framed`) and shows it while the hint
+// shows. Every stage that shows or hides the frame goes through here, so the step-hints button
+// can show the frame later exactly where a load with hints on would have shown it.
+void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, bool framed);
 
 struct PointerCode;
 // Gives a target or drag area the pointer of a CursorSpec. A standard number the layer refuses
