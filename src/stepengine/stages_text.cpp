@@ -228,16 +228,23 @@ void StepEngine::textPromptsStage(const QString& actionCode)
 
     plat::Label& hint = *c.LHelp;
     frameTarget(c, false);
-    QString caption = hint.caption();
     if (demo)
-        window_.stepFields().DemoTypedText = caption;
-    caption.replace(u'|', QStringLiteral("或  "));
+        window_.stepFields().DemoTypedText = hint.caption();
 
     const Prompt& p = promptOf(actionCode, demo);
     if (p.clearSelection)
         c.Text1->setSelLength(0);
     frameTarget(c, p.frame == Frame::FollowsHint);
-    hint.setCaption(QString::fromUtf16(p.before) + caption + QString::fromUtf16(p.after));
+    hint.setCaption(textPromptCaption(actionCode, hint.caption(), demo));
+}
+
+QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration)
+{
+    if (!actionCode.startsWith(QStringLiteral("002")))
+        return hint;
+    const Prompt& p = promptOf(actionCode, demonstration);
+    return QString::fromUtf16(p.before) + QString(hint).replace(u'|', QStringLiteral("或  "))
+        + QString::fromUtf16(p.after);
 }
 
 void StepEngine::hintStage()

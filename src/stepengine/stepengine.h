@@ -203,6 +203,11 @@ void showPointer(const shell::System& sys, plat::Label& area, const PointerCode&
 plat::Status setPictureOf(plat::Control& c, const QString& path);
 plat::Status setPictureOf(plat::Container& c, const QString& path);
 
+// The hint label's caption of a text step (a code beginning "002"): the hint, its alternatives
+// joined by "或  ", inside the prompt of the step type as the practice window or the
+// demonstration words it. The hint as it stands for any other code.
+QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration);
+
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.
 QString tabStripSpec(QChar letter);
