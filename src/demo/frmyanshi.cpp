@@ -533,11 +533,11 @@ bool FrmYanShi::endOfQuestion(const QString& actionCode)
 {
     auto& ui = this->ui();
     if (actionCode != stepengine::kEndOfQuestion) {
-        ui.Shape1.setVisible(ui.LHelp.visible());
+        stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, true);
         return true;
     }
     ui.LHelp.setCaption(QStringLiteral("操作成功！"));
-    ui.Shape1.setVisible(false);
+    stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, false);
     startEnd();
     return false;
 }

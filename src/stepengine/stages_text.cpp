@@ -189,7 +189,7 @@ void StepEngine::extraTextFieldsStage(const QString& actionCode)
         return; // the demonstration has no third field
     plat::TextBox& third = *c.Text3;
     if (actionCode == QStringLiteral("0027")) {
-        c.Shape1->setVisible(false);
+        frameTarget(c, false);
         third.setText(t.text()); // raises Text3's check
         third.move(t.left(), t.top(), t.width(), t.height());
         plat::FontSpec font = third.font();
@@ -227,17 +227,24 @@ void StepEngine::textPromptsStage(const QString& actionCode)
         return;
 
     plat::Label& hint = *c.LHelp;
-    c.Shape1->setVisible(false);
-    QString caption = hint.caption();
+    frameTarget(c, false);
     if (demo)
-        window_.stepFields().DemoTypedText = caption;
-    caption.replace(u'|', QStringLiteral("或  "));
+        window_.stepFields().DemoTypedText = hint.caption();
 
     const Prompt& p = promptOf(actionCode, demo);
     if (p.clearSelection)
         c.Text1->setSelLength(0);
-    c.Shape1->setVisible(p.frame == Frame::FollowsHint && hint.visible());
-    hint.setCaption(QString::fromUtf16(p.before) + caption + QString::fromUtf16(p.after));
+    frameTarget(c, p.frame == Frame::FollowsHint);
+    hint.setCaption(textPromptCaption(actionCode, hint.caption(), demo));
+}
+
+QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration)
+{
+    if (!actionCode.startsWith(QStringLiteral("002")))
+        return hint;
+    const Prompt& p = promptOf(actionCode, demonstration);
+    return QString::fromUtf16(p.before) + QString(hint).replace(u'|', QStringLiteral("或  "))
+        + QString::fromUtf16(p.after);
 }
 
 void StepEngine::hintStage()
@@ -260,9 +267,10 @@ void StepEngine::hintStage()
         }
     }
     const bool on = st.panelMode() == shell::PanelMode::Hints;
-    for (plat::Control* shown :
-        std::initializer_list<plat::Control*> { &hint, c.Shape1, c.Shape2, c.Shape4 })
-        shown->setVisible(on);
+    hint.setVisible(on);
+    frameTarget(c, true);
+    c.Shape2->setVisible(on);
+    c.Shape4->setVisible(on);
 }
 
 void StepEngine::hintFrameStage()

@@ -170,7 +170,7 @@ void StepEngine::targetArea(StepControls& c)
         area.setHeight(kOneTwip);
         area.setWidth(kOneTwip);
         area.setVisible(false);
-        c.Shape1->setVisible(false);
+        frameTarget(c, false);
     } else {
         area.setVisible(true);
         area.setLeft(r.number(field::TargetLeft) * st.ScaleX);
@@ -186,7 +186,7 @@ void StepEngine::targetArea(StepControls& c)
             area.setAutoSize(true);
             area.setHeight(kOneTwip);
             area.setWidth(kOneTwip);
-            c.Shape1->setVisible(false);
+            frameTarget(c, false);
         }
     }
     trace(*c.Shape1, area);
@@ -231,7 +231,12 @@ QString StepEngine::stepType(StepControls& c)
 void StepEngine::frameCheck(StepControls& c)
 {
     if (!c.Label1->visible() || c.Label1->height() <= kFrameMinHeight)
-        c.Shape1->setVisible(false);
+        frameTarget(c, false);
+}
+
+void StepEngine::frameTarget(StepControls& c, bool framed)
+{
+    stepengine::frameTarget(*c.Shape1, *c.LHelp, window_.stepFields(), framed);
 }
 
 void StepEngine::pointer(StepControls& c)
@@ -331,6 +336,12 @@ void markDone(shell::AppState& st, int question)
 {
     if (shell::PerQuestion<int16_t>::inBounds(question) && st.QuestionState(question) < 4)
         st.QuestionState(question) += 4;
+}
+
+void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, bool framed)
+{
+    f.TargetFramed = framed;
+    frame.setVisible(framed && hint.visible());
 }
 
 void putTopMost(plat::Form& f)

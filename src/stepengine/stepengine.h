@@ -71,6 +71,9 @@ struct StepFields {
     int16_t TabRowOrder = 0; // 1 or 2: row of the selected tab in a two-row strip
     QString BackCode {}; // "Q" and a step count, or "NONO"
     QString DemoTypedText {}; // the text the demonstration types; unused in practice
+    // Whether the step's red frame marks a target it offers; the frame shows only then, and only
+    // while the hint shows (frameTarget).
+    bool TargetFramed = false;
 };
 
 // A simulated window as the loader sees it: its controls and its own statements.
@@ -147,6 +150,7 @@ private:
     void secondArea(StepControls& c);
     QString stepType(StepControls& c);
     void frameCheck(StepControls& c);
+    void frameTarget(StepControls& c, bool framed);
     void pointer(StepControls& c);
     void hintLineBreaks(StepControls& c);
     // The answer-file line a preset, hint or list field names (empty for a field that is no
@@ -195,6 +199,10 @@ void nameExerciseFiles(shell::System& sys);
 QString unfinishedList(const shell::AppState& st);
 // Adds the done flag to a question once.
 void markDone(shell::AppState& st, int question);
+// Decides whether the red frame marks the step's target (`framed`) and shows it while the hint
+// shows. Every stage that shows or hides the frame goes through here, so the step-hints button
+// can show the frame later exactly where a load with hints on would have shown it.
+void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, bool framed);
 
 struct PointerCode;
 // Gives a target or drag area the pointer of a CursorSpec. A standard number the layer refuses
@@ -206,6 +214,11 @@ void showPointer(const shell::System& sys, plat::Label& area, const PointerCode&
 // too, so that the caller can log it.
 plat::Status setPictureOf(plat::Control& c, const QString& path);
 plat::Status setPictureOf(plat::Container& c, const QString& path);
+
+// The hint label's caption of a text step (a code beginning "002"): the hint, its alternatives
+// joined by "或  ", inside the prompt of the step type as the practice window or the
+// demonstration words it. The hint as it stands for any other code.
+QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration);
 
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.

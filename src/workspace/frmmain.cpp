@@ -195,7 +195,9 @@ void FrmMain::showStepHints()
 {
     auto& m = ui();
     m.LHelp.setVisible(true);
-    m.Shape1.setVisible(true);
+    // Only a frame that marks a target of the step: one shrunk with a hidden area would show as
+    // a red dot where an earlier step's target was.
+    m.Shape1.setVisible(fields.TargetFramed);
     m.Shape4.setVisible(true);
     m.Shape2.setVisible(true);
     setWindowState(0);
@@ -408,18 +410,18 @@ bool FrmMain::endOfQuestion(const QString& actionCode)
 {
     shell::AppState& st = sys_.state;
     auto& ui = this->ui();
-    plat::PictureBox* panels[] = { &ui.PicMenu, &ui.PicTool, &ui.PicHui };
-    for (plat::PictureBox* p : panels)
-        p->setEnabled(true);
-    if (actionCode != stepengine::kEndOfQuestion) {
-        ui.Shape1.setVisible(ui.LHelp.visible()); // the red frame follows the hint
+    // A done question's chrome stays on show, but its hotspots no longer take the mouse. The
+    // panels themselves stay enabled: the menu bar holds the drag strip, which moves the window
+    // for the whole question.
+    const bool done = actionCode == stepengine::kEndOfQuestion;
+    for (int i = 0; i <= stepengine::kLastHotspot; ++i)
+        ui.LblZHU[i].setEnabled(!done);
+    if (!done) {
+        stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, true); // it follows the hint
         return true;
     }
-    // Still shown as the step names them, but they no longer take the mouse.
-    for (plat::PictureBox* p : panels)
-        p->setEnabled(false);
     stepengine::markDone(st, st.CurrentQuestion);
-    ui.Shape1.setVisible(false);
+    stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, false);
     if (st.panelMode() != shell::PanelMode::Examination) {
         ui.LblSuccess.setVisible(true);
         ui.LHelp.setVisible(false);

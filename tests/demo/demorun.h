@@ -47,6 +47,7 @@ struct StepSeen {
     bool dropDown = false; // Pic1J
     bool secondLevel = false; // Pic2J
     QString typed; // the text box's text after the last typing tick
+    bool hintPastTheWindow = false; // the shown hint label reached past the window's edge
     std::vector<Arrival> arrivals;
     Aims aims;
 };
@@ -115,6 +116,9 @@ struct DemoRun : SamplePractice {
         seen.submenu = seen.submenu || ui.LRightSub.visible();
         seen.dropDown = seen.dropDown || ui.Pic1J.visible();
         seen.secondLevel = seen.secondLevel || ui.Pic2J.visible();
+        seen.hintPastTheWindow = seen.hintPastTheWindow
+            || (ui.LHelp.visibleInForm()
+                && !QRectF(0, 0, yan.width(), yan.height()).contains(rectOf(ui.LHelp)));
         // The entry the red frame lies on: the drawn label whose row it covers.
         const QRectF frame = rectOf(ui.Shape1);
         const auto onFrame = [&](plat::ControlArray<plat::Label>& labels, QRectF& into) {

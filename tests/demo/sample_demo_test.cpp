@@ -151,6 +151,8 @@ TEST_P(SampleDemonstration, RunsFromTheFirstStepToTheEnd)
 
     for (const StepSeen& s : run.steps) {
         SCOPED_TRACE(s.line.left(11).toStdString());
+        // Its prompt is read whole: no part of it is cut off at the window's edge.
+        EXPECT_FALSE(s.hintPastTheWindow) << "hint label past the window's edge";
         const std::vector<Aim> aims = aimsOf(s);
         if (s.code == stepengine::kEndOfQuestion)
             continue;

@@ -331,6 +331,27 @@ TEST(RealDisplay, ThePanelIsDockedWhereTheSimulatedWindowIsDropped)
     EXPECT_TRUE(above(p.tm, p.main));
 }
 
+// Once the last step was done and 操作成功 showed, a drag of the top strip by (-100, -100) moved
+// the simulated window by nothing.
+TEST(RealDisplay, ASolvedQuestionsWindowFollowsTheDragOfItsTopStrip)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    DesktopPractice p(1, 16); // unit 2: "按快捷键 Ctrl+D 取消选择"
+    key(QStringLiteral("ctrl+d"));
+    ASSERT_TRUE(stepengine::StepRecord(p.st.StepLine).isEndOfQuestion());
+    ASSERT_TRUE(p.main.ui().LblSuccess.visibleInForm());
+    settle(200);
+    const WId main = p.main.hWnd()->winId(), panel = p.tm.hWnd()->winId();
+    const QRect before = xWindow(main).rect;
+    const QPoint travel = dragBy(p.main.ui().lblMove,
+        { QPoint(-30, -20), QPoint(-40, -40), QPoint(-30, -40) }); // (-100, -100) in all
+    const QRect dropped = xWindow(main).rect;
+    screenshot(QStringLiteral("solveddragged"));
+    EXPECT_EQ(dropped, before.translated(travel));
+    EXPECT_EQ(xWindow(panel).rect.bottomRight(), dropped.bottomRight());
+}
+
 // The title a window shows in the window list, as the X server holds it.
 QString windowTitle(plat::Form& f)
 {

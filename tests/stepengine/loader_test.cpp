@@ -342,7 +342,7 @@ TEST_F(Loader, EndOfQuestionMarksDoneAndListsTheUnfinished)
     auto& tm = app.sys->form<exercise::FrmTm>();
     tm.ui().LblBiao.setCaption(QStringLiteral("第1题(未完成)"));
     load(1);
-    EXPECT_TRUE(ui().PicMenu.enabled());
+    EXPECT_TRUE(ui().LblZHU[1].enabled());
     main().doNext();
     EXPECT_EQ(st.QuestionState(1), 5);
     EXPECT_EQ(tm.ui().LblUnit.caption(), QStringLiteral("未完成的题目 2 3"));
@@ -350,7 +350,7 @@ TEST_F(Loader, EndOfQuestionMarksDoneAndListsTheUnfinished)
     EXPECT_TRUE(ui().LblSuccess.visible());
     EXPECT_FALSE(ui().LHelp.visible());
     EXPECT_FALSE(ui().Shape1.visible());
-    EXPECT_FALSE(ui().PicMenu.enabled());
+    EXPECT_FALSE(ui().LblZHU[1].enabled());
 
     // The last unfinished question, in an examination.
     st.QuestionState(2) = 4;
@@ -362,7 +362,7 @@ TEST_F(Loader, EndOfQuestionMarksDoneAndListsTheUnfinished)
     EXPECT_FALSE(ui().LblSuccess.visible());
     EXPECT_FALSE(ui().LHelp.visible()); // an examination shows no hints at all
     load(1);
-    EXPECT_TRUE(ui().PicMenu.enabled());
+    EXPECT_TRUE(ui().LblZHU[1].enabled());
 }
 
 // A practice window whose step-type statement completes a typing step, as a preset answer

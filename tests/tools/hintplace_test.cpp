@@ -1,5 +1,6 @@
 // The sample module's validator on hint labels moved where the practice window would hide
-// them: under the chrome panels and the drop-downs, which it stacks over the label.
+// them (under the chrome panels and the drop-downs, which it stacks over the label) and on
+// steps of a type that belongs to another editor.
 
 #include "samplegen/chrome.h"
 #include "samplegen/module.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +33,28 @@ ModuleFiles withFirstHintAt(QPoint place)
     samplegen::StepRecord first(lines[0]);
     first.hint(place, first.number(samplegen::fields::HintLine));
     lines[0] = first.text();
+    file = plat::encodeGbk(lines.join(QStringLiteral("\r\n")));
+    return m;
+}
+
+// The module with the record of question `question`'s step `step` of unit file `unit` (from 0)
+// changed by `change`.
+ModuleFiles withStep(
+    int unit, int question, int step, const std::function<void(samplegen::StepRecord&)>& change)
+{
+    ModuleFiles m = sampleModule();
+    const QString data = m.dataFolder + QStringLiteral("/");
+    const QStringList questions
+        = plat::decodeGbk(m.files.at(data + QStringLiteral("28887%1.mxy").arg(unit)))
+              .split(QStringLiteral("\r\n"));
+    int line = step - 1;
+    for (int q = 0; q < question - 1; ++q)
+        line += questions[q].mid(4, 2).toInt();
+    QByteArray& file = m.files.at(data + QStringLiteral("28882%1.mxy").arg(unit));
+    QStringList lines = plat::decodeGbk(file).split(QStringLiteral("\r\n"));
+    samplegen::StepRecord r(lines[line]);
+    change(r);
+    lines[line] = r.text();
     file = plat::encodeGbk(lines.join(QStringLiteral("\r\n")));
     return m;
 }
@@ -65,6 +89,32 @@ TEST(SampleValidator, RejectsAHintThatTheChromeOrAnOpenDropDownHides)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.place.x() << "," << c.place.y());
         const std::string verdict = validatorVerdict(withFirstHintAt(c.place));
+        if (*c.fault == '\0')
+            EXPECT_EQ(verdict, "");
+        else
+            EXPECT_NE(verdict.find(c.fault), std::string::npos) << verdict;
+    }
+}
+
+// Unit 2 question 12, "颜色容差为 80" typed in the image editor's 色彩范围 dialog, was a "0028"
+// step: the cell entry of a spreadsheet, whose demonstration lays a white edit bar across the
+// window and words a prompt that ran past its right edge.
+TEST(SampleValidator, RejectsAStepTypeOfAnotherEditorsDialogs)
+{
+    const struct {
+        const char* code;
+        const char* fault; // "" where the step passes
+    } cases[] = {
+        { "0022", "" }, // typed, then Enter or a click on 确定: as the module has it
+        { "0026", "" },
+        { "0028", "is a spreadsheet's cell entry, a step of another editor's dialogs" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string verdict = validatorVerdict(withStep(1, 12, 2, [&](auto& r) {
+            ASSERT_EQ(r.get(samplegen::fields::ActionCode), QStringLiteral("0022"));
+            r.set(samplegen::fields::ActionCode, QString::fromLatin1(c.code));
+        }));
         if (*c.fault == '\0')
             EXPECT_EQ(verdict, "");
         else

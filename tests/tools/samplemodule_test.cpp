@@ -598,8 +598,9 @@ TEST(SampleModule, EveryStepKindOfTheFormatOccurs)
     QSet<QString> seen;
     for (const Step& st : m.steps)
         seen.unite(stepKinds(st));
+    // "0028", a spreadsheet's cell entry, belongs to another module's editor.
     const QStringList expected { "0001", "0002", "0003", "0004", "0020", "0021", "0022", "0023",
-        "0024", "0025", "0026", "0027", "0028", "0030", "7000", "8888", "9999", "rubber band",
+        "0024", "0025", "0026", "0027", "0030", "7000", "8888", "9999", "rubber band",
         "drag and drop", "context menu family 3", "context menu family 4", "context menu family 5",
         "key", "drag handle", "modified click", "location list", "list box", "hotspot path",
         "menu item path", "second-level path", "flyout item path", "R descriptor", "RA descriptor",

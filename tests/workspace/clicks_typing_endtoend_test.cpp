@@ -60,7 +60,7 @@ const StepKind kKinds[] = {
     { "0027", Way::Live },
     { "0022", Way::Enter },
     { "0024", Way::Enter },
-    { "0028", Way::Enter },
+    // "0028", a spreadsheet's cell entry, is no step of this module: the window tests check it.
     { "0026", Way::ClickToConfirm },
     { "0023", Way::Select },
 };

@@ -81,7 +81,7 @@ TEST(EndToEnd, SampleQuestionRunsToItsEndInThePracticeWindow)
     main.GoStep(QStringLiteral("1"));
     EXPECT_EQ(st.CurrentStep, 1);
     EXPECT_FALSE(main.ui().LblSuccess.visible());
-    EXPECT_TRUE(main.ui().PicMenu.enabled());
+    EXPECT_TRUE(main.ui().LblZHU[1].enabled());
     EXPECT_EQ(st.QuestionState(kQuestion), 5);
 }
 

@@ -66,26 +66,46 @@ TEST(FrmMainLoad, ScreenHeightDecidesTheWindowAndTheDragStrips)
 }
 
 // The panel was docked at the press on the top strip, before the window moved, and was left
-// behind where the drag began.
+// behind where the drag began. Once the question was done (the success banner showing) the same
+// drag moved the window by nothing: the strips act for the whole question, while the chrome's
+// hotspots rest.
 TEST(FrmMainDragStrips, ALeftDragDocksThePanelWhereTheWindowIsDropped)
 {
-    EngineApp app;
-    app.sys->setScreenRect(QRect(0, 0, 1024, 768));
-    auto& main = app.sys->form<FrmMain>();
-    auto& tm = app.sys->form<exercise::FrmTm>();
-    main.show();
-    tm.show();
-    const QPointF from(main.left(), main.top()), panel(tm.left(), tm.top());
-    const QPointF at = testsupport::HeadlessDriver::centreInForm(main.ui().lblMove);
-    const QPointF travel(-600, -450); // 40 by 30 pixels
-    app.driver->press(main, at);
-    // The pointer's place on the screen, in the twips of the window as it stands.
-    app.driver->moveTo(main, at + travel - (QPointF(main.left(), main.top()) - from));
-    EXPECT_EQ(QPointF(main.left(), main.top()), from + travel);
-    EXPECT_EQ(QPointF(tm.left(), tm.top()), panel) << "docked while the button is held";
-    app.driver->release(main, at);
-    EXPECT_EQ(tm.left() + tm.width(), main.left() + main.width());
-    EXPECT_EQ(tm.top() + tm.height(), main.top() + main.height());
+    namespace fd = stepengine::field;
+    const struct {
+        int step;
+        bool done;
+    } cases[] = { { 1, false }, { 2, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        EngineApp app;
+        app.sys->setScreenRect(QRect(0, 0, 1024, 768));
+        // Both steps show every chrome panel, so the top strip lies in the menu bar.
+        app.writeSteps({ Rec(QStringLiteral("0001")).set(fd::PanelCode, QStringLiteral("A7")),
+            Rec(QStringLiteral("9999")).set(fd::PanelCode, QStringLiteral("A7")) });
+        auto& main = app.sys->form<FrmMain>();
+        auto& tm = app.sys->form<exercise::FrmTm>();
+        main.show();
+        tm.show();
+        app.sys->state.CurrentStep = static_cast<int16_t>(c.step);
+        main.setData();
+        ASSERT_EQ(main.ui().LblSuccess.visible(), c.done);
+        ASSERT_TRUE(main.ui().PicMenu.visible());
+        const QPointF from(main.left(), main.top()), panel(tm.left(), tm.top());
+        const QPointF at = testsupport::HeadlessDriver::centreInForm(main.ui().lblMove);
+        const QPointF travel(-600, -450); // 40 by 30 pixels
+        app.driver->press(main, at);
+        // The pointer's place on the screen, in the twips of the window as it stands.
+        app.driver->moveTo(main, at + travel - (QPointF(main.left(), main.top()) - from));
+        EXPECT_EQ(QPointF(main.left(), main.top()), from + travel);
+        EXPECT_EQ(QPointF(tm.left(), tm.top()), panel) << "docked while the button is held";
+        app.driver->release(main, at);
+        EXPECT_EQ(tm.left() + tm.width(), main.left() + main.width());
+        EXPECT_EQ(tm.top() + tm.height(), main.top() + main.height());
+        // The chrome of a done question still shows but opens nothing.
+        app.driver->click(main.ui().LblZHU[1]);
+        EXPECT_EQ(main.ui().Pic1J.visible(), !c.done) << "the 文件 title's drop-down";
+    }
 }
 
 TEST(FrmMainLoad, ResetsResumeStepsOfTheFirst40QuestionsAndLoadsThePopupItems)

@@ -102,6 +102,60 @@ TEST(HintLabel, StepHintsButtonShowsTheTextOfTheFirstStep)
     EXPECT_TRUE(hintReadable(p));
 }
 
+// Unit 1 question 7: step 1 chooses 图像→画布大小 and has no target area of its own, step 2
+// types the height and confirms on the dialog's button. Reached again by 重做 from step 2 and
+// hinted with 步骤提示, the window showed beside the menu title's frame a 4 by 4 red block at
+// step 2's target place: the target frame, shrunk to its hidden area, shown although there was
+// nothing to frame. The red of the window is the title's frame and the hint's text, nothing else.
+TEST(HintLabel, StepHintsOfAStepWithoutTargetDrawOnlyItsFrameAndHint)
+{
+    ASSERT_SAMPLE_MODULE();
+    SamplePractice p(0, 7, 2);
+    p.st.PanelMode = 2;
+    p.main.setData();
+    p.driver.advance(500); // the panel's practice buttons
+    auto& panel = p.sys.form<exercise::FrmTm>();
+    p.driver.click(panel.ui().CmdGN[exercise::cmd::Redo].control());
+    p.driver.advance(200);
+    ASSERT_EQ(p.st.CurrentStep, 1);
+    ASSERT_FALSE(p.ui().Label1.visible()); // the step has no target area
+    p.driver.click(panel.ui().CmdGN[exercise::cmd::StepHints].control());
+    p.driver.advance(100); // the hint frame's timer
+    const plat::Shape& titleFrame = p.ui().ShapeMenu;
+    ASSERT_TRUE(titleFrame.visibleInForm());
+    ASSERT_TRUE(p.ui().LHelp.visibleInForm());
+
+    const QImage shot = HeadlessDriver::render(p.main).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(HeadlessDriver::saveRendering(
+        p.main, testsupport::outputDir() + QStringLiteral("/hint-no-target.png")));
+    const QRect frame = onWindow(titleFrame, p.main).adjusted(-1, -1, 1, 1);
+    const QRect hint = onWindow(p.ui().LHelp, p.main);
+    int frameRed = 0;
+    QStringList stray;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb px = shot.pixel(x, y);
+            if (qRed(px) < 200 || qGreen(px) > 60 || qBlue(px) > 60)
+                continue;
+            if (frame.contains(x, y))
+                ++frameRed;
+            else if (!hint.contains(x, y))
+                stray << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    EXPECT_GT(frameRed, 0);
+    EXPECT_TRUE(stray.isEmpty()) << stray.size() << " red pixels outside the frame and the hint: "
+                                 << qPrintable(stray.mid(0, 16).join(u' '));
+
+    // Step 2 loaded without hints: the button frames its confirm button, the target it has.
+    p.st.PanelMode = 2;
+    p.st.CurrentStep = 2;
+    p.main.setData();
+    ASSERT_FALSE(p.ui().Shape1.visibleInForm());
+    p.driver.click(panel.ui().CmdGN[exercise::cmd::StepHints].control());
+    EXPECT_TRUE(p.ui().Shape1.visibleInForm());
+    EXPECT_EQ(p.ui().Shape1.pixelRect(), p.ui().Label1.pixelRect());
+}
+
 // Every step of every question, as a candidate with step hints on goes through them: the hint
 // label is read whole where the step leaves it, beneath nothing.
 TEST(HintLabel, EveryStepOfTheSampleModuleShowsItsHintUncovered)

@@ -4,6 +4,7 @@
 #include "drawing.h"
 
 #include "platform/font.h"
+#include "stepengine/stepengine.h"
 
 #include <QFontMetricsF>
 
@@ -35,22 +36,11 @@ QStringList AnswerTable::fileLines() const
     return out;
 }
 
-QString hintCaption(const QString& code, const QString& hint)
+QString hintCaption(const QString& code, const QString& hint, bool demonstration)
 {
     if (!code.startsWith(QStringLiteral("002")))
         return QString(hint).replace(u'|', u'\n');
-    const QString c = QString(hint).replace(QStringLiteral("|"), QStringLiteral("或  "));
-    if (code == "0020" || code == "0021" || code == "0025" || code == "0027")
-        return "输入 " + c;
-    if (code == "0022")
-        return "输入 " + c + " 并按回车键或点红色方框处";
-    if (code == "0024")
-        return "输入 " + c + " 并按回车键";
-    if (code == "0023")
-        return "请选中 " + c;
-    if (code == "0026")
-        return "输入 " + c + " 并点击红色方框处";
-    return c;
+    return stepengine::textPromptCaption(code, hint, demonstration);
 }
 
 QRect hintLabelRect(const QString& caption, QPoint place)
@@ -65,6 +55,13 @@ QRect hintLabelRect(const QString& caption, QPoint place)
     return { place,
         QSize(static_cast<int>(std::ceil(size.width())),
             static_cast<int>(std::ceil(std::max(size.height(), fm.height())))) };
+}
+
+QSize hintLabelSize(const QString& code, const QString& hint)
+{
+    return hintLabelRect(hintCaption(code, hint, false), {})
+        .united(hintLabelRect(hintCaption(code, hint, true), {}))
+        .size();
 }
 
 std::vector<QRect> dialogButtonsShown(const std::vector<StepRecord>& steps, size_t at)
@@ -170,12 +167,11 @@ namespace {
         return { std::max(70, r.left()), std::min(r.bottom() + 6, 540) };
     }
 
-    // Beside `near` as hintBeside puts it, unless the label would lie over `avoid` (the step's
-    // target area, which must stay clickable): then under, above or left of `near`.
-    QPoint hintClearOf(const QRect& near, const QString& caption, const QRect& avoid)
+    // Beside `near` as hintBeside puts it, unless a label of `size` would lie over `avoid` (the
+    // step's target area, which must stay clickable): then under, above or left of `near`.
+    QPoint hintClearOf(const QRect& near, const QSize& size, const QRect& avoid)
     {
         const QPoint beside = hintBeside(near);
-        const QSize size = hintLabelRect(caption, {}).size();
         if (!avoid.isValid() || !QRect(beside, size).intersects(avoid))
             return beside;
         const QPoint others[]
@@ -187,7 +183,10 @@ namespace {
                 && !label.intersects(kQuestionPanelArea))
                 return at;
         }
-        throw std::runtime_error("no place for the hint \"" + caption.toStdString() + "\"");
+        throw std::runtime_error(QStringLiteral("no place for the hint of the field at %1,%2")
+                                     .arg(near.x())
+                                     .arg(near.y())
+                                     .toStdString());
     }
 
     class Builder {
@@ -242,7 +241,7 @@ namespace {
                 s.preset(answers_.line(preset));
             if (confirm.isValid())
                 s.target(confirm);
-            s.hint(hintClearOf(field, hintCaption(code, answer), confirm), answers_.line(answer));
+            s.hint(hintClearOf(field, hintLabelSize(code, answer), confirm), answers_.line(answer));
             return s;
         }
 
@@ -418,10 +417,10 @@ namespace {
         if (s.get(fields::HintPlace) == QString(10, u'0'))
             return;
         const int line = s.number(fields::HintLine);
-        const QString caption = hintCaption(s.get(fields::ActionCode), answers.text(line));
+        const QString hint = answers.text(line);
         const QPoint wanted(s.number(fields::HintLeft) / kTwipsPerPixel,
             s.number(fields::HintTop) / kTwipsPerPixel);
-        const QSize size = hintLabelRect(caption, {}).size();
+        const QSize size = hintLabelSize(s.get(fields::ActionCode), hint);
         const auto inside = [&](QPoint at) {
             return QPoint(std::clamp(at.x(), 0, kWindowWidth - size.width()),
                 std::clamp(at.y(), 0, kWindowHeight - size.height()));
@@ -452,7 +451,7 @@ namespace {
                 && (!best || (at - wanted).manhattanLength() < (*best - wanted).manhattanLength()))
                 best = &at;
         if (!best)
-            throw std::runtime_error("no place for the hint \"" + caption.toStdString() + "\"");
+            throw std::runtime_error("no place for the hint \"" + hint.toStdString() + "\"");
         if (*best != wanted)
             s.hint(*best, line);
     }
@@ -679,7 +678,7 @@ std::vector<Unit> buildUnits(AnswerTable& answers)
         }
         {
             auto s2
-                = b.type("0028", field("dg0016", "fuzziness"), "80", "40", field("dg0016", "ok"));
+                = b.type("0022", field("dg0016", "fuzziness"), "80", "40", field("dg0016", "ok"));
             q.push_back(question("使用“色彩范围”命令选择颜色，颜色容差为 80。", "sc0001",
                 { b.menu(5, 8, "选择→色彩范围"), showing(s2, "dg0016"), b.end("sc0010") }));
         }

@@ -37,11 +37,14 @@ private:
 
 std::vector<Unit> buildUnits(AnswerTable& answers);
 
-// The hint label as the practice window shows it for a step of type `code` whose hint line
-// holds `hint`: a text step wraps the hint in its prompt, and the label sizes itself to the
-// caption in bold 11-point 宋体. The rectangle is in window pixels.
-QString hintCaption(const QString& code, const QString& hint);
+// The hint label as the practice window (or the demonstration) shows it for a step of type
+// `code` whose hint line holds `hint`: a text step wraps the hint in its prompt, and the label
+// sizes itself to the caption in bold 11-point 宋体. The rectangle is in window pixels.
+QString hintCaption(const QString& code, const QString& hint, bool demonstration = false);
 QRect hintLabelRect(const QString& caption, QPoint place);
+// The size of a label that holds the step's hint in both windows: the larger of the two, since
+// their prompts differ for some step types. Hints are placed and checked with it.
+QSize hintLabelSize(const QString& code, const QString& hint);
 
 // The push buttons, in window pixels, of the dialogs on screen at `steps[at]`: the pictures
 // its image groups show, with those an earlier step of the question shows and it keeps.

@@ -72,6 +72,14 @@ namespace {
             || (n >= 6001 && n <= 6999) || (n >= 8001 && n <= 8009) || (n >= 9000 && n <= 9998);
     }
 
+    // Step types that belong to the dialogs of another module's editor. The format serves every
+    // module; a step of this one that used them would be demonstrated in the other editor's
+    // way: "0028" types into a spreadsheet's cell or edit bar, which the demonstration lays
+    // across the window as a white bar, and its prompt names that cell and bar.
+    const std::map<QString, const char*> kOtherEditorsSteps {
+        { QStringLiteral("0028"), "a spreadsheet's cell entry" },
+    };
+
     // Step a NextStepCode names (0 = none), or -1 when the character is no code.
     int nextStep(QChar c)
     {
@@ -652,6 +660,10 @@ namespace {
             fail(c.where, "panel code \"" + panel + "\" shows no panel");
         if (!validActionCode(code))
             fail(c.where, "action code \"" + code + "\" is not in the table");
+        if (const auto other = kOtherEditorsSteps.find(code); other != kOtherEditorsSteps.end())
+            fail(c.where,
+                "action code \"" + code + "\" is " + other->second
+                    + ", a step of another editor's dialogs");
         if ((code == "9999") != last)
             fail(c.where,
                 last ? "last step is not the end step 9999" : "end step 9999 before the last step");
@@ -683,7 +695,7 @@ namespace {
             || code == "0030" || contextMenu || modifiedClick || drag;
         if (clickStep && !hasTarget)
             fail(c.where, "click step without a target area");
-        if ((code == "0022" || code == "0026" || code == "0028") && !hasTarget)
+        if ((code == "0022" || code == "0026") && !hasTarget)
             fail(c.where, "text step confirmed by a click has no target area");
         if ((code == "8888" || code == "9999" || keyStep) && hasTarget)
             fail(c.where, "step without a click has a target area");
@@ -771,11 +783,11 @@ namespace {
             checkHintWords(c, r);
             // A hint over an area the step needs would take the clicks meant for it; one under
             // a chrome panel, an open drop-down or the question panel, or past the window's
-            // edge, goes unread.
-            const QRect label
-                = hintLabelRect(hintCaption(code, c.answers.value(r.number(fields::HintLine) - 1)),
-                    QPoint(r.number(fields::HintLeft) / kTwipsPerPixel,
-                        r.number(fields::HintTop) / kTwipsPerPixel));
+            // edge, goes unread. The label is as large as the larger of the practice window's
+            // and the demonstration's prompts.
+            const QRect label(QPoint(r.number(fields::HintLeft) / kTwipsPerPixel,
+                                  r.number(fields::HintTop) / kTwipsPerPixel),
+                hintLabelSize(code, c.answers.value(r.number(fields::HintLine) - 1)));
             if (const QString fault = hintPlaceFault(r, label, c.dialogButtons); !fault.isEmpty())
                 fail(c.where, "the hint label runs into the " + fault);
         }
