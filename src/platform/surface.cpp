@@ -394,6 +394,9 @@ void Surface::resizeEvent(QResizeEvent* e)
 
 bool Surface::event(QEvent* e)
 {
+    // Before the window maps: what the window manager is to know of it.
+    if (e->type() == QEvent::Show && container_ && !container_->asControl() && isWindow())
+        container_->form().noteShowing();
     // The window manager restored, minimised or maximised the window.
     if (e->type() == QEvent::WindowStateChange && container_ && !container_->asControl()
         && isWindow())
