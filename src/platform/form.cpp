@@ -93,6 +93,7 @@ void Form::load()
     // came back at the window system's default size.
     windowState_ = 0;
     dialog_ = false;
+    stackingChangedWhileShown_ = false;
     area_ = std::make_unique<FormArea>(*this);
     auto* w = new Surface(*area_, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -271,9 +272,20 @@ void Form::hide()
 {
     if (!loaded_)
         load();
-    if (window_)
+    if (window_) {
         window_->hide();
+        renewAfterStackingChange();
+    }
     quitModal();
+}
+
+void Form::renewAfterStackingChange()
+{
+    if (!std::exchange(stackingChangedWhileShown_, false))
+        return;
+    // The X platform re-creates, at its next showing, a window whose stacking changed, and the
+    // widget goes on naming the old native window; one made afresh at the showing is known.
+    window_->dropNativeWindow();
 }
 
 void Form::quitModal()
@@ -541,6 +553,7 @@ void Form::setTopMost(bool topMost)
     // native window, hidden, and the window blinked at every change.
     window_->overrideWindowFlags(flags);
     handle->setFlags(flags);
+    stackingChangedWhileShown_ = true;
     // Without a window manager nothing but the program keeps it above the others.
     if (topMost)
         rt_->raiseTopMost();

@@ -177,6 +177,8 @@ private:
     // The window's title: its caption, or the application's title when it has none.
     void showTitle();
     void quitModal();
+    // A platform window whose stacking changed while shown is re-created once hidden.
+    void renewAfterStackingChange();
     void watchKeys();
     // The window has painted: the tasks waiting for its first painting are started.
     void notePainted();
@@ -194,6 +196,7 @@ private:
     bool dialog_ = false; // the window is a fixed dialog (since its modal showing)
     bool fixedSize_ = false;
     bool minimisable_ = true;
+    bool stackingChangedWhileShown_ = false;
     QString caption_;
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     int windowState_ = 0;

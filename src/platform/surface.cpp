@@ -370,6 +370,12 @@ void Surface::focusInEvent(QFocusEvent* e)
         container_->form().noteFocus(nullptr);
 }
 
+void Surface::dropNativeWindow()
+{
+    if (isWindow() && !isVisible() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
 void Surface::closeEvent(QCloseEvent* e)
 {
     // The window manager's close goes through the form's unload, which may refuse.

@@ -5,9 +5,11 @@
 //   build/tests/tests_exercise --gtest_filter='RealDisplay.*'
 
 #include "demo/frmyanshi.h"
+#include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
 #include "home/homefixture.h"
 #include "shell/frmstart.h"
+#include "support/samplepractice.h"
 #include "support/xdesktop.h"
 #include "workspace/frmmain.h"
 
@@ -117,6 +119,28 @@ TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised
     expectFixedWindow(yan, kWindowSize, false);
     screenshot(testsupport::outputDir()
         + QStringLiteral("/fixedwindows-%1-demonstration.png").arg(windowManagerName()));
+}
+
+// The question's picture window enters the top-most band once shown; hidden by the panel's
+// button and shown again, it stood on the screen under a native window the program no longer
+// knew (the platform had re-created it at the showing).
+TEST(RealDisplay, AWindowMadeTopMostWhileShownIsTheWindowTheProgramKnowsWhenShownAgain)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    testsupport::SamplePractice p(0, 1);
+    auto& picture = p.sys.form<exercise::FrmPicture>();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        picture.showCentred();
+        p.driver.advance(100); // sized, centred and made top-most
+        waitUntilViewable(picture);
+        const WId id = picture.hWnd()->winId();
+        EXPECT_TRUE(xWindow(id).viewable);
+        EXPECT_TRUE(wmStates(id).contains(QStringLiteral("ABOVE")) || !underWindowManager());
+        picture.hide();
+        settle(200);
+    }
 }
 
 } // namespace
