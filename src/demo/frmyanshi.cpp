@@ -209,6 +209,9 @@ FrmYanShi::FrmYanShi(shell::System& sys)
     , engine_(sys, *this)
 {
     setBorderless(true);
+    setFixedSize(true);
+    // The practice windows are hidden while it runs: minimised, it would leave none.
+    setMinimisable(false);
 }
 
 void FrmYanShi::Form_Load()

@@ -22,6 +22,9 @@ FrmPicture::FrmPicture(shell::System& sys)
     , sys_(sys)
 {
     setBorderless(true);
+    setFixedSize(true); // the size of its picture
+    // The panel's button shows and hides it; minimised, the button could not bring it back.
+    setMinimisable(false);
 }
 
 void FrmPicture::Form_Load()

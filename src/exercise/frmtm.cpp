@@ -152,6 +152,9 @@ FrmTm::FrmTm(shell::System& sys)
     , sys_(sys)
 {
     setBorderless(true);
+    setFixedSize(true);
+    // Minimised, nothing would bring it back; its own fold puts it out of the way.
+    setMinimisable(false);
 }
 
 void FrmTm::createMenus(plat::MenuItem& bar)

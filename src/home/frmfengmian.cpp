@@ -175,6 +175,7 @@ FrmFengmian::FrmFengmian(shell::System& sys)
 {
     setBorderless(true);
     setCentered(true);
+    setFixedSize(true);
 }
 
 void FrmFengmian::prepare(shell::System& sys)

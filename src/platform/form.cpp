@@ -100,6 +100,7 @@ void Form::load()
     // came back at the window system's default size.
     windowState_ = 0;
     dialog_ = false;
+    stackingChangedWhileShown_ = false;
     buildControls();
     loaded_ = true;
     showTitle();
@@ -281,9 +282,20 @@ void Form::hide()
 {
     if (!loaded_)
         load();
-    if (window_)
+    if (window_) {
         window_->hide();
+        renewAfterStackingChange();
+    }
     quitModal();
+}
+
+void Form::renewAfterStackingChange()
+{
+    if (!std::exchange(stackingChangedWhileShown_, false))
+        return;
+    // The X platform re-creates, at its next showing, a window whose stacking changed, and the
+    // widget goes on naming the old native window; one made afresh at the showing is known.
+    window_->dropNativeWindow();
 }
 
 void Form::quitModal()
@@ -354,8 +366,9 @@ void Form::applyWindowGeometry()
         return;
     syncing_ = true;
     const QRect g = pixelGeometry();
-    // A dialog's size is fixed: the window manager offers no resizing or maximising.
-    if (dialog_)
+    // A dialog's size is fixed, and so is a window's of a fixed design size: the window manager
+    // offers no resizing or maximising.
+    if (dialog_ || fixedSize_)
         window_->setFixedSize(g.size());
     window_->setGeometry(g);
     syncing_ = false;
@@ -376,6 +389,10 @@ void Form::syncFromWindow()
         left_ = g.x() * tx;
     if (g.y() != mine.y())
         top_ = g.y() * ty;
+    // A fixed size is the program's: a maximise or full screen that is about to be undone
+    // does not change it.
+    if (fixedSize_ && windowState_ == 0)
+        return;
     if (g.width() != mine.width())
         width_ = g.width() * tx;
     if (g.height() != mine.height())
@@ -386,13 +403,57 @@ void Form::noteWindowState()
 {
     if (!window_ || syncing_)
         return;
+    const int wanted = windowState_;
     windowState_ = window_->isMinimized() ? 1 : window_->isMaximized() ? 2 : 0;
-    // A modal dialog hidden while it blocks would leave every window of the program dead.
-    if (windowState_ == 1 && std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end())
+    // A modal dialog hidden while it blocks would leave every window of the program dead; a
+    // window that may not be minimised has no way back.
+    if (windowState_ == 1
+        && (!minimisable_ || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end()))
         restoreMinimisedDialog(*window_, [this] {
             rt_->raiseTopMost();
             activate();
         });
+    constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (fixedSize_ && wanted == 0 && (window_->windowState() & grown)) {
+        windowState_ = 0;
+        // Once the event that grew it is over.
+        QTimer::singleShot(0, window_, [this, grown] {
+            if (!window_ || !(window_->windowState() & grown))
+                return;
+            window_->setWindowState(window_->windowState() & ~grown);
+            applyWindowGeometry();
+        });
+    }
+}
+
+namespace {
+    // The type the X platform of Qt gives a window ahead of the one its flags make (the value of
+    // its window property "_q_xcb_wm_window_type"). openbox offers a utility window no full
+    // screen, and a toolbar neither full screen nor minimise or maximise.
+    enum class XWindowType { Toolbar = 0x08, Utility = 0x20 };
+
+    void declareWindowType(QWidget& window, XWindowType type)
+    {
+        QWindow* handle = window.windowHandle();
+        const char* const property = "_q_xcb_wm_window_type";
+        if (!handle || QGuiApplication::platformName() != QStringLiteral("xcb")
+            || handle->property(property).toInt() == int(type))
+            return;
+        handle->setProperty(property, int(type));
+        // The platform writes the window's type when its flags change; a flag that changes
+        // nothing else on X makes it write it now. (A change of the stacking flags would
+        // have it re-create the window at the showing.)
+        const Qt::WindowFlags flags = handle->flags();
+        handle->setFlags(flags ^ Qt::WindowContextHelpButtonHint);
+        handle->setFlags(flags);
+    }
+}
+
+void Form::noteShowing()
+{
+    // A dialog's type is its own (`makeDialogWindow`).
+    if (window_ && !dialog_ && (fixedSize_ || !minimisable_))
+        declareWindowType(*window_, minimisable_ ? XWindowType::Utility : XWindowType::Toolbar);
 }
 
 QRect Form::pixelGeometry() const
@@ -494,12 +555,23 @@ void Form::setTopMost(bool topMost)
         rt_->noteTopMost(*this);
     else
         rt_->forgetTopMost(*this);
-    const bool wasVisible = window_->isVisible();
-    // Changing the flag hides the window; show it again where it was.
-    window_->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    applyWindowGeometry();
-    if (wasVisible)
-        window_->show();
+    Qt::WindowFlags flags = window_->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
+    QWindow* handle = window_->windowHandle();
+    if (!window_->isVisible() || !handle) {
+        window_->setWindowFlags(flags);
+        applyWindowGeometry();
+        return;
+    }
+    // A shown window is told through its platform window alone, which stays (on X the window
+    // manager is sent _NET_WM_STATE_ABOVE): the widget's own change of flags re-creates the
+    // native window, hidden, and the window blinked at every change.
+    window_->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    stackingChangedWhileShown_ = true;
+    // Without a window manager nothing but the program keeps it above the others.
+    if (topMost)
+        rt_->raiseTopMost();
 }
 
 void Form::bringToFront()

@@ -105,8 +105,16 @@ public:
     void setCentered(bool c);
     // Moves the window to the middle of the screen at its present size.
     void centreOnScreen();
-    // The top-most band: enter or leave without moving or resizing.
+    // The top-most band: enter or leave without moving or resizing, and without hiding a shown
+    // window.
     void setTopMost(bool topMost);
+    // A window of a fixed design size (a design property, set before the load): the window
+    // manager is told the size and offered neither maximise nor full screen, and a maximise or
+    // full screen it makes anyway is undone, the window going back to normal at its size.
+    void setFixedSize(bool fixed) { fixedSize_ = fixed; }
+    // Whether the window may be minimised (a design property, set before the load). One that
+    // may not is offered no minimise, and is put back at once when something minimises it.
+    void setMinimisable(bool minimisable) { minimisable_ = minimisable; }
     void bringToFront();
     // The caption drag of a borderless window, called on the press of the left button. While
     // the button stays held the window moves with the pointer, the pressed point of the caption
@@ -143,6 +151,8 @@ public:
     // The window manager moved or sized the window, or changed its state.
     void syncFromWindow();
     void noteWindowState();
+    // The window is about to map.
+    void noteShowing();
     // The window's rectangle in pixels, from its twips.
     QRect pixelGeometry() const;
     void addTimer(Timer* t) { timers_.push_back(t); }
@@ -173,6 +183,8 @@ private:
     // The window's title: its caption, or the application's title when it has none.
     void showTitle();
     void quitModal();
+    // A platform window whose stacking changed while shown is re-created once hidden.
+    void renewAfterStackingChange();
     void watchKeys();
     // The window has painted: the tasks waiting for its first painting are started.
     void notePainted();
@@ -188,6 +200,9 @@ private:
     bool everShown_ = false;
     bool syncing_ = false;
     bool dialog_ = false; // the window is a fixed dialog (since its modal showing)
+    bool fixedSize_ = false;
+    bool minimisable_ = true;
+    bool stackingChangedWhileShown_ = false;
     QString caption_;
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     int windowState_ = 0;

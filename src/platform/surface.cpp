@@ -370,6 +370,12 @@ void Surface::focusInEvent(QFocusEvent* e)
         container_->form().noteFocus(nullptr);
 }
 
+void Surface::dropNativeWindow()
+{
+    if (isWindow() && !isVisible() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
 void Surface::closeEvent(QCloseEvent* e)
 {
     // The window manager's close goes through the form's unload, which may refuse.
@@ -394,6 +400,9 @@ void Surface::resizeEvent(QResizeEvent* e)
 
 bool Surface::event(QEvent* e)
 {
+    // Before the window maps: what the window manager is to know of it.
+    if (e->type() == QEvent::Show && container_ && !container_->asControl() && isWindow())
+        container_->form().noteShowing();
     // The window manager restored, minimised or maximised the window.
     if (e->type() == QEvent::WindowStateChange && container_ && !container_->asControl()
         && isWindow())

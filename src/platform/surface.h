@@ -36,6 +36,8 @@ public:
     void forgetControl(Control* c);
     // Whether input may reach this surface now (no other form runs modally).
     bool acceptsInput() const;
+    // A hidden window gives up its native window; the next showing makes it afresh.
+    void dropNativeWindow();
     // Asks for the whole surface to be painted again. A step load changes a hundred controls,
     // each asking; while the surface is shown, one request stands for all until it is painted.
     void repaintAll();

@@ -26,6 +26,8 @@ FrmStart::FrmStart(System& sys)
 {
     setBorderless(true);
     setCentered(true);
+    setFixedSize(true);
+    setMinimisable(false);
 }
 
 void FrmStart::Form_Load()

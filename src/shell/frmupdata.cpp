@@ -41,6 +41,8 @@ FrmUpdata::FrmUpdata(System& sys)
 {
     setBorderless(true);
     setCentered(true);
+    setFixedSize(true);
+    setMinimisable(false); // top-most while it works, and nothing else would bring it back
 }
 
 BankUpdater FrmUpdata::updater()

@@ -131,6 +131,7 @@ FrmMain::FrmMain(shell::System& sys)
     , engine_(sys, *this)
 {
     setBorderless(true);
+    setFixedSize(true); // the screen pictures are of the design size
 }
 
 void FrmMain::createMenus(plat::MenuItem& bar)

@@ -17,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,25 @@ protected:
         KeyDown
             = [this](int& k, int s) { log << QStringLiteral("Form.KeyDown(%1,%2)").arg(k).arg(s); };
     }
+};
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count)
+        : type_(type)
+        , count_(count)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count_ += e->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
 };
 
 class FormsTest : public ::testing::Test {
@@ -358,6 +378,55 @@ TEST_F(FormsTest, AWindowRestoredByTheSystemComesBackNormalAtItsSizeAfterAnUnloa
     EXPECT_FALSE(form().hWnd()->isMinimized());
     EXPECT_EQ(form().hWnd()->geometry().size(), form().pixelGeometry().size());
     EXPECT_GT(form().hWnd()->width(), 300);
+}
+
+// Maximised or made full screen by the window manager, the simulated window showed its picture
+// in a corner with grey beyond; minimised, the demonstration left no window of the program.
+TEST_F(FormsTest, AFixedWindowGoesBackToItsSizeAndOneThatMustStayComesBack)
+{
+    LogForm& f = form();
+    f.setFixedSize(true);
+    f.setMinimisable(false);
+    f.show();
+    const QSize design = f.pixelGeometry().size();
+    EXPECT_EQ(f.hWnd()->minimumSize(), design);
+    EXPECT_EQ(f.hWnd()->maximumSize(), design);
+    for (const Qt::WindowState state :
+        { Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMinimized }) {
+        SCOPED_TRACE(int(state));
+        f.hWnd()->windowHandle()->setWindowStates(state); // as the window manager does
+        HeadlessDriver::processEvents(); // the change
+        HeadlessDriver::processEvents(); // its undoing
+        EXPECT_EQ(f.hWnd()->windowState(), Qt::WindowNoState);
+        EXPECT_EQ(f.windowState(), 0);
+        EXPECT_EQ(f.hWnd()->size(), design);
+        EXPECT_EQ(f.pixelGeometry().size(), design);
+        EXPECT_TRUE(f.visible());
+    }
+    // The program's own change of size is the window's new fixed size.
+    f.setWidth(f.width() / 2);
+    EXPECT_EQ(f.hWnd()->maximumSize(), f.pixelGeometry().size());
+}
+
+// Every change of the top-most state re-created the shown window, hidden: it blinked.
+TEST_F(FormsTest, AShownWindowEntersAndLeavesTheTopMostBandWithoutBeingReplaced)
+{
+    LogForm& f = form();
+    f.show();
+    const WId id = f.hWnd()->winId();
+    int hides = 0;
+    HeadlessDriver::processEvents();
+    EventCounter counter(QEvent::Hide, hides);
+    f.hWnd()->installEventFilter(&counter);
+    for (const bool topMost : { true, false, true }) {
+        f.setTopMost(topMost);
+        HeadlessDriver::processEvents();
+        EXPECT_EQ(f.hWnd()->winId(), id);
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(f.hWnd()->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), topMost);
+        EXPECT_EQ(f.hWnd()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), topMost);
+    }
+    EXPECT_EQ(hides, 0);
 }
 
 TEST_F(FormsTest, TextAssignmentRaisesChangeInsideTheAssignmentEvenWhenReentered)

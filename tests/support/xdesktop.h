@@ -29,7 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #define SKIP_WITHOUT_DISPLAY()                                                                     \
@@ -156,6 +161,36 @@ inline ManagedWindow managedWindow(WId id)
         e.captured(1).toInt(), e.captured(3).toInt(), e.captured(2).toInt(), e.captured(4).toInt());
     m.frame = xWindow(id).rect.marginsAdded(m.frameExtents);
     return m;
+}
+
+// What a pager asks of the window manager for a window: the states named (EWMH, e.g.
+// "_NET_WM_STATE_FULLSCREEN") added to it, by the client message to the root window.
+inline void requestWindowState(WId id, const char* state, const char* alsoState = nullptr)
+{
+    xcb_connection_t* c
+        = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    auto atom = [c](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    xcb_client_message_event_t request {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(id);
+    request.type = atom("_NET_WM_STATE");
+    request.data.data32[0] = 1; // add
+    request.data.data32[1] = atom(state);
+    request.data.data32[2] = alsoState ? atom(alsoState) : xcb_atom_t(XCB_ATOM_NONE);
+    request.data.data32[3] = 2; // from a pager
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    settle(300);
 }
 
 // The window that has the keyboard focus, as the X server says.

@@ -1,0 +1,146 @@
+// Windows of a fixed design size on a real X desktop: the size they tell the window manager,
+// what it offers for them, and what a pager's maximise, full screen and minimise do to them.
+// Run under openbox and without a window manager (tests/realdisplay.sh), e.g.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" tests/realdisplay.sh openbox
+//   build/tests/tests_exercise --gtest_filter='RealDisplay.*'
+
+#include "demo/frmyanshi.h"
+#include "exercise/frmpicture.h"
+#include "exercise/frmtm.h"
+#include "home/homefixture.h"
+#include "shell/frmstart.h"
+#include "support/samplepractice.h"
+#include "support/xdesktop.h"
+#include "workspace/frmmain.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::HeadlessDriver;
+using testsupport::SampleHome;
+using namespace testsupport::desktop;
+
+// Design sizes in pixels at 96 dpi (15 twips a pixel): the home, simulated and demonstration
+// windows 12000 x 9000 twips, the panel 4980 x 3630, its folded strip 810 x 870.
+constexpr QSize kWindowSize(800, 600);
+constexpr QSize kPanelSize(332, 242);
+constexpr QSize kStripSize(54, 58);
+
+// The states the window manager has given a window (the end of each name, e.g. "FULLSCREEN").
+QStringList wmStates(WId id)
+{
+    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
+    QStringList states;
+    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
+             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") })))
+        states << m.captured(1);
+    return states;
+}
+
+// The size the window manager is told and what it offers; then a pager asks it to maximise
+// the window, to make it full screen and, for a window that must stay, to minimise it: the
+// window stays on the screen at its size, in the normal state.
+void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
+{
+    SCOPED_TRACE(f.name().toStdString());
+    const WId id = f.hWnd()->winId();
+    const ManagedWindow m = managedWindow(id);
+    EXPECT_EQ(m.minSize, design);
+    EXPECT_EQ(m.maxSize, design);
+    if (underWindowManager()) {
+        for (const char* refused : { "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "FULLSCREEN", "RESIZE" })
+            EXPECT_FALSE(m.allowedActions.contains(QString::fromLatin1(refused))) << refused;
+        EXPECT_EQ(m.allowedActions.contains(QStringLiteral("MINIMIZE")), minimisable);
+    }
+    const QRect before = xWindow(id).rect;
+    EXPECT_EQ(before.size(), design);
+
+    const auto expectNormal = [&](const char* after) {
+        EXPECT_EQ(xWindow(id).rect.size(), design) << after;
+        const QStringList states = wmStates(id);
+        for (const char* grown : { "MAXIMIZED_VERT", "MAXIMIZED_HORZ", "FULLSCREEN" })
+            EXPECT_FALSE(states.contains(QString::fromLatin1(grown))) << after << ": " << grown;
+        EXPECT_EQ(f.windowState(), 0) << after;
+    };
+    requestWindowState(id, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    expectNormal("after a maximise");
+    requestWindowState(id, "_NET_WM_STATE_FULLSCREEN");
+    expectNormal("after a full screen");
+    if (!minimisable) {
+        xdo({ QStringLiteral("windowminimize"), hex(id) });
+        settle(300);
+        EXPECT_TRUE(xWindow(id).viewable) << "after a minimise";
+        EXPECT_EQ(f.windowState(), 0);
+    }
+}
+
+// Maximised or made full screen, the simulated window showed its picture in a corner with grey
+// beyond and the panel covered the screen (folding left it so); a minimised panel stayed hidden
+// and a minimised demonstration left a black screen until it ended.
+TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    SampleHome h;
+    h.sys->form<shell::FrmStart>().show();
+    h.driver->advance(100);
+    ASSERT_TRUE(h.home().visible());
+    ASSERT_EQ(h.home().pixelGeometry().size(), kWindowSize) << "not at 96 dpi";
+    waitUntilViewable(h.home());
+    expectFixedWindow(h.home(), kWindowSize, true);
+
+    // The first unit's practice.
+    h.driver->clickForm(h.home(), HeadlessDriver::centreInForm(h.button(4).control()));
+    h.driver->clickForm(h.home(), HeadlessDriver::centreInForm(h.button(20).control()));
+    h.driver->advance(500);
+    auto& main = h.sys->form<workspace::FrmMain>();
+    auto& tm = h.sys->form<exercise::FrmTm>();
+    ASSERT_TRUE(tm.visible());
+    waitUntilViewable(tm);
+    expectFixedWindow(main, kWindowSize, true);
+    expectFixedWindow(tm, kPanelSize, false);
+
+    // Folded, the panel keeps the size of its strip; unfolded, its own again.
+    clickAt(tm.ui().LblZXH.control());
+    ASSERT_TRUE(tm.ui().FrmZXH.visible());
+    expectFixedWindow(tm, kStripSize, false);
+    clickAt(tm.ui().Command2);
+    ASSERT_FALSE(tm.ui().FrmZXH.visible());
+    expectFixedWindow(tm, kPanelSize, false);
+
+    auto& yan = h.sys->form<demo::FrmYanShi>();
+    clickAt(tm.ui().CmdGN[exercise::cmd::Demonstration].control());
+    h.driver->advance(200);
+    ASSERT_TRUE(yan.visible());
+    waitUntilViewable(yan);
+    expectFixedWindow(yan, kWindowSize, false);
+    screenshot(testsupport::outputDir()
+        + QStringLiteral("/fixedwindows-%1-demonstration.png").arg(windowManagerName()));
+}
+
+// The question's picture window enters the top-most band once shown; hidden by the panel's
+// button and shown again, it stood on the screen under a native window the program no longer
+// knew (the platform had re-created it at the showing).
+TEST(RealDisplay, AWindowMadeTopMostWhileShownIsTheWindowTheProgramKnowsWhenShownAgain)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    testsupport::SamplePractice p(0, 1);
+    auto& picture = p.sys.form<exercise::FrmPicture>();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        picture.showCentred();
+        p.driver.advance(100); // sized, centred and made top-most
+        waitUntilViewable(picture);
+        const WId id = picture.hWnd()->winId();
+        EXPECT_TRUE(xWindow(id).viewable);
+        EXPECT_TRUE(wmStates(id).contains(QStringLiteral("ABOVE")) || !underWindowManager());
+        picture.hide();
+        settle(200);
+    }
+}
+
+} // namespace
