@@ -184,8 +184,17 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (topMost)
         flags |= Qt::WindowStaysOnTopHint;
-    if (window.windowFlags() != flags)
+    if (window.windowFlags() != flags) {
+        // Setting the flags moves a window shown or placed before to where its frame was, and
+        // the window manager then puts the frame, not the window, at the place the dialog is
+        // given next: when that place was the same as before, the dialog landed a title bar
+        // low. Placed by its client rectangle again, it lands where it is put.
+        const bool placed = window.isVisible() || window.testAttribute(Qt::WA_Moved);
+        const QRect g = window.geometry();
         window.setWindowFlags(flags);
+        if (placed)
+            window.setGeometry(g);
+    }
     // The window manager keeps it above its owner, and minimises, restores and raises it with
     // it. Set on the window itself: an owner widget would take the dialog down with it.
     window.winId();

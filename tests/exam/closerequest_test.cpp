@@ -431,4 +431,58 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
     }
 }
 
+// The hand-in warning and the view-answer notice, opened and cancelled five times with real
+// input, open each time at one place: their whole window, the window manager's frame included,
+// centred on the simulated window. Under openbox every second opening landed a title bar low.
+TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
+{
+    namespace xd = testsupport::desktop;
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    const struct {
+        const char* what;
+        int command; // the panel's button that opens it
+        plat::Form& (*dialog)(ExamApp&);
+        widgets::mirtButton& (*cancel)(ExamApp&);
+    } dialogs[] = {
+        { "hand-in warning", exercise::cmd::HandIn,
+            [](ExamApp& a) -> plat::Form& { return a.sys->form<exam::FrmEnd1>(); },
+            [](ExamApp& a) -> widgets::mirtButton& {
+                return a.sys->form<exam::FrmEnd1>().ui().Command2;
+            } },
+        { "view-answer notice", exercise::cmd::ViewAnswer,
+            [](ExamApp& a) -> plat::Form& { return a.sys->form<exercise::FrmCZTS>(); },
+            [](ExamApp& a) -> widgets::mirtButton& {
+                return a.sys->form<exercise::FrmCZTS>().ui().Command1;
+            } },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        ExamApp a;
+        a.readModuleOnTheRealScreen();
+        startPaper(a);
+        QList<QRect> places;
+        for (int opening = 0; opening < 5; ++opening) {
+            a.driver->answerModal([&](plat::Form& f) {
+                xd::waitUntilViewable(f);
+                xd::settle();
+                const WId id = f.hWnd()->winId();
+                places << xd::managedWindow(id).frame;
+                if (opening == 0)
+                    xd::expectDialogOf(id,
+                        { panel(a).hWnd()->winId(), simulated(a).hWnd()->winId() },
+                        simulated(a).hWnd()->winId());
+                xd::clickAt(d.cancel(a).control());
+            });
+            a.driver->click(panel(a).ui().CmdGN[d.command].control());
+            xd::settle();
+            ASSERT_FALSE(d.dialog(a).isLoaded()) << "opening " << opening << " not cancelled";
+            examinationGoesOn(a);
+        }
+        ASSERT_EQ(places.size(), 5);
+        for (int opening = 1; opening < 5; ++opening)
+            EXPECT_EQ(places[opening], places[0]) << "opening " << opening;
+    }
+}
+
 } // namespace
