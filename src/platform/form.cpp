@@ -179,13 +179,20 @@ void Form::show(bool modal)
         const bool first = !everShown_;
         everShown_ = true;
         if (owner && centered_) {
-            // Over the window it serves, the frame the window manager adds included, kept on
-            // the screen.
-            const QRect placed = centredDialogRect(pixelGeometry().size(), expectedFrame(*window_),
-                owner->window_->frameGeometry(), rt_->screenRect());
-            left_ = placed.left() * rt_->twipsPerPixelX();
-            top_ = placed.top() * rt_->twipsPerPixelY();
-            applyWindowGeometry();
+            // Over the window it serves as it is now, the frame the window manager adds
+            // included, kept on the screen.
+            const QRect over = owner->window_->frameGeometry();
+            const QRect screen = rt_->screenRect();
+            placeDialog(
+                *window_, [this, placing = window_.data(), over, screen](const QMargins& frame) {
+                    if (window_ != placing)
+                        return; // unloaded since
+                    const QRect placed
+                        = centredDialogRect(pixelGeometry().size(), frame, over, screen);
+                    left_ = placed.left() * rt_->twipsPerPixelX();
+                    top_ = placed.top() * rt_->twipsPerPixelY();
+                    applyWindowGeometry();
+                });
         } else if (first && centered_) {
             left_ = (rt_->screenWidthTwips() - width_) / 2;
             top_ = (rt_->screenHeightTwips() - height_) / 2;
