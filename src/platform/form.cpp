@@ -185,8 +185,9 @@ void Form::show(bool modal)
             const QRect screen = rt_->screenRect();
             placeDialog(
                 *window_, [this, placing = window_.data(), over, screen](const QMargins& frame) {
-                    if (window_ != placing)
-                        return; // unloaded since
+                    // Not after an unload, nor under a caption drag the learner began.
+                    if (window_ != placing || drag_.armed)
+                        return;
                     const QRect placed
                         = centredDialogRect(pixelGeometry().size(), frame, over, screen);
                     left_ = placed.left() * rt_->twipsPerPixelX();
