@@ -3,8 +3,8 @@
 #include "core/errorreport.h"
 #include "core/system.h"
 #include "platform/color.h"
-#include "platform/keys.h"
 #include "records/learnerrecords.h"
+#include "widgets/dragstrip.h"
 #include "widgets/msgbox.h"
 
 #include <QPainter>
@@ -86,7 +86,6 @@ FrmIMEUi::FrmIMEUi(plat::Form& f)
     , Check1(f.area(), QStringLiteral("Check1"))
     , LblClick(f.area(), QStringLiteral("LblClick"))
 {
-    lblMove.setBackStyle(0);
     plat::Label& advice = Label1.create(0);
     advice.setBackStyle(0);
     advice.setWordWrap(true);
@@ -140,10 +139,7 @@ void FrmIME::Form_Load()
 
     for (int i = 0; i <= 1; ++i)
         ui.LblClick[i].Click = [this] { unload(); };
-    ui.lblMove.MouseDown = [this](int button, int, double, double) {
-        if (button == plat::button::Left)
-            startSystemMove();
-    };
+    widgets::makeDragStrip(ui.lblMove);
     ui.Check1.Click = [this] { Check1_Click(); };
 
     // Setting the box counts as a change: the file is written again and the option takes hold.

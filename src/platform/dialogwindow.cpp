@@ -1,8 +1,8 @@
 #include "platform/dialogwindow.h"
 
-#include <QElapsedTimer>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -37,7 +37,6 @@ namespace {
         }
         bool valid() const { return c_ && root_ != XCB_WINDOW_NONE; }
         xcb_window_t window() const { return window_; }
-        xcb_window_t root() const { return root_; }
 
         xcb_atom_t atom(const char* name) const
         {
@@ -57,14 +56,6 @@ namespace {
             return std::vector<uint32_t>(
                 data, data + xcb_get_property_value_length(reply.get()) / 4);
         }
-        QByteArray text(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) const
-        {
-            const auto reply = fetch(w, property, type, 8, 256);
-            if (!reply)
-                return {};
-            return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                xcb_get_property_value_length(reply.get()));
-        }
         void setItems(xcb_atom_t property, xcb_atom_t type, const std::vector<uint32_t>& values)
         {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, property, type, 32,
@@ -72,7 +63,7 @@ namespace {
             xcb_flush(c_);
         }
 
-        // The window manager's check window, which holds its name; none without a manager.
+        // The window manager's check window; none without a manager.
         xcb_window_t managerWindow() const
         {
             const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
@@ -88,18 +79,10 @@ namespace {
             const auto supported = items(root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
             return std::ranges::find(supported, atom(name)) != supported.end();
         }
-        QByteArray managerName(xcb_window_t manager) const
+        // Asks the manager for the frame it would put around the (unmapped) window; its answer
+        // comes as the window's _NET_FRAME_EXTENTS.
+        void askFrameExtents()
         {
-            return text(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
-        }
-
-        // Asks the manager for the frame it would put around the (unmapped) window and waits
-        // a moment for its answer.
-        std::vector<uint32_t> requestFrameExtents()
-        {
-            const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-            // What a former showing left there would pass for the answer.
-            xcb_delete_property(c_, window_, extents);
             xcb_client_message_event_t request {};
             request.response_type = XCB_CLIENT_MESSAGE;
             request.format = 32;
@@ -109,14 +92,11 @@ namespace {
                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                 reinterpret_cast<const char*>(&request));
             xcb_flush(c_);
-            QElapsedTimer waited;
-            waited.start();
-            for (;;) {
-                auto answer = items(window_, extents, XCB_ATOM_CARDINAL);
-                if (answer.size() == 4 || waited.elapsed() > 300)
-                    return answer;
-                QThread::msleep(2);
-            }
+        }
+        void deleteProperty(xcb_atom_t property)
+        {
+            xcb_delete_property(c_, window_, property);
+            xcb_flush(c_);
         }
         bool mapped() const
         {
@@ -125,10 +105,6 @@ namespace {
                     c_, xcb_get_window_attributes(c_, window_), nullptr),
                 &std::free);
             return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
-        }
-        std::vector<uint32_t> frameExtents() const
-        {
-            return items(window_, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         }
 
     private:
@@ -150,24 +126,102 @@ namespace {
         xcb_window_t root_ = XCB_WINDOW_NONE;
     };
 
-    // openbox offers minimising every dialog: it ignores the Motif hints that withdraw it, and
-    // a dialog it minimises takes its owner down with it while it still blocks. It withdraws
-    // minimise and maximise from a toolbar alone, so there the dialog is named a toolbar first
-    // (the manager takes the first type it knows) and stays a dialog for every other reader.
-    void withdrawMinimise(QWidget& window)
+    // Hands `onValue` each new value of one 32-bit property of a window, as the X server
+    // announces it, until `onValue` answers false; it goes with the window. One watch a window
+    // and property: a new one ends the one before.
+    class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
+    public:
+        using OnValue = std::function<bool(const std::vector<uint32_t>&)>;
+        PropertyWatch(
+            QWidget& window, xcb_window_t id, xcb_atom_t property, xcb_atom_t type, OnValue onValue)
+            : window_(window)
+            , id_(id)
+            , property_(property)
+            , type_(type)
+            , onValue_(std::move(onValue))
+        {
+            for (PropertyWatch* before :
+                window.findChildren<PropertyWatch*>(Qt::FindDirectChildrenOnly))
+                if (before->property_ == property)
+                    delete before;
+            setParent(&window);
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        ~PropertyWatch() override
+        {
+            if (auto* app = QCoreApplication::instance())
+                app->removeNativeEventFilter(this);
+        }
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            if (eventType != "xcb_generic_event_t")
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->window == id_ && p->atom == property_ && p->state == XCB_PROPERTY_NEW_VALUE)
+                // After the event: the answer may move or retype the window.
+                QTimer::singleShot(0, this, [this] { take(); });
+            return false;
+        }
+
+    private:
+        void take()
+        {
+            if (done_)
+                return;
+            const XDisplay x(window_);
+            if (x.valid() && x.window() == id_ && onValue_(x.items(id_, property_, type_)))
+                return;
+            done_ = true;
+            deleteLater();
+        }
+
+        QWidget& window_;
+        xcb_window_t id_ = XCB_WINDOW_NONE;
+        xcb_atom_t property_ = XCB_ATOM_NONE;
+        xcb_atom_t type_ = XCB_ATOM_NONE;
+        OnValue onValue_;
+        bool done_ = false;
+    };
+
+    // A manager that does not read the Motif hints offers a dialog minimise all the same, and a
+    // dialog minimised while it blocks can take its owner down with it. Once the manager shows
+    // that it offers it, the dialog is named a toolbar first (a manager takes the first type it
+    // knows; managers offer a toolbar neither minimise nor maximise), and stays a dialog for
+    // every other reader. A manager reads the type as it maps the window and again when what the
+    // window is transient for changes: that is said again, unchanged.
+    void withdrawMinimiseWhereOffered(QWidget& window)
     {
         XDisplay x(window);
-        if (!x.valid())
+        if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE)
             return;
-        const xcb_window_t manager = x.managerWindow();
-        if (manager == XCB_WINDOW_NONE || x.managerName(manager) != "Openbox")
-            return;
-        const xcb_atom_t typeProperty = x.atom("_NET_WM_WINDOW_TYPE");
-        const xcb_atom_t toolbar = x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
-        std::vector<uint32_t> types = x.items(x.window(), typeProperty, XCB_ATOM_ATOM);
-        std::erase(types, toolbar);
-        types.insert(types.begin(), toolbar);
-        x.setItems(typeProperty, XCB_ATOM_ATOM, types);
+        const xcb_atom_t minimise = x.atom("_NET_WM_ACTION_MINIMIZE");
+        new PropertyWatch(window, x.window(), x.atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
+            [&window, minimise](const std::vector<uint32_t>& actions) {
+                if (std::ranges::find(actions, minimise) == actions.end())
+                    return true;
+                XDisplay x(window);
+                const xcb_atom_t typeProperty = x.atom("_NET_WM_WINDOW_TYPE");
+                const xcb_atom_t toolbar = x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+                std::vector<uint32_t> types = x.items(x.window(), typeProperty, XCB_ATOM_ATOM);
+                std::erase(types, toolbar);
+                types.insert(types.begin(), toolbar);
+                x.setItems(typeProperty, XCB_ATOM_ATOM, types);
+                const auto owner = x.items(x.window(), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+                if (!owner.empty())
+                    x.setItems(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, owner);
+                return false;
+            });
+    }
+
+    QMargins marginsOf(const std::vector<uint32_t>& extents)
+    {
+        if (extents.size() != 4)
+            return {};
+        // Left, right, top, bottom.
+        return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
     }
 
 }
@@ -184,15 +238,24 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (topMost)
         flags |= Qt::WindowStaysOnTopHint;
-    if (window.windowFlags() != flags)
+    if (window.windowFlags() != flags) {
+        // Setting the flags moves a window shown or placed before to where its frame was, and
+        // the window manager then puts the frame, not the window, at the place the dialog is
+        // given next: when that place was the same as before, the dialog landed a title bar
+        // low. Placed by its client rectangle again, it lands where it is put.
+        const bool placed = window.isVisible() || window.testAttribute(Qt::WA_Moved);
+        const QRect g = window.geometry();
         window.setWindowFlags(flags);
+        if (placed)
+            window.setGeometry(g);
+    }
     // The window manager keeps it above its owner, and minimises, restores and raises it with
     // it. Set on the window itself: an owner widget would take the dialog down with it.
     window.winId();
     if (QWindow* handle = window.windowHandle())
         handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
     // After the flags: setting them writes the window's type afresh.
-    withdrawMinimise(window);
+    withdrawMinimiseWhereOffered(window);
 }
 
 void restoreMinimisedDialog(QWidget& window, std::function<void()> then)
@@ -206,21 +269,31 @@ void restoreMinimisedDialog(QWidget& window, std::function<void()> then)
     });
 }
 
-QMargins expectedFrame(QWidget& window)
+void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& place)
 {
     XDisplay x(window);
-    if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE)
-        return {};
-    std::vector<uint32_t> extents;
+    if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE) {
+        place({});
+        return;
+    }
+    const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
     // The widget counts as shown already while its show event runs, before it maps.
-    if (x.mapped())
-        extents = x.frameExtents();
-    else if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
-        extents = x.requestFrameExtents();
-    if (extents.size() != 4)
-        return {};
-    // Left, right, top, bottom.
-    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    if (x.mapped()) {
+        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL)));
+        return;
+    }
+    // What a former showing left there would pass for the manager's answer.
+    x.deleteProperty(extents);
+    new PropertyWatch(window, x.window(), extents, XCB_ATOM_CARDINAL,
+        [place](const std::vector<uint32_t>& frame) {
+            if (frame.size() != 4)
+                return true;
+            place(marginsOf(frame));
+            return false;
+        });
+    if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
+        x.askFrameExtents();
+    place({});
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)

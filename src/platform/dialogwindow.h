@@ -16,16 +16,20 @@ namespace plat {
 // Makes `window` a dialog of `owner` (none: of no window) before it is shown: a title and the
 // close button only (no title at all when `frameless`), kept above its owner by the window
 // manager (transient for it) and above every window when `topMost`, and offered neither
-// minimise nor maximise. Its close goes through the window's own close handling.
+// minimise nor maximise, also by a manager that offers them against the window's hints. Its
+// close goes through the window's own close handling.
 void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topMost);
 
 // Puts a minimised dialog back once the event that minimised it is over: hidden while it
 // blocks, it would leave every window of the program dead. `then` runs when it is back.
 void restoreMinimisedDialog(QWidget& window, std::function<void()> then);
 
-// The frame the window manager puts around `window`, asked of the manager before the window is
-// shown; none without a window manager or on a display that is no X display.
-QMargins expectedFrame(QWidget& window);
+// Places `window` as it is shown: `place` sets its geometry for the frame the window manager
+// puts around it. Called at once, with the frame the manager has put around the window when it
+// is mapped, else with none; for a window not yet framed again once, when the manager tells
+// its frame (asked of it now where it answers that, else as it frames the window). Without a
+// window manager, or on a display that is no X display, the window has no frame.
+void placeDialog(QWidget& window, const std::function<void(const QMargins& frame)>& place);
 
 // The client rectangle of a dialog of `client` size whose whole window (the client and its
 // `frame`) is centred on `over`, kept on `screen`.

@@ -192,13 +192,21 @@ void Form::show(bool modal)
         const bool first = !everShown_;
         everShown_ = true;
         if (owner && centered_) {
-            // Over the window it serves, the frame the window manager adds included, kept on
-            // the screen.
-            const QRect placed = centredDialogRect(pixelGeometry().size(), expectedFrame(*window_),
-                owner->window_->frameGeometry(), rt_->screenRect());
-            left_ = placed.left() * rt_->twipsPerPixelX();
-            top_ = placed.top() * rt_->twipsPerPixelY();
-            applyWindowGeometry();
+            // Over the window it serves as it is now, the frame the window manager adds
+            // included, kept on the screen.
+            const QRect over = owner->window_->frameGeometry();
+            const QRect screen = rt_->screenRect();
+            placeDialog(
+                *window_, [this, placing = window_.data(), over, screen](const QMargins& frame) {
+                    // Not after an unload, nor under a caption drag the learner began.
+                    if (window_ != placing || drag_.armed)
+                        return;
+                    const QRect placed
+                        = centredDialogRect(pixelGeometry().size(), frame, over, screen);
+                    left_ = placed.left() * rt_->twipsPerPixelX();
+                    top_ = placed.top() * rt_->twipsPerPixelY();
+                    applyWindowGeometry();
+                });
         } else if (first && centered_) {
             centreOnScreen();
         }

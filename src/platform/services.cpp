@@ -445,8 +445,11 @@ namespace {
             if (e->spontaneous() || !over_)
                 return;
             const QScreen* screen = over_->screen();
-            setGeometry(centredDialogRect(size(), expectedFrame(*this), over_->frameGeometry(),
-                screen ? screen->geometry() : over_->frameGeometry()));
+            const QRect over = over_->frameGeometry();
+            const QRect area = screen ? screen->geometry() : over;
+            placeDialog(*this, [this, over, area](const QMargins& frame) {
+                setGeometry(centredDialogRect(size(), frame, over, area));
+            });
         }
 
     private:

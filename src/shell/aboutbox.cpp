@@ -2,8 +2,8 @@
 
 #include "core/system.h"
 #include "platform/color.h"
-#include "platform/keys.h"
 #include "platform/runtime.h"
+#include "widgets/dragstrip.h"
 
 #include <QDir>
 
@@ -32,7 +32,6 @@ FrmAboutUi::FrmAboutUi(plat::Form& f)
     Label1[4].setFont({ kSongTi, 12, true });
     Line1.create(4).setBorderColor(plat::rgb(128, 128, 128));
     Line1.create(3).setBorderColor(plat::rgb(255, 255, 255));
-    lblMove.setBackStyle(0);
     LblClick.create(0);
     LblClick.create(1);
 }
@@ -96,10 +95,7 @@ void FrmAbout::Form_Load()
         ui.LblClick[i].Click = [this] { unload(); };
     // Only the work folder answers a click; the shell's result is not looked at.
     ui.Label1[3].Click = [this] { sys_.services().shell->openFolder(sys_.programDir()).ignore(); };
-    ui.lblMove.MouseDown = [this](int button, int, double, double) {
-        if (button == plat::button::Left)
-            startSystemMove();
-    };
+    widgets::makeDragStrip(ui.lblMove);
 }
 
 } // namespace shell

@@ -4,8 +4,8 @@
 #include "core/serverconfig.h"
 #include "core/system.h"
 #include "platform/color.h"
-#include "platform/keys.h"
 #include "platform/services.h"
+#include "widgets/dragstrip.h"
 #include "widgets/msgbox.h"
 
 namespace shell {
@@ -23,7 +23,6 @@ FrmUpdataUi::FrmUpdataUi(plat::Form& f)
     , Command1(f.area(), QStringLiteral("Command1"))
     , Timer1(f, QStringLiteral("Timer1"), 100, false)
 {
-    lblMove.setBackStyle(0);
     // The texts lie on the skin picture.
     for (plat::Label* l : { &Label4, &Label3, &LblVer, &Label1, &Label2 }) {
         l->setBackStyle(0);
@@ -61,7 +60,7 @@ void FrmUpdata::Form_Load()
     ui.Command1.Click = [this] { Command1_Click(); };
     ui.Command2.Click = [this] { Command2_Click(); };
     ui.Command3.Click = [this] { Command3_Click(); };
-    ui.lblMove.MouseDown = [this](int button, int, double, double) { lblMove_MouseDown(button); };
+    widgets::makeDragStrip(ui.lblMove);
 
     setTopMost(true);
     move(left(), top(), 5550 * sx, 3750 * sy);
@@ -162,12 +161,6 @@ void FrmUpdata::Command2_Click()
     unload();
     if (widgets::ask(sys_, QStringLiteral("升级提示"), prompt, widgets::kMsgIconQuestion))
         sys_.end();
-}
-
-void FrmUpdata::lblMove_MouseDown(int button)
-{
-    if (button == plat::button::Left)
-        startSystemMove();
 }
 
 } // namespace shell

@@ -51,7 +51,6 @@ private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void lblMove_MouseDown(int button);
 
     System& sys_;
 };

@@ -2,7 +2,7 @@
 
 #include "core/system.h"
 #include "platform/color.h"
-#include "platform/keys.h"
+#include "widgets/dragstrip.h"
 
 namespace widgets {
 
@@ -20,7 +20,6 @@ FrmMTMSGBOXUi::FrmMTMSGBOXUi(plat::Form& f)
     LblPrompt.setBackStyle(0);
     LblPrompt.setWordWrap(true);
     LblPrompt.setForeColor(plat::syscolor::ButtonText);
-    lblMove.setBackStyle(0);
     for (int i = 0; i <= 3; ++i)
         LblClick.create(i);
 }
@@ -69,10 +68,7 @@ void FrmMTMSGBOX::Form_Load()
                 sys_.state.MsgResult = 1;
             unload();
         };
-    ui.lblMove.MouseDown = [this](int button, int, double, double) {
-        if (button == plat::button::Left)
-            startSystemMove();
-    };
+    makeDragStrip(ui.lblMove);
 }
 
 bool ask(shell::System& sys, const QString& title, const QString& prompt, int icon)

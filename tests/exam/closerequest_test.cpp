@@ -19,9 +19,12 @@
 #include "shell/aboutbox.h"
 #include "shell/frmstart.h"
 #include "shell/frmupdata.h"
+#include "shell/printers.h"
 #include "support/xdesktop.h"
 #include "widgets/msgbox.h"
 #include "workspace/frmmain.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -428,6 +431,86 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
         EXPECT_TRUE(met) << "no modal window met";
         c->check(a);
         expectTheProgramGoesOn(a);
+    }
+}
+
+// The hand-in warning, the view-answer notice and the input-method option, opened and closed
+// five times with real input, open each time at one place: their whole window, the window
+// manager's frame included, centred on the simulated window. The window manager is told that
+// the place names the window, not its frame (static gravity). Under openbox every second
+// opening of a framed dialog landed a title bar low: making a placed window a dialog had told
+// the manager otherwise, and only a place unlike the last one told it again.
+TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
+{
+    namespace xd = testsupport::desktop;
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    const struct {
+        const char* what;
+        void (*open)(ExamApp&);
+        plat::Form& (*dialog)(ExamApp&);
+        widgets::mirtButton& (*close)(ExamApp&);
+    } dialogs[] = {
+        { "hand-in warning",
+            [](ExamApp& a) {
+                a.driver->click(panel(a).ui().CmdGN[exercise::cmd::HandIn].control());
+            },
+            [](ExamApp& a) -> plat::Form& { return a.sys->form<exam::FrmEnd1>(); },
+            [](ExamApp& a) -> widgets::mirtButton& {
+                return a.sys->form<exam::FrmEnd1>().ui().Command2;
+            } },
+        { "view-answer notice",
+            [](ExamApp& a) {
+                a.driver->click(panel(a).ui().CmdGN[exercise::cmd::ViewAnswer].control());
+            },
+            [](ExamApp& a) -> plat::Form& { return a.sys->form<exercise::FrmCZTS>(); },
+            [](ExamApp& a) -> widgets::mirtButton& {
+                return a.sys->form<exercise::FrmCZTS>().ui().Command1;
+            } },
+        // Frameless: its place names the same point either way, so each opening is placed where
+        // the last one was.
+        { "input-method option", [](ExamApp& a) { panel(a).CmdEn_Click(); },
+            [](ExamApp& a) -> plat::Form& { return a.sys->form<exercise::FrmIME>(); },
+            [](ExamApp& a) -> widgets::mirtButton& {
+                return a.sys->form<exercise::FrmIME>().ui().LblClick[1];
+            } },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        ExamApp a;
+        a.readModuleOnTheRealScreen();
+        startPaper(a);
+        // Where the window manager first maps it, before the program hears of the frame, and
+        // where it then stands.
+        QList<QRect> mapped, placed;
+        for (int opening = 0; opening < 5; ++opening) {
+            a.driver->answerModal([&](plat::Form& f) {
+                const WId id = f.hWnd()->winId();
+                // Asked of the X server without handling the program's events meanwhile.
+                for (int tries = 0; tries < 100 && !xd::xWindow(id).viewable; ++tries)
+                    QThread::msleep(20);
+                mapped << xd::managedWindow(id).frame;
+                const QString hints = xd::run(QStringLiteral("xprop"),
+                    { QStringLiteral("-id"), xd::hex(id), QStringLiteral("WM_NORMAL_HINTS") });
+                EXPECT_TRUE(hints.contains(QStringLiteral("window gravity: Static")))
+                    << "opening " << opening << ": " << hints.toStdString();
+                xd::settle();
+                placed << xd::managedWindow(id).frame;
+                if (opening == 0)
+                    xd::expectDialogOf(id,
+                        { panel(a).hWnd()->winId(), simulated(a).hWnd()->winId() },
+                        simulated(a).hWnd()->winId());
+                xd::clickAt(d.close(a).control());
+            });
+            d.open(a);
+            ASSERT_FALSE(d.dialog(a).isLoaded()) << "opening " << opening << " not closed";
+            examinationGoesOn(a);
+        }
+        ASSERT_EQ(placed.size(), 5);
+        for (int opening = 1; opening < 5; ++opening) {
+            EXPECT_EQ(mapped[opening], mapped[0]) << "opening " << opening << " as it mapped";
+            EXPECT_EQ(placed[opening], placed[0]) << "opening " << opening;
+        }
     }
 }
 

@@ -13,12 +13,14 @@
 #include "exercise/frmtm.h"
 #include "home/homefixture.h"
 #include "platform/services.h"
+#include "shell/aboutbox.h"
 #include "shell/frmstart.h"
 #include "shell/printers.h"
 #include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
 #include "support/samplepractice.h"
 #include "support/xdesktop.h"
+#include "widgets/msgbox.h"
 #include "workspace/frmmain.h"
 
 #include <QAbstractButton>
@@ -310,6 +312,48 @@ TEST(RealDisplay, CaptionDragsKeepThePointerOnTheCaption)
     ASSERT_TRUE(tm.ui().FrmZXH.visible());
     expectTheWindowFollowsThePointer(tm.ui().Label2, "the folded strip's handle");
     screenshot(QStringLiteral("captiondrags"));
+}
+
+// The skinned boxes drag by their top strip wherever it is pressed, on the title written on it
+// too: a press on the about box's title text and a drag by (-60, -40) moved it by nothing, the
+// text lying above the strip.
+TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    SampleHome h;
+    ASSERT_NO_FATAL_FAILURE(showHome(h));
+    const struct {
+        const char* what;
+        void (*open)(SampleHome&); // shows the box modally
+        plat::Label& (*title)(shell::System&);
+    } boxes[] = {
+        { "the about box's title", [](SampleHome& h) { h.home().LblInfo_Click(0); },
+            [](shell::System& s) -> plat::Label& {
+                return s.form<shell::FrmAbout>().ui().Label1[2];
+            } },
+        { "the message box's title",
+            [](SampleHome& h) {
+                widgets::ask(*h.sys, QStringLiteral("退出"),
+                    QStringLiteral("\r\n\r\n\r\n确定要退出吗？"), widgets::kMsgIconQuestion);
+            },
+            [](shell::System& s) -> plat::Label& {
+                return s.form<widgets::FrmMTMSGBOX>().ui().LblTitle;
+            } },
+    };
+    for (const auto& box : boxes) {
+        bool met = false;
+        h.driver->answerModal([&](plat::Form& f) {
+            met = true;
+            waitUntilViewable(f);
+            settle();
+            expectTheWindowFollowsThePointer(box.title(*h.sys), box.what);
+            screenshot(QStringLiteral("titledrag"));
+            f.unload();
+        });
+        box.open(h);
+        EXPECT_TRUE(met) << box.what;
+    }
 }
 
 // The panel was docked at the press on the simulated window's top strip, before the window
