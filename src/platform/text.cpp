@@ -459,23 +459,22 @@ bool isSaveTemporary(const QString& name)
 Status replaceFile(const QString& file, const QByteArray& bytes)
 {
     const QByteArray target = QFile::encodeName(file);
-    // A write replaces the name: what a link points to is never written, nor is a link, a
-    // folder or a device replaced by a file.
+    // A write replaces the name: a link at it is replaced, what it points to never written. A
+    // folder, a pipe or a device is not replaced by a file.
     struct stat old;
     const bool exists = ::lstat(target.constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
-    if (exists && S_ISLNK(old.st_mode))
-        return fileError(err::FileIo, file, QStringLiteral("a link has that name"));
-    if (exists && !S_ISREG(old.st_mode))
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
         return fileError(err::FileIo, file, QStringLiteral("not a plain file"));
+    const bool plain = exists && S_ISREG(old.st_mode);
 
     const QString folder = parentOf(file);
     const QString name = QFileInfo(file).fileName();
     QByteArray temporary;
     int fd = -1;
     // A new file is readable by nobody else until it has the old one's permissions.
-    const mode_t mode = exists ? 0600 : 0666;
+    const mode_t mode = plain ? 0600 : 0666;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = QFile::encodeName(folder + QLatin1Char('/') + saveTemporaryName(name));
         fd = ::open(

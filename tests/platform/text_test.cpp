@@ -494,23 +494,24 @@ TEST_F(TextFiles, FailedRewriteKeepsTheOldContent)
     EXPECT_EQ(readLines(path("keep.txt")).value().size(), many.size());
 }
 
-// A rewrite replaces the name only when a plain file has it: a link (followed or dangling), a
-// folder or a pipe stays as it is, a link's target is never written, and nothing is left over.
-TEST_F(TextFiles, ARewriteNeverWritesThroughALinkOrIntoAnythingButAPlainFile)
+// A rewrite replaces the name: a link (followed or dangling) gives way to a plain file and its
+// target is never written; a folder or a pipe is refused and stays as it is. Nothing is left over.
+TEST_F(TextFiles, ARewriteNeverWritesThroughALinkOrIntoAPipe)
 {
     writeFile(path("target.txt"), "target\r\n");
     ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
     ASSERT_TRUE(QFile::link(path("nowhere.txt"), path("dangling.txt")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
-    for (const char* name : { "link.txt", "dangling.txt", "pipe.txt" }) {
+    for (const char* name : { "link.txt", "dangling.txt" }) {
         SCOPED_TRACE(name);
-        const Status s = writeFileAtomically(path(name), "new\r\n");
-        ASSERT_FALSE(s.ok());
-        EXPECT_EQ(s.error().number, err::FileIo);
+        ASSERT_TRUE(writeFileAtomically(path(name), "new\r\n").ok());
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink());
+        EXPECT_EQ(readFile(path(name)), QByteArray("new\r\n"));
     }
+    const Status pipe = writeFileAtomically(path("pipe.txt"), "new\r\n");
+    ASSERT_FALSE(pipe.ok());
+    EXPECT_EQ(pipe.error().number, err::FileIo);
     EXPECT_EQ(readFile(path("target.txt")), QByteArray("target\r\n"));
-    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
-    EXPECT_TRUE(QFileInfo(path("dangling.txt")).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(path("nowhere.txt")));
     EXPECT_EQ(entriesOf(dir_.path()),
         (QStringList { "dangling.txt", "link.txt", "pipe.txt", "target.txt" }));
