@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "records/homefiles.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "shell/aboutbox.h"
 #include "shell/frmupdata.h"
 #include "widgets/msgbox.h"
@@ -247,6 +248,8 @@ void FrmFengmian::Form_Load()
         p->setVisible(false);
     }
 
+    // The load's records and its refresh's looked up in one reading of the records folder.
+    const records::io::NameScope names(site);
     const records::Advert advert = records::readAdvert(records::RecordsDir::of(sys_), site);
     AdvertLink = advert.link;
     ui.PicAd.move(3000 * sx, 8100 * sy);

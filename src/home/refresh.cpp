@@ -12,6 +12,7 @@
 #include "records/learnerrecords.h"
 #include "records/operation.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 
 #include <QDateTime>
 
@@ -62,6 +63,8 @@ void FrmFengmian::FengMainCsh()
     const shell::ErrorSite site(st, QStringLiteral("fengmaincsh"));
     const records::DataDir data = records::DataDir::of(sys_);
     const records::RecordsDir recs = records::RecordsDir::of(sys_);
+    // Every record of the refresh looked up in one reading of the records folder.
+    const records::io::NameScope names(site);
     auto& ui = this->ui();
     const double sx = st.ScaleX;
     const double sy = st.ScaleY;

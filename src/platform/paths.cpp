@@ -30,8 +30,7 @@ namespace {
     struct Listing {
         FolderStamp stamp;
         qint64 readAt = 0; // wall-clock seconds when the listing was read
-        QSet<QString> names {}; // as on disk
-        QHash<QString, QString> byFoldedName {}; // case-folded name -> name on disk
+        FolderNames names {};
     };
 
     // Listings by absolute folder path. A function-local static that is never destroyed, so there
@@ -81,21 +80,7 @@ namespace {
 
     Listing readListing(const QString& folder, const FolderStamp& stamp)
     {
-        Listing listing;
-        listing.stamp = stamp;
-        listing.readAt = nowSeconds();
-        QStringList names = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        // When several names differ only in case, the first in code-unit order wins, every time.
-        std::sort(names.begin(), names.end());
-        listing.names.reserve(names.size());
-        listing.byFoldedName.reserve(names.size());
-        // QHash::insert replaces, so go backwards to keep the first name for each folded key.
-        for (auto it = names.crbegin(); it != names.crend(); ++it) {
-            listing.names.insert(*it);
-            listing.byFoldedName.insert(it->toCaseFolded(), *it);
-        }
-        return listing;
+        return { stamp, nowSeconds(), FolderNames::read(folder).value_or(FolderNames {}) };
     }
 
     enum class Fresh { IfChanged, Always };
@@ -119,14 +104,7 @@ namespace {
             return result;
         }
 
-        auto find = [&name](const Listing& listing) -> std::optional<QString> {
-            if (listing.names.contains(name))
-                return name;
-            const auto it = listing.byFoldedName.constFind(name.toCaseFolded());
-            if (it != listing.byFoldedName.cend())
-                return *it;
-            return std::nullopt;
-        };
+        auto find = [&name](const Listing& listing) { return listing.names.find(name); };
 
         auto it = cache.find(folder);
         if (it != cache.end() && fresh == Fresh::IfChanged && it->stamp == *stamp) {
@@ -199,6 +177,58 @@ namespace {
     }
 
 } // namespace
+
+std::optional<FolderNames> FolderNames::read(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return std::nullopt;
+    QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // When several names differ only in case, the first in code-unit order wins, every time.
+    std::sort(names.begin(), names.end());
+    FolderNames read;
+    read.names_.reserve(names.size());
+    read.byFoldedName_.reserve(names.size());
+    // QHash::insert replaces, so go backwards to keep the first name for each folded key.
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        read.names_.insert(*it);
+        read.byFoldedName_.insert(it->toCaseFolded(), *it);
+    }
+    return read;
+}
+
+std::optional<QString> FolderNames::find(const QString& name) const
+{
+    if (names_.contains(name))
+        return name;
+    const auto it = byFoldedName_.constFind(name.toCaseFolded());
+    if (it != byFoldedName_.cend())
+        return *it;
+    return std::nullopt;
+}
+
+void FolderNames::add(const QString& name)
+{
+    names_.insert(name);
+    QString& first = byFoldedName_[name.toCaseFolded()];
+    if (first.isEmpty() || name < first)
+        first = name;
+}
+
+void FolderNames::remove(const QString& name)
+{
+    if (!names_.remove(name))
+        return;
+    const QString folded = name.toCaseFolded();
+    if (byFoldedName_.value(folded) != name)
+        return;
+    // Another name that differs only in case takes its place, the first in code-unit order.
+    byFoldedName_.remove(folded);
+    for (const QString& other : std::as_const(names_))
+        if (other.toCaseFolded() == folded)
+            add(other);
+}
 
 QString toNativeSeparators(const QString& systemPath)
 {

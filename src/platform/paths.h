@@ -3,6 +3,8 @@
 // File names as the system's data give them: "\" separators, names that differ from the files
 // on disk in case ("ico12.CUR" for "ICO12.cur").
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -38,6 +40,23 @@ struct FileStamp {
 // not a file). A path that names its file exactly costs one stat: the caches that check a file
 // at every step load use it.
 std::optional<FileStamp> stampOf(const QString& path);
+
+// One reading of a folder's names, found as resolvePath() finds a name: exact first, then
+// ignoring case, the first in code-unit order when several differ only in case. A caller that
+// changes the folder itself says what it added or removed, and the names stay current without
+// another reading.
+class FolderNames {
+public:
+    // Nothing when there is no folder at `folder`.
+    static std::optional<FolderNames> read(const QString& folder);
+    std::optional<QString> find(const QString& name) const; // the name as it is on disk
+    void add(const QString& name);
+    void remove(const QString& name);
+
+private:
+    QSet<QString> names_ {};
+    QHash<QString, QString> byFoldedName_ {}; // case-folded name -> name on disk
+};
 
 // Forgets the cached folder listings (tests that create files under a cached folder within the
 // same second use it). Look-ups already read a folder again when a name is missing from a

@@ -6,19 +6,22 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -336,7 +339,7 @@ QStringList splitLines(const QString& text)
 // Files -------------------------------------------------------------------------------------
 
 // After a rename or a removal the folder entry itself has to reach the disk for the change to
-// survive a power cut; QSaveFile syncs the file but not the folder. Best effort.
+// survive a power cut; syncing the file does not sync the folder. Best effort.
 void syncFolder(const QString& folder)
 {
     const int fd
@@ -405,25 +408,93 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     const Result<QString> target = writeTarget(path);
     if (!target)
         return target.status();
-    const QString& file = target.value();
-    if (QFileInfo(file).isDir())
-        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+    return replaceFile(target.value(), bytes);
+}
 
-    // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and only
-    // then renames it over the target; any failure removes the temporary file.
-    // Unbuffered: a buffered QSaveFile flushes at commit, where a short write (a full disk)
-    // goes unnoticed and the truncated file would replace the old one.
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fileError(err::FileIo, file, f.errorString());
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return fileError(err::FileIo, file, why);
+namespace {
+    // The atomic save's temporary files: hidden, marked as this program's own, so that a start
+    // can tell a rewrite's leftover from any file a person put beside the records.
+    constexpr QLatin1StringView kSavePrefix(".ksxt-saving.");
+    constexpr int kSaveSuffixLength = 6;
+
+    QString saveTemporaryName(const QString& name)
+    {
+        static constexpr char kLetters[]
+            = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        QString suffix;
+        for (int i = 0; i < kSaveSuffixLength; ++i)
+            suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        return kSavePrefix + name + QLatin1Char('.') + suffix;
     }
-    if (!f.commit())
-        return fileError(err::FileIo, file, f.errorString());
-    syncFolder(parentOf(file));
+
+    QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+    // Writes all of `bytes`; a short write (a full disk) is a failure, never a shorter file.
+    bool writeAll(int fd, const QByteArray& bytes)
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += n;
+        }
+        return true;
+    }
+}
+
+bool isSaveTemporary(const QString& name)
+{
+    const qsizetype rest = name.size() - kSavePrefix.size() - 1 - kSaveSuffixLength;
+    if (!name.startsWith(kSavePrefix) || rest < 1 || name.at(name.size() - 7) != u'.')
+        return false;
+    for (const QChar c : QStringView(name).right(kSaveSuffixLength))
+        if (c.unicode() > 0x7f || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+Status replaceFile(const QString& file, const QByteArray& bytes)
+{
+    const QByteArray target = QFile::encodeName(file);
+    // A write replaces the name: a link at it is replaced, what it points to never written. A
+    // folder, a pipe or a device is not replaced by a file.
+    struct stat old;
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("not a plain file"));
+    const bool plain = exists && S_ISREG(old.st_mode);
+
+    const QString folder = parentOf(file);
+    const QString name = QFileInfo(file).fileName();
+    QByteArray temporary;
+    int fd = -1;
+    // A new file is readable by nobody else until it has the old one's permissions.
+    const mode_t mode = plain ? 0600 : 0666;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = QFile::encodeName(folder + QLatin1Char('/') + saveTemporaryName(name));
+        fd = ::open(
+            temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fileError(err::FileIo, file, errnoText());
+
+    const bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0)
+        && ::fsync(fd) == 0;
+    const QString why = errnoText();
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
+        const QString renameWhy = written && closed ? errnoText() : why;
+        ::unlink(temporary.constData());
+        return fileError(err::FileIo, file, renameWhy);
+    }
+    syncFolder(folder);
     return {};
 }
 

@@ -37,12 +37,22 @@ Result<QStringList> readLines(const QString& path, qint64 maxBytes = kMaxDataFil
 
 // Rewrites a whole file atomically (temporary file, flush to disk, rename), in GBK with CR LF
 // after every line. A failure leaves the old file whole. The folder is not created: a missing
-// folder is err::PathNotFound; any other failure (a folder with the file's name, a full disk)
-// is err::FileIo.
+// folder is err::PathNotFound; any other failure (a folder, a pipe or a device with the file's
+// name, a full disk) is err::FileIo.
 Status writeLines(const QString& path, const QStringList& lines);
 // The bytes writeLines writes: GBK with CR LF after every line.
 QByteArray encodeLines(const QStringList& lines);
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The atomic save itself, on a path taken as it is (no look-up ignoring case): the new bytes go
+// to a temporary file of its own beside the file (isSaveTemporary), created afresh, never through
+// a link, flushed to disk and renamed over the file. The name is replaced: a link there is
+// replaced by the file and its target never written. A folder, a pipe or a device at the name is
+// refused (err::FileIo) and left as it is. A new file keeps an old one's permissions.
+Status replaceFile(const QString& file, const QByteArray& bytes);
+// Whether `name` is the name of a temporary file of the atomic save: a leading dot and a marker
+// that no other file carries, then the name it replaces and six letters or digits. A rewrite cut
+// short leaves one behind; nothing else has such a name.
+bool isSaveTemporary(const QString& name);
 
 // Flushes a folder's entries to disk after a file in it was renamed or removed (best effort).
 void syncFolder(const QString& folder);

@@ -162,9 +162,20 @@ namespace {
 
     Cleared clear(const ListFiles& files, ReviewGroups cleared, const shell::ErrorSite& site)
     {
+        const auto refused = [&site](const QString& file) {
+            io::reportRefused(file, QStringLiteral("cannot be read; nothing cleared"), site);
+            return Cleared { Saved { false, io::Failure::Unreadable, Left::Old }, false, {} };
+        };
+        // Which ids go is read from the review line: with either file not there as a record (a
+        // link, a folder, an oversized or unreadable file), which ids are reviewed would be a
+        // guess, and a guess removes ids. Clearing both groups keeps none and needs no guess.
+        if (cleared == UnreviewedGroup || cleared == ReviewedGroup)
+            for (const QString& file : { files.list, files.review })
+                if (io::isForeignEntry(file, site))
+                    return refused(file);
         const std::optional<ReviewedList> list = readPair(files, site);
         if (!list)
-            return { Saved { false, io::Failure::Unreadable, Left::Old }, false, {} };
+            return refused(files.list);
         if (cleared == NoGroup || list->count() == 0)
             return {};
         Cleared result;
@@ -353,7 +364,7 @@ std::optional<QString> paperWrongLine(
     std::optional<QString> line = io::line1ToRewrite(file, site);
     // What is not a list file reads as no list for a rewrite (it is set aside first), but a
     // practice of its questions says that it cannot be read.
-    if (io::isForeignEntry(file))
+    if (io::isForeignEntry(file, site))
         return std::nullopt;
     return line;
 }

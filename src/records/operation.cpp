@@ -5,12 +5,13 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/status.h"
+#include "platform/text.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QSet>
 
 #include <utility>
 
@@ -19,9 +20,18 @@ namespace records {
 namespace {
     constexpr QByteArrayView kHeader = "ksxt records journal 1\n";
     constexpr QByteArrayView kEnd = "end\n";
-    // A journal holds every changed file whole; the largest operation (a random paper with its
-    // shifts) holds thirteen small files.
-    constexpr qint64 kMaxJournalBytes = 256 * 1024 * 1024;
+    // A journal holds every changed file whole, each once. The largest operation is a new random
+    // paper among ten: the random-paper list and the history, and the wrong-question lists of
+    // papers 20 to 30 (each moved one number up, paper 20's written empty). A journal with more
+    // entries than that was not written by this program.
+    constexpr int kMaxJournalEntries = 2 + 11;
+    // Its longest entry line: "write <size> <name>\n" for a record of the largest size.
+    constexpr qint64 kMaxEntryLineBytes = sizeof("write ") - 1
+        + 7 /* digits of io::kMaxRecordBytes */ + sizeof(" 288862.mxy\n") - 1;
+    static_assert(io::kMaxRecordBytes < 10'000'000, "the entry line holds seven digits");
+    // Every entry at its longest: whatever is larger is no journal, and is never read whole.
+    constexpr qint64 kMaxJournalBytes = kHeader.size()
+        + kMaxJournalEntries * (kMaxEntryLineBytes + io::kMaxRecordBytes + 1) + kEnd.size();
 
     QString inFolder(const RecordsDir& dir, const QString& name)
     {
@@ -83,8 +93,12 @@ namespace {
         if (info.isSymLink() || !info.isFile() || info.size() > kMaxJournalBytes)
             return read;
         QFile f(journal);
-        if (f.open(QIODevice::ReadOnly))
-            read.entries = scanJournal(f.readAll(), &read.names);
+        if (!f.open(QIODevice::ReadOnly))
+            return read;
+        // No more than the limit, even when the file grows while it is read.
+        const QByteArray bytes = f.read(kMaxJournalBytes + 1);
+        if (bytes.size() <= kMaxJournalBytes)
+            read.entries = scanJournal(bytes, &read.names);
         return read;
     }
 
@@ -167,6 +181,14 @@ namespace {
         if (!bytes.startsWith(kHeader))
             return std::nullopt;
         QList<JournalEntry> entries;
+        QSet<QString> seen; // by the name as a look-up finds it, ignoring case
+        // More entries than any operation writes, or a file named twice: no operation of this
+        // program wrote it, so it cannot say which records it touched either.
+        const auto notOurs = [names]() -> std::optional<QList<JournalEntry>> {
+            if (names)
+                names->clear();
+            return std::nullopt;
+        };
         qsizetype at = kHeader.size();
         for (;;) {
             const qsizetype eol = bytes.indexOf('\n', at);
@@ -176,25 +198,24 @@ namespace {
             at = eol + 1;
             if (line + '\n' == kEnd)
                 return at == bytes.size() ? std::optional(entries) : std::nullopt;
-            if (line.startsWith("remove ")) {
-                const QString name = QString::fromUtf8(line.mid(7));
-                if (!io::isRecordName(name))
-                    return std::nullopt;
-                if (names)
-                    names->append(name);
-                entries.append({ name, std::nullopt });
-                continue;
-            }
-            if (!line.startsWith("write "))
+            const bool removal = line.startsWith("remove ");
+            if (!removal && !line.startsWith("write "))
                 return std::nullopt;
-            const qsizetype space = line.indexOf(' ', 6);
-            bool ok = false;
-            const qsizetype size = space < 0 ? -1 : line.mid(6, space - 6).toLongLong(&ok);
+            const qsizetype space = removal ? 6 : line.indexOf(' ', 6);
             const QString name = QString::fromUtf8(line.mid(space + 1));
             if (!io::isRecordName(name))
                 return std::nullopt;
+            if (entries.size() == kMaxJournalEntries || seen.contains(name.toCaseFolded()))
+                return notOurs();
+            seen.insert(name.toCaseFolded());
             if (names)
                 names->append(name); // named even when its bytes are cut short
+            if (removal) {
+                entries.append({ name, std::nullopt });
+                continue;
+            }
+            bool ok = false;
+            const qsizetype size = space < 0 ? -1 : line.mid(6, space - 6).toLongLong(&ok);
             if (!ok || size < 0 || bytes.size() - at < size + 1 || bytes.at(at + size) != '\n')
                 return std::nullopt;
             entries.append({ name, bytes.mid(at, size) });
@@ -204,7 +225,8 @@ namespace {
 } // namespace
 
 Operation::Operation(RecordsDir dir, const shell::ErrorSite& site)
-    : dir_(std::move(dir))
+    : scope_(site)
+    , dir_(std::move(dir))
     , run_(runOf(site))
     , outer_(run_.staging)
     , joined_(outer_ != nullptr)
@@ -257,7 +279,7 @@ bool Operation::commit(const shell::ErrorSite& site)
         std::optional<QByteArray> old = io::bytesOf(path, site);
         // What is not a record file under the name goes (set aside) even when nothing takes its
         // place.
-        if (old == now && !io::isForeignEntry(path))
+        if (old == now && !io::isForeignEntry(path, site))
             continue;
         if (QDir::cleanPath(QFileInfo(path).path()) != folder
             || !io::isRecordName(QFileInfo(path).fileName())) {
@@ -288,8 +310,19 @@ bool Operation::commit(const shell::ErrorSite& site)
     if (entries.size() == 1) // one atomic save is already all or nothing
         return apply(dir_, entries.first(), site, &failure_);
 
+    // A journal a start would not take is never written: its operation could not be completed.
     const QString journal = JournalFile(dir_);
-    if (!io::putBytes(journal, encodeJournal(entries), site, &failure_))
+    const QByteArray journalBytes = encodeJournal(entries);
+    if (entries.size() > kMaxJournalEntries || journalBytes.size() > kMaxJournalBytes) {
+        site.fail(plat::err::SubscriptOutOfRange,
+            journal
+                + QStringLiteral(": %1 files, %2 bytes: more than one save may change")
+                      .arg(entries.size())
+                      .arg(journalBytes.size()));
+        failure_ = io::Failure::Other;
+        return false;
+    }
+    if (!io::putBytes(journal, journalBytes, site, &failure_))
         return false; // nothing changed
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (apply(dir_, entries.at(i), site, &failure_))
@@ -332,6 +365,10 @@ QString notSavedMessage(const QString& what, const Saved& saved)
     case Left::Old:
         break;
     }
+    if (saved.why == io::Failure::Unreadable) // no disk space or folder right would help
+        return what + QStringLiteral("没有保存：") + reason
+            + QStringLiteral("。\r\n原有的记录保持不变。请检查记录文件夹（ksdata）中无法读取的"
+                             "记录文件后再试。");
     return what + QStringLiteral("没有保存：") + reason
         + QStringLiteral("。\r\n原有的记录保持不变。请腾出磁盘空间或检查文件夹权限后再试。");
 }
@@ -407,17 +444,16 @@ Saved Operation::finish(bool stepsOk, const shell::ErrorSite& site)
 }
 
 namespace {
-    // The atomic save writes "<name>.XXXXXX" beside the file and renames it over the file; a
-    // kill between the two leaves it behind. Only these names, and only plain files, go.
+    // A kill between the atomic save's write and its rename leaves the save's temporary file
+    // behind. Only those names, and only plain files, go: any other file of the folder may be
+    // the learner's (a copy named "288862.mxy.backup" is), and so may a file named as the saves
+    // of earlier versions named theirs ("288862.mxy.AbCdEf"), which stay.
     void removeStrayTemporaries(const RecordsDir& dir, const shell::ErrorSite& site)
     {
-        static const QRegularExpression pattern(
-            QStringLiteral("^([0-9]{6}\\.mxy|journal\\.ksj)\\.[A-Za-z0-9]{6}$"),
-            QRegularExpression::CaseInsensitiveOption);
         const QFileInfoList entries = QDir(dir.path).entryInfoList(
             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
         for (const QFileInfo& entry : entries) {
-            if (!entry.isFile() || !pattern.match(entry.fileName()).hasMatch())
+            if (!entry.isFile() || !plat::isSaveTemporary(entry.fileName()))
                 continue;
             if (io::removeFile(entry.filePath(), site))
                 site.fail(plat::err::FileIo,
@@ -429,6 +465,7 @@ namespace {
 
 bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site)
 {
+    const io::NameScope scope(site);
     removeStrayTemporaries(dir, site);
     io::Failure failure = io::Failure::None;
     QStringList names;

@@ -68,6 +68,7 @@ public:
     Saved finish(bool stepsOk, const shell::ErrorSite& site);
 
 private:
+    io::NameScope scope_; // the records folder is read once for the whole operation
     RecordsDir dir_;
     RunState& run_;
     io::detail::Staging staging_ {};

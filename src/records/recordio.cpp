@@ -69,24 +69,78 @@ namespace {
         return QFileInfo(path).dir().dirName() == QStringLiteral("ksdata");
     }
 
+    // A name of a records folder as it is on disk.
+    struct Located {
+        QString file; // on disk when it is there, else the name a new file takes
+        bool there = false; // something has the name (a dangling link too)
+        bool scoped = false; // found in a name scope's reading of the folder
+    };
+
+    Located locate(const QString& path, const shell::ErrorSite& site)
+    {
+        RunState& run = runOf(site);
+        const QString native = plat::toNativeSeparators(path);
+        if (run.nameScopes == 0 || !isRecordPath(native)) {
+            const QString file = plat::resolvePath(native);
+            const QFileInfo info(file);
+            return { file, info.exists() || info.isSymLink(), false };
+        }
+        const QFileInfo given(native);
+        auto folder = run.folders.find(given.path());
+        if (folder == run.folders.end()) {
+            const QString onDisk = plat::resolvePath(given.path());
+            folder = run.folders.insert(given.path(), { onDisk, plat::FolderNames::read(onDisk) });
+        }
+        const std::optional<QString> name
+            = folder->names ? folder->names->find(given.fileName()) : std::nullopt;
+        return { folder->onDisk + QLatin1Char('/') + name.value_or(given.fileName()),
+            name.has_value(), true };
+    }
+
+    // This layer's own changes keep the open scopes' readings current.
+    void noteAdded(const QString& file, const shell::ErrorSite& site)
+    {
+        RunState& run = runOf(site);
+        const QFileInfo info(file);
+        for (auto it = run.folders.begin(); it != run.folders.end(); ++it) {
+            if (QDir::cleanPath(it->onDisk) != QDir::cleanPath(info.path()))
+                continue;
+            if (it->names)
+                it->names->add(info.fileName());
+            else
+                run.folders.erase(it); // the folder was made since: read it again
+            return;
+        }
+    }
+
+    void noteRemoved(const QString& file, const shell::ErrorSite& site)
+    {
+        const QFileInfo info(file);
+        for (RunState::Folder& folder : runOf(site).folders)
+            if (folder.names && QDir::cleanPath(folder.onDisk) == QDir::cleanPath(info.path()))
+                folder.names->remove(info.fileName());
+    }
+
     // What has a record's name when it is not a readable record file.
     enum class Foreign { None, Link, NotAFile, TooLarge, Unreadable };
 
     // Only record names: the journal beside them is larger than a record may be, and has its
     // own rules.
-    Foreign foreignAt(const QString& path)
+    Foreign foreignAt(const QString& path, const shell::ErrorSite& site)
     {
         if (!isRecordPath(path) || !isRecordName(nameOf(path)))
             return Foreign::None;
-        const QString file = plat::resolvePath(path);
-        const QFileInfo info(file);
+        const Located at = locate(path, site);
+        if (!at.there)
+            return Foreign::None;
+        const QFileInfo info(at.file);
         if (info.isSymLink())
             return Foreign::Link;
         if (!info.exists())
             return Foreign::None;
         if (!info.isFile())
             return Foreign::NotAFile;
-        if (info.size() > plat::kMaxDataFileBytes)
+        if (info.size() > kMaxRecordBytes)
             return Foreign::TooLarge;
         if ((readFaultHook && readFaultHook(path)) || !info.isReadable())
             return Foreign::Unreadable;
@@ -126,7 +180,7 @@ namespace {
         if (const detail::Staging* staged = runOf(site).staging)
             if (const auto* bytes = staged->find(path))
                 return bytes->has_value();
-        return plat::fileExists(path) || QFileInfo(plat::resolvePath(path)).exists();
+        return locate(path, site).there;
     }
 
     bool isMissing(const plat::Error& e)
@@ -150,6 +204,18 @@ namespace {
     }
 } // namespace
 
+NameScope::NameScope(const shell::ErrorSite& site)
+    : run_(runOf(site))
+{
+    ++run_.nameScopes;
+}
+
+NameScope::~NameScope()
+{
+    if (--run_.nameScopes == 0)
+        run_.folders.clear();
+}
+
 std::optional<QStringList> readLines(
     const QString& path, const shell::ErrorSite& site, int maxLines, Missing missing)
 {
@@ -164,17 +230,23 @@ namespace {
         const std::optional<QByteArray>* waiting = staged ? staged->find(path) : nullptr;
         if (!waiting) {
             // What is not a record file reads as a missing record; it is set aside when the
-            // record is written.
-            if (const Foreign kind = foreignAt(path); kind != Foreign::None) {
+            // record is written. A file that is there but cannot be read is no missing record
+            // to a rewrite, though: what it holds would be lost, so the rewrite is not made.
+            if (const Foreign kind = foreignAt(path, site); kind != Foreign::None) {
                 reportOnce(path, plat::err::TypeMismatch,
                     foreignText(kind) + QStringLiteral(" (damaged)"), site);
+                if (use == Use::Rewriting && kind == Foreign::Unreadable)
+                    return std::nullopt;
                 return QStringList {};
             }
         }
         plat::Result<QStringList> read = plat::Error { plat::err::FileNotFound, path };
-        if (!waiting)
-            read = plat::readLines(path);
-        else if (*waiting)
+        if (!waiting) {
+            // A record a scope knows is missing is not looked for again.
+            const Located at = locate(path, site);
+            if (at.there || !at.scoped || missing == Missing::Reported)
+                read = plat::readLines(at.file);
+        } else if (*waiting)
             read = plat::splitLines(plat::decodeGbk(**waiting));
         if (!read) {
             if (!isMissing(read.error()) || missing == Missing::Reported)
@@ -251,14 +323,15 @@ std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& s
     if (const detail::Staging* staged = runOf(site).staging)
         if (const auto* bytes = staged->find(path))
             return *bytes;
-    if (foreignAt(path) != Foreign::None)
+    if (foreignAt(path, site) != Foreign::None)
         return std::nullopt;
-    const QString file = plat::resolvePath(path);
-    QFile f(file);
-    if (!QFileInfo(file).isFile() || f.size() > plat::kMaxDataFileBytes
-        || !f.open(QIODevice::ReadOnly))
+    const Located at = locate(path, site);
+    if (!at.there)
         return std::nullopt;
-    return f.readAll();
+    QFile f(at.file);
+    if (!QFileInfo(at.file).isFile() || f.size() > kMaxRecordBytes || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.read(kMaxRecordBytes + 1);
 }
 
 bool isRecordName(const QString& name)
@@ -327,7 +400,7 @@ namespace {
     // Frees a record's name of what is not a record file, keeping it whole under another name.
     bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
     {
-        const Foreign kind = foreignAt(path);
+        const Foreign kind = foreignAt(path, site);
         if (kind == Foreign::None)
             return true;
         const std::optional<QString> aside
@@ -345,11 +418,16 @@ namespace {
 bool putBytes(
     const QString& path, const QByteArray& bytes, const shell::ErrorSite& site, Failure* failure)
 {
+    const NameScope scope(site);
     if (!allowed(path, site, failure) || !setAsideForeign(path, site, failure))
         return false;
-    const plat::Status written = plat::writeFileAtomically(path, bytes);
-    if (written.ok())
+    const Located at = locate(path, site);
+    const plat::Status written
+        = at.scoped ? plat::replaceFile(at.file, bytes) : plat::writeFileAtomically(path, bytes);
+    if (written.ok()) {
+        noteAdded(at.file, site);
         return true;
+    }
     site.fail(written.error());
     if (failure)
         *failure = classify(path, bytes.size());
@@ -358,18 +436,21 @@ bool putBytes(
 
 bool removeFile(const QString& path, const shell::ErrorSite& site, Failure* failure)
 {
+    const NameScope scope(site);
     if (!allowed(path, site, failure))
         return false;
-    if (foreignAt(path) != Foreign::None) // kept aside, and so gone from its name
+    if (foreignAt(path, site) != Foreign::None) // kept aside, and so gone from its name
         return setAsideForeign(path, site, failure);
-    const QString file = plat::resolvePath(path);
-    if (::remove(QFile::encodeName(file).constData()) == 0) {
+    const Located at = locate(path, site);
+    if (!at.there)
+        return true;
+    const QString& file = at.file;
+    if (::remove(QFile::encodeName(file).constData()) == 0 || errno == ENOENT) {
+        noteRemoved(file, site);
         plat::clearPathCache();
         plat::syncFolder(QFileInfo(file).path());
         return true;
     }
-    if (errno == ENOENT)
-        return true;
     site.fail(plat::err::FileIo, file + QStringLiteral(": the file cannot be removed"));
     if (failure)
         *failure = classify(path, 0);
@@ -454,7 +535,10 @@ bool isDamaged(const QString& path, const QByteArray& bytes)
     return damagedLines(path, plat::splitLines(plat::decodeGbk(bytes)));
 }
 
-bool isForeignEntry(const QString& path) { return foreignAt(path) != Foreign::None; }
+bool isForeignEntry(const QString& path, const shell::ErrorSite& site)
+{
+    return foreignAt(path, site) != Foreign::None;
+}
 
 namespace {
     // A free name beside `file` for what is set aside.
@@ -472,7 +556,8 @@ namespace {
 std::optional<QString> renameAside(
     const QString& path, const QString& stampFormat, const shell::ErrorSite& site)
 {
-    const QString file = plat::resolvePath(path);
+    const NameScope scope(site);
+    const QString file = locate(path, site).file;
     const QString aside = asideName(file, stampFormat);
     // rename(2) moves the name itself: a link stays a link, its target untouched.
     if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
@@ -481,6 +566,8 @@ std::optional<QString> renameAside(
                 + QString::fromLocal8Bit(std::strerror(errno)));
         return std::nullopt;
     }
+    noteRemoved(file, site);
+    noteAdded(aside, site);
     plat::clearPathCache();
     plat::syncFolder(QFileInfo(file).path());
     return QFileInfo(aside).fileName();
@@ -488,15 +575,16 @@ std::optional<QString> renameAside(
 
 bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site)
 {
-    if (isForeignEntry(path))
+    if (isForeignEntry(path, site))
         return true; // renamed aside whole by the change that replaces it
-    const QString file = plat::resolvePath(path);
-    if (!QFileInfo(file).isFile())
+    const Located at = locate(path, site);
+    const QString& file = at.file;
+    if (!at.there || !QFileInfo(file).isFile())
         return true;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return true;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.read(kMaxRecordBytes + 1);
     if (!isDamaged(file, bytes))
         return true;
     const QString copy = asideName(file, QStringLiteral("yyyyMMdd-HHmm"));

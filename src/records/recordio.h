@@ -3,6 +3,8 @@
 // Reading and writing the record and home data files: the conventions every file of this
 // folder shares, written once.
 
+#include "platform/paths.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -18,9 +20,34 @@ class ErrorSite;
 struct AppState;
 }
 
+namespace records {
+struct RunState;
+}
+
 namespace records::io {
 
+// While one is open, the names in the run's records folder are looked up in one reading of the
+// folder, which this layer's own changes keep current: a pass of many reads and changes (an
+// operation, the home refresh, the start's roll-forward) reads the folder once instead of once
+// for every record it does not find there. What another program changes in the folder while one
+// is open may go unseen until the last one closes. Scopes nest.
+class NameScope {
+public:
+    explicit NameScope(const shell::ErrorSite& site);
+    ~NameScope();
+    NameScope(const NameScope&) = delete;
+    NameScope& operator=(const NameScope&) = delete;
+
+private:
+    RunState& run_;
+};
+
 enum class Missing { Silent, Reported };
+
+// The largest record file this layer reads or moves. The largest the program writes holds a few
+// KiB (an id list of 500 ids, the history's 93 lines); a larger one is not a record (see
+// isForeignEntry), which also bounds what one operation can carry.
+inline constexpr qint64 kMaxRecordBytes = 1024 * 1024;
 
 // The lines of a file, at most `maxLines` of them (all when negative). nullopt when the file is
 // missing (reported only with Missing::Reported) or cannot be read (always reported).
@@ -94,7 +121,7 @@ bool isDamaged(const QString& path, const QByteArray& bytes);
 // False when a damaged record could not be kept aside: it must not be replaced then.
 [[nodiscard]] bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site);
 // Whether something other than a readable record file has the record's name.
-bool isForeignEntry(const QString& path);
+bool isForeignEntry(const QString& path, const shell::ErrorSite& site);
 struct SetAside {
     QString file; // the record's name ("288862.mxy")
     QString copy; // the name it is kept under
@@ -128,10 +155,18 @@ void reportRefused(const QString& path, const QString& why, const shell::ErrorSi
 namespace records {
 
 // What this layer keeps for one program run, on the run's shared state (so two runs in one
-// process never see each other's): the changes of the operation open now, the damaged records
-// already reported, and what waits to be told to the learner.
+// process never see each other's): the changes of the operation open now, the folder names of the
+// open name scopes, the damaged records already reported, and what waits to be told to the
+// learner.
 struct RunState {
     io::detail::Staging* staging = nullptr;
+    // The records folders read in the open name scopes, by path (nothing: no folder there).
+    struct Folder {
+        QString onDisk;
+        std::optional<plat::FolderNames> names;
+    };
+    int nameScopes = 0;
+    QHash<QString, Folder> folders {};
     QSet<QString> reported {};
     QList<io::SetAside> setAside {};
     QStringList journalNotices {};

@@ -8,8 +8,10 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "records/learnerrecords.h"
+#include "records/recordio.h"
 #include "shell/printers.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 using testsupport::SampleHome;
@@ -87,6 +89,22 @@ protected:
         open(wrongBook ? 19 : 18);
         for (int p : presses)
             h->click(p);
+    }
+    // A refused clear shows one message, saying what was not saved and `why`; the list, the
+    // review line and the counts stay as startCase seeded them ("0001010203050007", "FTTF").
+    void expectClearRefused(bool wrongBook, const QString& why)
+    {
+        auto& boxes = h->messageBoxes();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const QString told = boxes.shown[0].text;
+        EXPECT_TRUE(told.startsWith(wrongBook ? QStringLiteral("错题本的清空没有保存")
+                                              : QStringLiteral("收藏夹的清空没有保存")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(why)) << told.toStdString();
+        EXPECT_EQ(record(wrongBook ? "288863" : "288862"), "0001010203050007\r\n");
+        EXPECT_EQ(record(wrongBook ? "288873" : "288872"), "FTTF\r\n");
+        EXPECT_EQ(count(wrongBook ? "LblCuoTiWei" : "LblBiaoZhiWei", wrongBook).caption(), "2");
+        EXPECT_EQ(count(wrongBook ? "LblCuoTiYI" : "LblBiaoZhiYI", wrongBook).caption(), "2");
     }
     bool pictureIs(int button, const QString& name)
     {
@@ -366,16 +384,27 @@ TEST_F(CollectionPanels, AClearThatCannotBeSavedIsToldAndKeepsTheCounts)
         records::io::setFaultHook([](const QString&) { return records::io::Failure::FolderFull; });
         h->click(wrongBook ? 25 : 23);
         records::io::setFaultHook({});
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        const QString told = boxes.shown[0].text;
-        EXPECT_TRUE(told.startsWith(wrongBook ? QStringLiteral("错题本的清空没有保存")
-                                              : QStringLiteral("收藏夹的清空没有保存")))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("磁盘已满"))) << told.toStdString();
-        EXPECT_EQ(record(wrongBook ? "288863" : "288862"), "0001010203050007\r\n");
-        EXPECT_EQ(record(wrongBook ? "288873" : "288872"), "FTTF\r\n");
-        EXPECT_EQ(count(wrongBook ? "LblCuoTiWei" : "LblBiaoZhiWei", wrongBook).caption(), "2");
-        EXPECT_EQ(count(wrongBook ? "LblCuoTiYI" : "LblBiaoZhiYI", wrongBook).caption(), "2");
+        expectClearRefused(wrongBook, QStringLiteral("磁盘已满"));
+    }
+}
+
+// Clearing one group with the review line unreadable would take every id for unreviewed: the
+// clear is refused and the learner told why; the list stays byte for byte (a reviewed favourite
+// is not lost) and so do the counts.
+TEST_F(CollectionPanels, AClearWithAnUnreadableReviewLineRemovesNothing)
+{
+    for (const bool wrongBook : { false, true }) {
+        SCOPED_TRACE(wrongBook ? "wrong book" : "favourites");
+        startCase(wrongBook, "0001010203050007", "FTTF", {});
+        const QString review = QFileInfo(h->recordFile(wrongBook ? "288873" : "288872")).fileName();
+        records::io::setReadFaultHook(
+            [review](const QString& path) { return QFileInfo(path).fileName() == review; });
+        auto& boxes = h->messageBoxes();
+        boxes.shown.clear();
+        h->answerBox(true);
+        h->click(wrongBook ? 25 : 23);
+        records::io::setReadFaultHook({});
+        expectClearRefused(wrongBook, QStringLiteral("无法读取"));
     }
 }
 

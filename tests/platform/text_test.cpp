@@ -19,6 +19,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace plat;
 using testsupport::readFile;
@@ -491,6 +492,70 @@ TEST_F(TextFiles, FailedRewriteKeepsTheOldContent)
     // With the limit lifted, the same rewrite goes through.
     ASSERT_TRUE(writeLines(path("keep.txt"), many).ok());
     EXPECT_EQ(readLines(path("keep.txt")).value().size(), many.size());
+}
+
+// A rewrite replaces the name: a link (followed or dangling) gives way to a plain file and its
+// target is never written; a folder or a pipe is refused and stays as it is. Nothing is left over.
+TEST_F(TextFiles, ARewriteNeverWritesThroughALinkOrIntoAPipe)
+{
+    writeFile(path("target.txt"), "target\r\n");
+    ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
+    ASSERT_TRUE(QFile::link(path("nowhere.txt"), path("dangling.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    for (const char* name : { "link.txt", "dangling.txt" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeFileAtomically(path(name), "new\r\n").ok());
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink());
+        EXPECT_EQ(readFile(path(name)), QByteArray("new\r\n"));
+    }
+    const Status pipe = writeFileAtomically(path("pipe.txt"), "new\r\n");
+    ASSERT_FALSE(pipe.ok());
+    EXPECT_EQ(pipe.error().number, err::FileIo);
+    EXPECT_EQ(readFile(path("target.txt")), QByteArray("target\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere.txt")));
+    EXPECT_EQ(entriesOf(dir_.path()),
+        (QStringList { "dangling.txt", "link.txt", "pipe.txt", "target.txt" }));
+}
+
+// The new file takes the old one's permissions, as an edit in place would leave them.
+TEST_F(TextFiles, ARewriteKeepsTheFilesPermissions)
+{
+    const auto mode = [this] {
+        struct stat st { };
+        EXPECT_EQ(::stat(QFile::encodeName(path("kept.txt")).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    writeFile(path("kept.txt"), "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("kept.txt")).constData(), 0640), 0);
+    ASSERT_TRUE(writeLines(path("kept.txt"), { "new" }).ok());
+    EXPECT_EQ(readFile(path("kept.txt")), QByteArray("new\r\n"));
+    EXPECT_EQ(mode(), 0640u);
+}
+
+// The atomic save's temporary names, which a start may remove, and names alike that it must not.
+TEST(SaveTemporaries, OnlyTheAtomicSavesOwnNames)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        { ".ksxt-saving.288862.mxy.AbCdE1", true },
+        { ".ksxt-saving.journal.ksj.zzzzzz", true },
+        { ".ksxt-saving.x.000000", true },
+        { "288862.mxy.AbCdEf", false }, // as earlier versions named them: maybe the learner's
+        { "288862.mxy.backup", false },
+        { ".ksxt-saving.288862.mxy.AbCdE", false },
+        { ".ksxt-saving.288862.mxy.AbCdEfG", false },
+        { ".ksxt-saving.288862.mxyAbCdEf", false },
+        { ".ksxt-saving.288862.mxy.AbC_Ef", false },
+        { ".ksxt-saving.288862.mxy.AbC\u00e9Ef", false },
+        { ".ksxt-saving..AbCdEf", false },
+        { ".KSXT-SAVING.288862.mxy.AbCdEf", false },
+        { "ksxt-saving.288862.mxy.AbCdEf", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSaveTemporary(QString::fromUtf8(c.name)), c.temporary) << c.name;
 }
 
 TEST_F(TextFiles, RewriteGoesToTheFileThatDiffersInCase)

@@ -45,6 +45,7 @@ struct RecordUse {
     std::function<QString(const RecordsDir&)> file;
     std::function<QString(HostileRecordsTable&)> read;
     std::function<bool(HostileRecordsTable&)> write;
+    bool writeReadsItFirst; // the write starts from what the record holds
 };
 
 // What is planted under a record's name.
@@ -82,7 +83,7 @@ protected:
         case Plant::Oversized: {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(f.resize(plat::kMaxDataFileBytes + 1)); // sparse
+            ASSERT_TRUE(f.resize(io::kMaxRecordBytes + 1)); // sparse
             break;
         }
         case Plant::Unreadable:
@@ -117,16 +118,17 @@ std::vector<RecordUse> HostileRecordsTable::uses()
         return l.listLine() + '/' + l.reviewLine();
     };
     return {
-        { "favourites", FavouritesFile, favourites, flagged },
-        { "favourites' review line", FavouritesReviewFile, favourites, flagged },
-        { "wrong book", WrongBookFile, wrongBook, undone },
-        { "wrong book's review line", WrongBookReviewFile, wrongBook, undone },
+        { "favourites", FavouritesFile, favourites, flagged, true },
+        { "favourites' review line", FavouritesReviewFile, favourites, flagged, true },
+        { "wrong book", WrongBookFile, wrongBook, undone, true },
+        { "wrong book's review line", WrongBookReviewFile, wrongBook, undone, true },
         { "paper's wrong questions", [](const RecordsDir& d) { return PaperWrongFile(d, 3); },
             [](HostileRecordsTable& t) { return readPaperWrong(t.dir, 3, t.site).join(','); },
             [](HostileRecordsTable& t) {
                 t.setExercise({ "0101", "0102" }, { 0, 6 }, 8);
                 return writePaperWrong(t.dir, 3, t.exercise, "01010102", t.site);
-            } },
+            },
+            false },
         { "history", ExamHistoryFile,
             [](HostileRecordsTable& t) {
                 const ExamHistory h = readExamHistory(t.dir, t.site);
@@ -134,31 +136,36 @@ std::vector<RecordUse> HostileRecordsTable::uses()
             },
             [](HostileRecordsTable& t) {
                 return recordScoring(t.dir, 2, "2026-12-10 09:00:00", 50, kHandIn, t.site);
-            } },
+            },
+            true },
         { "unit progress", UnitProgressFile,
             [](HostileRecordsTable& t) { return readUnitProgress(t.dir, t.site).join(','); },
             [](HostileRecordsTable& t) {
                 // The units keep their sizes from the module whatever the file was.
                 return refreshUnitProgress(t.dir, QList<int> { 3, 2 }, t.site).mid(0, 2)
                     == QStringList({ "FFF", "FF" });
-            } },
+            },
+            true },
         { "input-method option", ImeOptionFile,
             [](HostileRecordsTable& t) {
                 const ImeOption o = readImeOption(t.dir, t.site);
                 return QStringLiteral("on %1, checked %2").arg(o.on).arg(o.checked);
             },
-            [](HostileRecordsTable& t) { return writeImeOption(t.dir, true, t.site); } },
+            [](HostileRecordsTable& t) { return writeImeOption(t.dir, true, t.site); }, false },
         { "random papers", RandomPaperFile,
             [](HostileRecordsTable& t) { return QString::number(randomPaperCount(t.dir, t.site)); },
             [](HostileRecordsTable& t) {
                 return addRandomPaper(t.dir, paperIdLine(4), 0, kHandIn, t.site).ok;
-            } },
+            },
+            true },
     };
 }
 
 // Whatever has a record's name, a read sees no more than a missing record (never a link's
 // target) and says so; the next write keeps it whole under another name, tells the learner
-// once, writes a plain file in its place and leaves a link's target as it was.
+// once, writes a plain file in its place and leaves a link's target as it was. A file that is
+// there but cannot be read is the exception for a write that starts from it: that write is not
+// made, and the file stays as it is.
 TEST_F(HostileRecordsTable, EveryRecordNameAgainstEveryHostileEntry)
 {
     const struct {
@@ -188,6 +195,14 @@ TEST_F(HostileRecordsTable, EveryRecordNameAgainstEveryHostileEntry)
             }
             EXPECT_TRUE(reportedAbout(file));
 
+            if (p.plant == Plant::Unreadable && use.writeReadsItFirst) {
+                EXPECT_FALSE(use.write(*this));
+                io::setReadFaultHook({});
+                EXPECT_EQ(testsupport::readFile(file), targetBytes);
+                EXPECT_TRUE(keptAs(file).isEmpty());
+                EXPECT_TRUE(io::takeSetAside(reporter).isEmpty());
+                continue;
+            }
             ASSERT_TRUE(use.write(*this));
             io::setReadFaultHook({});
             const QFileInfo now(file);
@@ -210,7 +225,7 @@ TEST_F(HostileRecordsTable, EveryRecordNameAgainstEveryHostileEntry)
                 EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir());
                 break;
             case Plant::Oversized:
-                EXPECT_EQ(aside.size(), plat::kMaxDataFileBytes + 1);
+                EXPECT_EQ(aside.size(), io::kMaxRecordBytes + 1);
                 break;
             case Plant::Unreadable:
                 EXPECT_EQ(testsupport::readFile(kept), targetBytes);
@@ -345,11 +360,35 @@ TEST_F(HostileRecords, ADamagedJournalIsToldKeptAndNoLongerInTheWay)
     QByteArray nul = encodeJournal({ { "288862.mxy", QByteArray("0909\r\n") } });
     nul.replace("288862.mxy", QByteArray("notes\0.mxy", 10));
     const QString target = tmp.path() + QStringLiteral("/elsewhere.txt");
+    // Whole journals of `count` files, each a paper's wrong-question list of its own.
+    const auto ofFiles = [](int count) {
+        QList<JournalEntry> entries;
+        for (int n = 0; n < count; ++n)
+            entries.append({ QStringLiteral("%1.mxy").arg(100000 + n), QByteArray("0909\r\n") });
+        return encodeJournal(entries);
+    };
     const struct {
         const char* name;
         std::function<void()> plant;
         QStringList named; // the records the learner is told of
     } cases[] = {
+        // No save changes more than thirteen files (a random paper added to ten).
+        { "fourteen files", [&] { putRaw(JournalFile(dir), ofFiles(14)); }, {} },
+        { "five thousand files", [&] { putRaw(JournalFile(dir), ofFiles(5000)); }, {} },
+        { "a file named twice",
+            [&] {
+                putRaw(JournalFile(dir),
+                    encodeJournal({ { "288862.mxy", QByteArray("0909\r\n") },
+                        { "288892.mxy", QByteArray("x\r\n") }, { "288862.mxy", std::nullopt } }));
+            },
+            {} },
+        { "a file named twice in two cases",
+            [&] {
+                putRaw(JournalFile(dir),
+                    encodeJournal({ { "288862.mxy", QByteArray("0909\r\n") },
+                        { "288862.MXY", QByteArray("0101\r\n") } }));
+            },
+            {} },
         { "cut short in its second file",
             [&] { putRaw(JournalFile(dir), whole.left(whole.indexOf("x\r\n"))); },
             { "收藏夹", "考试成绩记录" } },
@@ -402,6 +441,39 @@ TEST_F(HostileRecords, ADamagedJournalIsToldKeptAndNoLongerInTheWay)
     EXPECT_TRUE(QFileInfo(keptAs(JournalFile(dir))).isDir());
 }
 
+// A journal is read whole only up to the largest one a save can write: thirteen files, each of
+// the largest size a record may have. One byte more and it is set aside like any damaged one.
+TEST_F(HostileRecords, AJournalIsReadUpToItsLimitAndNoFurther)
+{
+    const auto journal = [](qint64 lastSize) {
+        QList<JournalEntry> entries;
+        for (int n = 0; n < 13; ++n)
+            entries.append({ QStringLiteral("1824%1.mxy").arg(n, 2, 10, QLatin1Char('0')),
+                QByteArray(n == 12 ? lastSize : io::kMaxRecordBytes, 'x') });
+        return encodeJournal(entries);
+    };
+    const qint64 mib = 1024 * 1024;
+    const QByteArray atLimit = journal(mib);
+    // The header, thirteen "write 1048576 1824nn.mxy" lines with their bytes, and the end.
+    ASSERT_EQ(atLimit.size(), 23 + 13 * (25 + mib + 1) + 4);
+
+    seed();
+    putRaw(JournalFile(dir), atLimit);
+    EXPECT_TRUE(rollForward(dir, site));
+    EXPECT_FALSE(QFileInfo::exists(JournalFile(dir)));
+    EXPECT_TRUE(keptAs(JournalFile(dir)).isEmpty());
+    EXPECT_EQ(testsupport::readFile(PaperWrongFile(dir, 12)), QByteArray(mib, 'x'));
+    EXPECT_TRUE(takeJournalNotices(reporter).isEmpty());
+
+    seed();
+    const Files before = snapshot();
+    putRaw(JournalFile(dir), journal(mib + 1));
+    EXPECT_TRUE(rollForward(dir, site));
+    EXPECT_EQ(snapshot(), before) << "nothing of it applied";
+    EXPECT_EQ(QFileInfo(keptAs(JournalFile(dir))).size(), atLimit.size() + 1);
+    EXPECT_EQ(takeJournalNotices(reporter).size(), 1);
+}
+
 // A damaged journal that cannot be moved out of the way is never completed: a save it stops
 // leaves the records as they were and says so, promising nothing to come.
 TEST_F(HostileRecords, ADamagedJournalThatCannotBeMovedPromisesNothing)
@@ -436,33 +508,38 @@ TEST_F(HostileRecords, ADamagedJournalThatCannotBeMovedPromisesNothing)
 }
 
 // A start removes the temporary files that rewrites cut short left behind, by the atomic save's
-// own names only, and nothing else.
+// own names only. Every other file stays byte for byte: a learner's copies with names alike
+// ("288862.mxy.backup"), and names as earlier versions' saves left them, which a learner's
+// file may have too.
 TEST_F(HostileRecords, AStartRemovesOnlyTheRewritesOwnLeftovers)
 {
     seed();
-    const QStringList leftovers
-        = { "288862.mxy.AbCdEf", "182420.mxy.q1W2e3", "journal.ksj.XyZabc" };
-    const QStringList others = { "288862.mxy.damaged-20261210-0930", "288862.mxy.AbCdE",
-        "288862.mxy.AbCdEfG", "notes.txt", "28886.mxy.AbCdEf", "288862.txt.AbCdEf" };
+    const QStringList leftovers = { ".ksxt-saving.288862.mxy.AbCdEf",
+        ".ksxt-saving.182420.mxy.q1W2e3", ".ksxt-saving.journal.ksj.XyZabc",
+        ".ksxt-saving.288862.mxy.damaged-20261210-0930.a1B2c3" };
+    const QStringList others
+        = { "288862.mxy.backup", "288893.mxy.Backup", "journal.ksj.Copy01", "288862.mxy.AbCdEf",
+              "182420.mxy.q1W2e3", "journal.ksj.XyZabc", "288862.mxy.damaged-20261210-0930",
+              ".ksxt-saving.288862.mxy.AbCdE", ".ksxt-saving.288862.mxy.AbCdEfG",
+              ".ksxt-saving.288862.mxy.AbC-Ef", ".KSXT-SAVING.288862.mxy.AbCdEf",
+              "ksxt-saving.288862.mxy.AbCdEf", ".ksxt-saving..AbCdEf", "notes.txt" };
     for (const QString& name : leftovers + others)
-        putRaw(dir.path + "/" + name, "x");
-    QDir().mkpath(dir.path + "/288863.mxy.QwErTy"); // a folder is not a leftover
+        putRaw(dir.path + "/" + name, name.toUtf8() + "\r\n");
+    QDir().mkpath(dir.path + "/.ksxt-saving.288863.mxy.QwErTy"); // a folder is not a leftover
     putRaw(tmp.path() + "/elsewhere.txt", "x");
-    QFile::link(tmp.path() + "/elsewhere.txt", dir.path + "/288872.mxy.LnKaBc");
+    QFile::link(tmp.path() + "/elsewhere.txt", dir.path + "/.ksxt-saving.288872.mxy.LnKaBc");
     const Files before = snapshot();
 
     EXPECT_TRUE(rollForward(dir, site));
     for (const QString& name : leftovers)
         EXPECT_FALSE(QFileInfo::exists(dir.path + "/" + name)) << name.toStdString();
     for (const QString& name : others)
-        EXPECT_TRUE(QFileInfo::exists(dir.path + "/" + name)) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(dir.path + "/288863.mxy.QwErTy").isDir());
-    EXPECT_TRUE(QFileInfo(dir.path + "/288872.mxy.LnKaBc").isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/elsewhere.txt"));
-    Files untouched = before;
-    for (const QString& name : leftovers)
-        untouched.erase(name);
-    EXPECT_EQ(snapshot(), untouched) << "the records themselves untouched";
+        EXPECT_EQ(testsupport::readFile(dir.path + "/" + name), name.toUtf8() + "\r\n")
+            << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.path + "/.ksxt-saving.288863.mxy.QwErTy").isDir());
+    EXPECT_TRUE(QFileInfo(dir.path + "/.ksxt-saving.288872.mxy.LnKaBc").isSymLink());
+    EXPECT_EQ(testsupport::readFile(tmp.path() + "/elsewhere.txt"), QByteArray("x"));
+    EXPECT_EQ(snapshot(), before) << "the records themselves untouched";
 }
 
 } // namespace hostiletest

@@ -3,6 +3,8 @@
 #include "recordstest.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -269,6 +271,85 @@ TEST_F(LearnerRecords, AClearThatCannotBeSavedSaysWhy)
             EXPECT_FALSE(reports.empty());
         }
     }
+}
+
+// Which ids a clear of one group removes is read from the review line: when it, or the list, is
+// there without being a readable record (unreadable, a link, a folder, oversized), the clear is
+// refused and says why; nothing is removed on a guess and nothing is set aside.
+TEST_F(LearnerRecords, AClearThatCannotReadItsFilesRemovesNothing)
+{
+    const QString target = tmp.path() + QStringLiteral("/elsewhere.txt");
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> plant;
+    } plants[] = {
+        { "unreadable",
+            [&](const QString& file) {
+                put(file, { "TF" });
+                io::setReadFaultHook([file](const QString& path) {
+                    return QFileInfo(path).fileName() == QFileInfo(file).fileName();
+                });
+            } },
+        { "link",
+            [&](const QString& file) {
+                putRaw(target, "TT\r\n");
+                ASSERT_TRUE(QFile::link(target, file));
+            } },
+        { "folder", [&](const QString& file) { ASSERT_TRUE(QDir().mkpath(file + "/inside")); } },
+        { "oversized",
+            [&](const QString& file) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_TRUE(f.resize(io::kMaxRecordBytes + 1)); // sparse
+            } },
+    };
+    for (const bool wrongBook : { false, true }) {
+        const QString list = wrongBook ? WrongBookFile(dir) : FavouritesFile(dir);
+        const QString review = wrongBook ? WrongBookReviewFile(dir) : FavouritesReviewFile(dir);
+        for (const QString& planted : { review, list }) {
+            for (const auto& p : plants) {
+                for (const ReviewGroups group : { UnreviewedGroup, ReviewedGroup }) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2 %3, group %4")
+                                     .arg(wrongBook ? "wrong book" : "favourites",
+                                         QFileInfo(planted).fileName(), p.name)
+                                     .arg(group)
+                                     .toStdString());
+                    QDir(dir.path).removeRecursively();
+                    QDir().mkpath(dir.path);
+                    put(list, { "01010102" });
+                    put(review, { "TF" });
+                    QFile::remove(planted);
+                    p.plant(planted);
+                    const QString other = planted == list ? review : list;
+                    const QByteArray otherBytes = testsupport::readFile(other);
+                    const QFileInfo before(planted);
+                    reports.clear();
+
+                    const Cleared cleared = wrongBook ? clearWrongBook(dir, group, site)
+                                                      : clearFavourites(dir, group, site);
+                    io::setReadFaultHook({});
+                    EXPECT_FALSE(cleared.saved.ok);
+                    EXPECT_FALSE(cleared.changed);
+                    EXPECT_EQ(cleared.saved.why, io::Failure::Unreadable);
+                    EXPECT_EQ(cleared.saved.left, Left::Old);
+                    EXPECT_EQ(testsupport::readFile(other), otherBytes);
+                    const QFileInfo after(planted);
+                    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+                    EXPECT_EQ(after.isDir(), before.isDir());
+                    EXPECT_EQ(after.size(), before.size());
+                    EXPECT_TRUE(keptAs(planted).isEmpty());
+                    EXPECT_TRUE(io::takeSetAside(reporter).isEmpty());
+                    EXPECT_FALSE(reports.empty());
+                    const QString message
+                        = notSavedMessage(QStringLiteral("收藏夹的清空"), cleared.saved);
+                    EXPECT_TRUE(message.contains(QStringLiteral("无法读取")))
+                        << message.toStdString();
+                    EXPECT_FALSE(message.contains(QStringLiteral("磁盘"))) << message.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(target), QByteArray("TT\r\n"));
 }
 
 TEST_F(LearnerRecords, APapersWrongQuestions)
@@ -681,6 +762,14 @@ TEST_F(LearnerRecords, ARewriteKilledBeforeItsRenameLeavesTheOldFileWhole)
     EXPECT_EXIT(killedWhileWriting(), ::testing::KilledBySignal(SIGXFSZ), "");
     EXPECT_EQ(text(ExamHistoryFile(dir)), old);
     EXPECT_EQ(readExamHistory(dir, site).bestScore(2), "2");
+
+    // What it left beside the records is the atomic save's own, and the next start removes it
+    // (and only it).
+    const auto files = [&] { return QDir(dir.path).entryList(QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(files().size(), 2) << files().join(' ').toStdString();
+    EXPECT_TRUE(rollForward(dir, site));
+    EXPECT_EQ(files(), QStringList { "288892.mxy" });
+    EXPECT_EQ(text(ExamHistoryFile(dir)), old);
 }
 
 } // namespace

@@ -255,4 +255,55 @@ TEST_F(RecordOperations, AnUnfinishedSaveIsCompletedBeforeTheNextOne)
         << "the next one goes through";
 }
 
+// The largest save there is, a random paper added to ten (the list, the history and the
+// wrong-question lists of papers 20 to 30), goes through its journal: cut short after the
+// journal is written, the next start completes it.
+TEST_F(RecordOperations, TheLargestSaveFitsItsJournal)
+{
+    const auto tenPapers = [this] {
+        seed();
+        QStringList papers;
+        for (int p = 1; p <= 10; ++p)
+            papers << paperIdLine(p);
+        put(RandomPaperFile(dir), papers << "");
+        for (int p = 20; p <= 29; ++p)
+            put(PaperWrongFile(dir, p), { QStringLiteral("01%1").arg(p) });
+    };
+    tenPapers();
+    ASSERT_TRUE(addRandomPaper(dir, paperIdLine(11), 10, kNow, site).ok);
+    const Files after = snapshot();
+
+    tenPapers();
+    faultAt(2, true); // the journal is written, then the disk is full
+    EXPECT_FALSE(addRandomPaper(dir, paperIdLine(11), 10, kNow, site).ok);
+    io::setFaultHook({});
+    const std::optional<QList<JournalEntry>> journal
+        = decodeJournal(testsupport::readFile(JournalFile(dir)));
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(journal->size(), 13);
+    EXPECT_TRUE(rollForward(dir, site));
+    EXPECT_EQ(snapshot(), after) << differing(snapshot(), after).join(' ').toStdString();
+    EXPECT_TRUE(keptAs(JournalFile(dir)).isEmpty());
+}
+
+// A record whose name differs in case on disk ("288862.MXY") is the record: read, and rewritten
+// under its own name by an operation, which never makes a second file beside it.
+TEST_F(RecordOperations, ARecordNamedInAnotherCaseIsRewrittenInPlace)
+{
+    seed();
+    QFile::rename(FavouritesFile(dir), dir.path + "/288862.MXY");
+    QFile::rename(FavouritesReviewFile(dir), dir.path + "/288872.Mxy");
+    EXPECT_EQ(readFavourites(dir, site).listLine(), "01010102");
+    setExercise({ "0101", "0305" }, { 2, 2 }, 0);
+    {
+        Operation op(dir, site);
+        ASSERT_TRUE(addFlaggedFavourites(dir, exercise, site));
+        ASSERT_TRUE(op.commit(site));
+    }
+    EXPECT_EQ(text(dir.path + "/288862.MXY"), "010101020305\r\n");
+    EXPECT_EQ(text(dir.path + "/288872.Mxy"), "TFF\r\n");
+    EXPECT_FALSE(QFileInfo::exists(FavouritesFile(dir)));
+    EXPECT_FALSE(QFileInfo::exists(FavouritesReviewFile(dir)));
+}
+
 } // namespace
