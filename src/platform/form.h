@@ -58,10 +58,11 @@ public:
     // timers and destroys the controls.
     void unload();
     // Shows the window. Modal: runs a nested event loop in which other windows get no input and
-    // every timer keeps ticking, until the form is hidden or unloaded. A modal form is a dialog
-    // of the window in use (`Runtime::windowInUse`): kept above it by the window manager, of a
-    // fixed size, without minimise or maximise, centred on it when the form is centred, and put
-    // back at once when something minimises it while it blocks.
+    // every timer keeps ticking, until the form is hidden or unloaded. A modal form is a dialog:
+    // kept by the window manager above the window last used (`Runtime::latestShown`), of a fixed
+    // size, without minimise or maximise, centred on the window in use (`Runtime::windowInUse`)
+    // when the form is centred, and put back at once when something minimises it while it
+    // blocks.
     void show(bool modal = false);
     void hide();
     bool visible() const; // shown now (does not load)
