@@ -11,14 +11,17 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -400,14 +403,29 @@ Status writeLines(const QString& path, const QStringList& lines)
     return writeFileAtomically(path, encodeLines(lines));
 }
 
+Status plainFileOrNothingAt(const QString& file)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return {}; // nothing there (or a folder on the way, which the write itself reports)
+    if (S_ISLNK(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("a link has that name; not followed"));
+    if (S_ISDIR(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+    if (!S_ISREG(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+    return {};
+}
+
 Status writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const Result<QString> target = writeTarget(path);
     if (!target)
         return target.status();
     const QString& file = target.value();
-    if (QFileInfo(file).isDir())
-        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+    // QSaveFile would write through a link to its target.
+    if (const Status plain = plainFileOrNothingAt(file); !plain)
+        return plain;
 
     // QSaveFile writes a temporary file beside the target, syncs it to disk on commit and only
     // then renames it over the target; any failure removes the temporary file.
@@ -433,14 +451,34 @@ Status appendLine(const QString& path, const QString& line)
     if (!target)
         return target.status();
     const QString& file = target.value();
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fileError(err::FileIo, file, f.errorString());
+    // A link is not followed (O_NOFOLLOW), and a pipe without a reader is not waited for
+    // (O_NONBLOCK): opening one would block the program for ever. Whatever opened is written
+    // only when it is a regular file.
+    const int fd = ::open(QFile::encodeName(file).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ELOOP)
+            return fileError(
+                err::FileIo, file, QStringLiteral("a link has that name; not followed"));
+        if (why == ENXIO)
+            return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+        return fileError(err::FileIo, file, QString::fromLocal8Bit(std::strerror(why)));
+    }
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+    }
     const QByteArray bytes = encodeGbk(line) + QByteArrayLiteral("\r\n");
     // One write, so lines appended by two programs do not interleave.
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return fileError(err::FileIo, file, f.errorString());
-    f.close();
+    const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    const int why = errno;
+    ::close(fd);
+    if (written != bytes.size())
+        return fileError(err::FileIo, file,
+            written < 0 ? QString::fromLocal8Bit(std::strerror(why))
+                        : QStringLiteral("the entry was cut short"));
     return {};
 }
 

@@ -42,12 +42,20 @@ Result<QStringList> readLines(const QString& path, qint64 maxBytes = kMaxDataFil
 Status writeLines(const QString& path, const QStringList& lines);
 // The bytes writeLines writes: GBK with CR LF after every line.
 QByteArray encodeLines(const QStringList& lines);
+// A name already taken by a link, a folder, a pipe or a device is refused (err::FileIo, the
+// reason in the description): a write replaces a plain file, never a link's target.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Whether a write may go to `file` (a path as on disk): nothing has the name, or a plain file
+// that is not a link; otherwise err::FileIo saying what is there.
+Status plainFileOrNothingAt(const QString& file);
 
 // Flushes a folder's entries to disk after a file in it was renamed or removed (best effort).
 void syncFolder(const QString& folder);
 
 // Appends one line (GBK, CR LF) to a file, creating it; for logs. Errors as for writeLines.
+// Only a plain file is written: a link at the name is not followed and a pipe or device is
+// never waited on (it is opened without blocking and refused), both err::FileIo.
 Status appendLine(const QString& path, const QString& line);
 
 // The numeric reading of a record field: blanks (spaces, tabs, CR, LF) are ignored anywhere,

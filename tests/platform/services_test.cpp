@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "support/fakeservices.h"
 
@@ -264,6 +265,77 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
     Status noFolder = http.download(
         server.url("/ok"), dir.filePath(QStringLiteral("no/such/folder/f.mxy")), 5000);
     EXPECT_FALSE(noFolder.ok());
+}
+
+// A download replaces a plain file at its name and nothing else: a link keeps its target's
+// bytes and stays a link, a pipe or a folder stays as it is, and nothing is left beside them.
+TEST_F(HttpTest, ADownloadNeverWritesThroughALinkNorReplacesWhatIsNotAFile)
+{
+    enum class Entry { LinkToAFile, Pipe, Folder, PlainFile };
+    const struct {
+        const char* name;
+        Entry entry;
+    } cases[] = {
+        { "a link to a file elsewhere", Entry::LinkToAFile },
+        { "a pipe", Entry::Pipe },
+        { "a folder", Entry::Folder },
+        { "a plain file", Entry::PlainFile },
+    };
+    const QByteArray elsewhere = "the target's own bytes";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString name = tmp.filePath(QStringLiteral("170100.mxy"));
+        const QString target = tmp.filePath(QStringLiteral("elsewhere.txt"));
+        testsupport::PlantedPipes pipes;
+        switch (c.entry) {
+        case Entry::LinkToAFile:
+            testsupport::writeFile(target, elsewhere);
+            ASSERT_TRUE(QFile::link(target, name));
+            break;
+        case Entry::Pipe:
+            ASSERT_TRUE(pipes.plant(name));
+            break;
+        case Entry::Folder:
+            testsupport::writeFile(name + QStringLiteral("/inside"), "inside");
+            break;
+        case Entry::PlainFile:
+            testsupport::writeFile(name, "old");
+            break;
+        }
+        clearPathCache();
+        const Status status = http.download(server.url("/ok"), name, 5000);
+        EXPECT_FALSE(pipes.fired());
+        const QFileInfo after(name);
+        switch (c.entry) {
+        case Entry::LinkToAFile:
+            ASSERT_FALSE(status.ok());
+            EXPECT_TRUE(status.error().description.contains(QLatin1String("link")))
+                << status.error().description.toStdString();
+            EXPECT_TRUE(after.isSymLink());
+            EXPECT_EQ(testsupport::readFile(target), elsewhere);
+            break;
+        case Entry::Pipe:
+            ASSERT_FALSE(status.ok());
+            EXPECT_FALSE(after.isFile());
+            EXPECT_TRUE(after.exists());
+            break;
+        case Entry::Folder:
+            ASSERT_FALSE(status.ok());
+            EXPECT_EQ(testsupport::readFile(name + QStringLiteral("/inside")), "inside");
+            break;
+        case Entry::PlainFile:
+            ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
+            EXPECT_EQ(testsupport::readFile(name), QByteArray(LoopbackServer::okBody));
+            break;
+        }
+        EXPECT_EQ(
+            QDir(tmp.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            c.entry == Entry::LinkToAFile ? 2 : 1)
+            << "nothing left beside it";
+    }
 }
 
 // A server answering with a body without end must not fill the memory or the disk: a list fetch

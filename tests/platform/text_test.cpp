@@ -18,7 +18,10 @@
 #include <limits>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace plat;
 using testsupport::readFile;
@@ -527,4 +530,102 @@ TEST_F(TextFiles, AppendLineFailures)
     const Status onFolder = appendLine(path("logdir"), "x");
     ASSERT_FALSE(onFolder.ok());
     EXPECT_EQ(onFolder.error().number, err::FileIo);
+}
+
+// What may stand at the name a log entry or a rewrite goes to. Only a plain file is written: a
+// link is not followed (its target keeps its bytes, the link stays), and a pipe is neither
+// waited on (with or without a reader) nor written into.
+TEST_F(TextFiles, WritesTakeOnlyAPlainFileAndNeverWaitOnAPipe)
+{
+    enum class Entry { LinkToAFile, DanglingLink, Pipe, ReadPipe, Folder, PlainFile };
+    const struct {
+        const char* name;
+        Entry entry;
+        const char* reason; // empty: written
+    } cases[] = {
+        { "a link to a file elsewhere", Entry::LinkToAFile, "a link has that name" },
+        { "a link to nothing", Entry::DanglingLink, "a link has that name" },
+        { "a pipe nobody reads", Entry::Pipe, "not a regular file" },
+        { "a pipe someone reads", Entry::ReadPipe, "not a regular file" },
+        { "a folder", Entry::Folder, "" },
+        { "the learner's plain file", Entry::PlainFile, nullptr },
+    };
+    const QByteArray elsewhere = "the target's own bytes\r\n";
+    for (const auto& c : cases) {
+        for (const bool append : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (append ? ", appended" : ", rewritten"));
+            QTemporaryDir tmp;
+            const QString name = tmp.filePath(QStringLiteral("20240309070530.txt"));
+            const QString target = tmp.filePath(QStringLiteral("elsewhere.txt"));
+            testsupport::PlantedPipes pipes;
+            int reader = -1;
+            switch (c.entry) {
+            case Entry::LinkToAFile:
+                writeFile(target, elsewhere);
+                ASSERT_TRUE(QFile::link(target, name));
+                break;
+            case Entry::DanglingLink:
+                ASSERT_TRUE(QFile::link(target, name));
+                break;
+            case Entry::Pipe:
+            case Entry::ReadPipe:
+                ASSERT_TRUE(pipes.plant(name));
+                if (c.entry == Entry::ReadPipe)
+                    reader = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+                break;
+            case Entry::Folder:
+                writeFile(name + QStringLiteral("/inside.txt"), "inside");
+                break;
+            case Entry::PlainFile:
+                writeFile(name, "kept\r\n");
+                break;
+            }
+            clearPathCache();
+
+            const Status s = append ? appendLine(name, QStringLiteral("entry"))
+                                    : writeFileAtomically(name, "new\r\n");
+            EXPECT_FALSE(pipes.fired()) << "the write waited on the pipe";
+            QFileInfo after(name);
+            if (!c.reason) {
+                ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
+                EXPECT_EQ(readFile(name), append ? QByteArray("kept\r\nentry\r\n") : "new\r\n");
+                continue;
+            }
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().number, err::FileIo);
+            EXPECT_TRUE(s.error().description.contains(QLatin1String(c.reason)))
+                << s.error().description.toStdString();
+            switch (c.entry) {
+            case Entry::LinkToAFile:
+            case Entry::DanglingLink:
+                EXPECT_TRUE(after.isSymLink());
+                EXPECT_EQ(after.symLinkTarget(), target);
+                EXPECT_EQ(readFile(target), c.entry == Entry::LinkToAFile ? elsewhere : "");
+                EXPECT_EQ(QFileInfo::exists(target), c.entry == Entry::LinkToAFile);
+                break;
+            case Entry::Pipe:
+            case Entry::ReadPipe: {
+                struct stat st { };
+                ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &st), 0);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                if (reader >= 0) {
+                    char byte = 0;
+                    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+                }
+                break;
+            }
+            case Entry::Folder:
+                EXPECT_EQ(readFile(name + QStringLiteral("/inside.txt")), "inside");
+                break;
+            case Entry::PlainFile:
+                break;
+            }
+            if (reader >= 0)
+                ::close(reader);
+            const QStringList expected = c.entry == Entry::LinkToAFile
+                ? QStringList { "20240309070530.txt", "elsewhere.txt" }
+                : QStringList { "20240309070530.txt" };
+            EXPECT_EQ(entriesOf(tmp.path()).size(), expected.size()) << "no temporary left";
+        }
+    }
 }

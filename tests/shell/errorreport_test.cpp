@@ -1,6 +1,7 @@
 #include "core/errorreport.h"
 
 #include "loopbackserver.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -103,6 +105,57 @@ TEST_F(ReporterTest, EntriesTheRunLogCannotTakeGoToStandardError)
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("\n第二条\n"))) << err.toStdString();
     EXPECT_TRUE(err.contains(state.LogPath)) << "the reason names the log";
+}
+
+// What stands at the run log's name is written only when it is a plain file (a learner's file
+// there keeps its bytes and gains the entry); a link's target is never appended to and a pipe
+// never holds the program. Each entry the log cannot take goes to the standard error with why.
+TEST_F(ReporterTest, TheRunLogIsWrittenOnlyWhenItIsAPlainFile)
+{
+    enum class Entry { Link, Pipe, PlainFile };
+    const struct {
+        const char* name;
+        Entry entry;
+        const char* said; // on the standard error; empty: the entry is in the log
+    } cases[] = {
+        { "a link to a file elsewhere", Entry::Link, "a link has that name" },
+        { "a pipe", Entry::Pipe, "not a regular file" },
+        { "the learner's file", Entry::PlainFile, "" },
+    };
+    const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+    const QByteArray elsewhere = "the target's own bytes\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(state.LogPath);
+        testsupport::PlantedPipes pipes;
+        switch (c.entry) {
+        case Entry::Link:
+            writeFile(target, elsewhere);
+            ASSERT_TRUE(QFile::link(target, state.LogPath));
+            break;
+        case Entry::Pipe:
+            ASSERT_TRUE(pipes.plant(state.LogPath));
+            break;
+        case Entry::PlainFile:
+            writeFile(state.LogPath, "kept\r\n");
+            break;
+        }
+        plat::clearPathCache();
+        testing::internal::CaptureStderr();
+        shell::AppendLog(state.LogPath, QStringLiteral("条目"), kWhen);
+        const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(pipes.fired()) << "the start would have waited for ever";
+        if (!*c.said) {
+            EXPECT_EQ(err, QString());
+            EXPECT_EQ(log(), "kept\r\n" + entry(QStringLiteral("条目\r\n")));
+            continue;
+        }
+        EXPECT_TRUE(err.contains(QStringLiteral("\n条目\n"))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.said))) << err.toStdString();
+        EXPECT_EQ(readFile(target), elsewhere);
+        EXPECT_TRUE(QFileInfo(state.LogPath).isSymLink() == (c.entry == Entry::Link));
+        EXPECT_FALSE(QFileInfo(state.LogPath).isFile() && c.entry == Entry::Pipe);
+    }
 }
 
 TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
