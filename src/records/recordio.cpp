@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/operation.h"
+#include "records/recordfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,8 +70,22 @@ namespace {
         return QFileInfo(path).dir().dirName() == QStringLiteral("ksdata");
     }
 
-    // What has a record's name when it is not a readable record file.
+    // What has a file's name when it is not a plain file of its kind.
     enum class Foreign { None, Link, NotAFile, TooLarge, Unreadable };
+
+    Foreign entryAt(const QString& path)
+    {
+        const QFileInfo info(plat::resolvePath(path));
+        if (info.isSymLink())
+            return Foreign::Link;
+        if (!info.exists())
+            return Foreign::None;
+        if (!info.isFile())
+            return Foreign::NotAFile;
+        if (info.size() > maxBytesOf(path))
+            return Foreign::TooLarge;
+        return Foreign::None;
+    }
 
     // Only record names: the journal beside them is larger than a record may be, and has its
     // own rules.
@@ -78,30 +93,32 @@ namespace {
     {
         if (!isRecordPath(path) || !isRecordName(nameOf(path)))
             return Foreign::None;
-        const QString file = plat::resolvePath(path);
-        const QFileInfo info(file);
-        if (info.isSymLink())
-            return Foreign::Link;
-        if (!info.exists())
-            return Foreign::None;
-        if (!info.isFile())
-            return Foreign::NotAFile;
-        if (info.size() > plat::kMaxDataFileBytes)
-            return Foreign::TooLarge;
-        if ((readFaultHook && readFaultHook(path)) || !info.isReadable())
+        if (const Foreign kind = entryAt(path); kind != Foreign::None)
+            return kind;
+        const QFileInfo info(plat::resolvePath(path));
+        if (info.exists() && ((readFaultHook && readFaultHook(path)) || !info.isReadable()))
             return Foreign::Unreadable;
         return Foreign::None;
+    }
+
+    // What a write must not go through or replace: a record's name as the records read it,
+    // any other name when a link, a folder, a pipe or a file past its kind's limit has it.
+    Foreign foreignToWrite(const QString& path)
+    {
+        if (isRecordPath(path) && isRecordName(nameOf(path)))
+            return foreignAt(path);
+        return entryAt(path);
     }
 
     QString foreignText(Foreign kind)
     {
         switch (kind) {
         case Foreign::Link:
-            return QStringLiteral("a link, not a record file (its target is not read)");
+            return QStringLiteral("a link, not a plain file (its target is not read)");
         case Foreign::NotAFile:
             return QStringLiteral("not a file");
         case Foreign::TooLarge:
-            return QStringLiteral("larger than a record file may be");
+            return QStringLiteral("larger than a file of its kind may be");
         default:
             return QStringLiteral("cannot be read");
         }
@@ -173,7 +190,7 @@ namespace {
         }
         plat::Result<QStringList> read = plat::Error { plat::err::FileNotFound, path };
         if (!waiting)
-            read = plat::readLines(path);
+            read = plat::readLines(path, maxBytesOf(path));
         else if (*waiting)
             read = plat::splitLines(plat::decodeGbk(**waiting));
         if (!read) {
@@ -255,10 +272,9 @@ std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& s
         return std::nullopt;
     const QString file = plat::resolvePath(path);
     QFile f(file);
-    if (!QFileInfo(file).isFile() || f.size() > plat::kMaxDataFileBytes
-        || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || f.size() > maxBytesOf(path) || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return f.readAll();
+    return f.read(maxBytesOf(path));
 }
 
 bool isRecordName(const QString& name)
@@ -316,18 +332,19 @@ namespace {
     // Logs that the record `name` was kept as `copy` because it is `what`, and lists it for the
     // learner.
     void keptAside(
-        const QString& name, const QString& what, const QString& copy, const shell::ErrorSite& site)
+        const QString& path, const QString& what, const QString& copy, const shell::ErrorSite& site)
     {
+        const QFileInfo info(path);
         site.fail(plat::err::TypeMismatch,
-            name + QStringLiteral(": ") + what + QStringLiteral("; kept as ") + copy
+            info.fileName() + QStringLiteral(": ") + what + QStringLiteral("; kept as ") + copy
                 + QStringLiteral(" and started again"));
-        runOf(site).setAside.append({ name, copy });
+        runOf(site).setAside.append({ info.fileName(), copy, info.dir().dirName() });
     }
 
-    // Frees a record's name of what is not a record file, keeping it whole under another name.
+    // Frees a name of what a write must not go through, keeping it whole under another name.
     bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
     {
-        const Foreign kind = foreignAt(path);
+        const Foreign kind = foreignToWrite(path);
         if (kind == Foreign::None)
             return true;
         const std::optional<QString> aside
@@ -337,9 +354,16 @@ namespace {
                 *failure = classify(path, 0);
             return false;
         }
-        keptAside(nameOf(path), foreignText(kind), *aside, site);
+        keptAside(plat::resolvePath(path), foreignText(kind), *aside, site);
         return true;
     }
+}
+
+bool freeName(const QString& path, const shell::ErrorSite& site)
+{
+    if (foreignToWrite(path) == Foreign::None)
+        return true;
+    return allowed(path, site) && setAsideForeign(path, site, nullptr);
 }
 
 bool putBytes(
@@ -496,14 +520,13 @@ bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return true;
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.read(maxBytesOf(path));
     if (!isDamaged(file, bytes))
         return true;
     const QString copy = asideName(file, QStringLiteral("yyyyMMdd-HHmm"));
     if (!putBytes(copy, bytes, site))
         return false;
-    keptAside(QFileInfo(file).fileName(), QStringLiteral("not readable as its format"),
-        QFileInfo(copy).fileName(), site);
+    keptAside(file, QStringLiteral("not readable as its format"), QFileInfo(copy).fileName(), site);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/color.h"
 #include "platform/keys.h"
 #include "platform/services.h"
+#include "records/operation.h"
 #include "widgets/msgbox.h"
 
 namespace shell {
@@ -104,6 +105,8 @@ void FrmUpdata::Timer1_Timer()
     else
         hide();
     ui().Timer1.setEnabled(false);
+    // What the advert's download had to set aside.
+    records::tellSetAside(sys_);
     TKUP();
 }
 
@@ -131,6 +134,7 @@ void FrmUpdata::TKUP()
         return;
 
     const UpdateOutcome done = run.applyList();
+    records::tellSetAside(sys_);
     boxes.show(plat::MessageBoxes::Kind::Information,
         QStringLiteral("已更新%1/%2文件。请重新打开软件！")
             .arg(done.successful)
