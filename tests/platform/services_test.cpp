@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -474,6 +475,55 @@ TEST(ServicesSettings, UnwritableFileIsAFailure)
         QStringLiteral("Software\\Name"), QStringLiteral("v"), QStringLiteral("1"));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().number, err::FileIo);
+}
+
+// The settings file is read whole and rewritten by every write: only a plain file within its
+// limit is used; a link (whose target would be rewritten), a pipe (which would hold the program)
+// or a larger file is left as it is and a write is a failure.
+TEST(ServicesSettings, OnlyAPlainFileWithinItsLimitIsUsed)
+{
+    enum class Entry { Link, Pipe, AtLimit, PastLimit };
+    const QString key = QStringLiteral("Software\\Name");
+    for (const Entry entry : { Entry::Link, Entry::Pipe, Entry::AtLimit, Entry::PastLimit }) {
+        SCOPED_TRACE(int(entry));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere.ini"));
+        const QByteArray ini = "[Software]\nName%5Cv=old\n";
+        testsupport::PlantedPipes pipes;
+        switch (entry) {
+        case Entry::Link:
+            testsupport::writeFile(target, ini);
+            ASSERT_TRUE(QFile::link(target, file));
+            break;
+        case Entry::Pipe:
+            ASSERT_TRUE(pipes.plant(file));
+            break;
+        case Entry::AtLimit:
+        case Entry::PastLimit:
+            testsupport::writeFile(file,
+                ini
+                    + QByteArray(
+                        kMaxSettingsBytes - ini.size() + (entry == Entry::PastLimit), '\n'));
+            break;
+        }
+        Services services = makeRealServices(QStringLiteral("unused"), file);
+        const Status written
+            = services.settings->setValue(key, QStringLiteral("v2"), QStringLiteral("new"));
+        EXPECT_FALSE(pipes.fired());
+        if (entry == Entry::AtLimit) {
+            EXPECT_TRUE(written.ok());
+            EXPECT_EQ(services.settings->value(key, QStringLiteral("v2")), QStringLiteral("new"));
+            continue;
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().number, err::FileIo);
+        EXPECT_EQ(services.settings->value(key, QStringLiteral("v2")), QString());
+        if (entry == Entry::Link) {
+            EXPECT_EQ(testsupport::readFile(target), ini);
+            EXPECT_TRUE(QFileInfo(file).isSymLink());
+        }
+    }
 }
 
 TEST(ServicesSingleInstance, SecondHolderOfTheSameLockIsRefused)

@@ -289,4 +289,24 @@ TEST(ServerConfig, ReadsTheOptionalIniFile)
     }
 }
 
+// The file is read whole at every start: within its limit it is read; one byte past it, or a pipe
+// in its place (which would hold the start for ever), configures no server.
+TEST(ServerConfig, IsReadOnlyAsAPlainFileWithinItsLimit)
+{
+    const QByteArray ini = "[server]\nupdate=http://up.example\n";
+    for (const qint64 size : { shell::kMaxServerConfigBytes, shell::kMaxServerConfigBytes + 1 }) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/server.ini", ini + QByteArray(size - ini.size(), '\n'));
+        EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl,
+            size > shell::kMaxServerConfigBytes ? QString() : QStringLiteral("http://up.example"));
+    }
+    QTemporaryDir dir;
+    testsupport::PlantedPipes pipes;
+    ASSERT_TRUE(pipes.plant(dir.path() + "/server.ini"));
+    plat::clearPathCache();
+    EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl, QString());
+    EXPECT_FALSE(pipes.fired());
+}
+
 } // namespace
