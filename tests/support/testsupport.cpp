@@ -150,9 +150,14 @@ bool PlantedPipes::fired() const
 void PlantedPipes::openReaders()
 {
     for (const QByteArray& path : paths) {
+        // A reader frees a program waiting to write (and stays, so its write finds one); a
+        // writer that comes and goes frees a program waiting to read, which then reads the end.
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0)
             readers.push_back(fd);
+        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
     }
 }
 

@@ -47,10 +47,11 @@ private:
     void (*savedHandler)(int) = nullptr;
 };
 
-// Pipes (FIFOs) planted where the program may write, with a guard so that no test waits for
-// ever: should the program open one to write and wait for a reader, the guard opens every pipe
-// for reading after `seconds` (the program goes on, and `fired()` fails the test). The pipes'
-// read ends stay open until the guard ends, so a late write never meets a closed pipe.
+// Pipes (FIFOs) planted where the program may write or read, with a guard so that no test waits
+// for ever: should the program open one and wait for the other end, the guard opens both ends of
+// every pipe after `seconds` (the program goes on, a reader finding the end of the data, and
+// `fired()` fails the test). The read ends stay open until the guard ends, so a late write never
+// meets a closed pipe.
 class PlantedPipes {
 public:
     explicit PlantedPipes(int seconds = 20);
