@@ -463,6 +463,8 @@ Status appendLine(const QString& path, const QString& line)
                 err::FileIo, file, QStringLiteral("a link has that name; not followed"));
         if (why == ENXIO)
             return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+        if (why == EISDIR)
+            return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
         return fileError(err::FileIo, file, QString::fromLocal8Bit(std::strerror(why)));
     }
     struct stat st { };

@@ -118,12 +118,12 @@ TEST_F(SlotTest, LinesAreCopiedByteForByte)
 // the set is then written in files of its own, and a link's target keeps its bytes.
 TEST_F(SlotTest, WhatIsNotAPlainFileWhereTheSetGoesIsKeptAside)
 {
-    enum class Entry { Link, Pipe, Folder };
+    using testsupport::Planted;
     const struct {
         const char* name;
-        Entry entry;
-    } cases[]
-        = { { "a link", Entry::Link }, { "a pipe", Entry::Pipe }, { "a folder", Entry::Folder } };
+        Planted entry;
+    } cases[] = { { "a link", Planted::Link }, { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder } };
     const QString target = app.dir.path() + "/elsewhere.txt";
     auto& boxes = static_cast<testsupport::FakeMessageBoxes&>(*app.sys->services().messageBoxes);
     for (const auto& c : cases) {
@@ -131,18 +131,8 @@ TEST_F(SlotTest, WhatIsNotAPlainFileWhereTheSetGoesIsKeptAside)
             SCOPED_TRACE(std::string(c.name) + " at " + file);
             testsupport::PlantedPipes pipes;
             QFile::remove(data(file));
-            switch (c.entry) {
-            case Entry::Link:
-                writeFile(target, "the target's own bytes");
-                ASSERT_TRUE(QFile::link(target, data(file)));
-                break;
-            case Entry::Pipe:
-                ASSERT_TRUE(pipes.plant(data(file)));
-                break;
-            case Entry::Folder:
-                writeFile(data(file) + "/inside", "inside");
-                break;
-            }
+            writeFile(target, "the target's own bytes");
+            ASSERT_TRUE(testsupport::plantAt(data(file), c.entry, pipes, target));
             reports.clear();
             boxes.shown.clear();
             EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
@@ -155,8 +145,8 @@ TEST_F(SlotTest, WhatIsNotAPlainFileWhereTheSetGoesIsKeptAside)
                 { QString::fromLatin1(file) + ".mxy.damaged-*" }, QDir::AllEntries | QDir::System);
             ASSERT_EQ(kept.size(), 1);
             const QFileInfo aside(skin.filePath(kept[0]));
-            EXPECT_EQ(aside.isSymLink(), c.entry == Entry::Link);
-            EXPECT_EQ(aside.isDir(), c.entry == Entry::Folder);
+            EXPECT_EQ(aside.isSymLink(), c.entry == Planted::Link);
+            EXPECT_EQ(aside.isDir(), c.entry == Planted::Folder);
             EXPECT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
             ASSERT_EQ(boxes.shown.size(), 1u);
             EXPECT_TRUE(boxes.shown[0].text.contains("skin\\" + QString::fromLatin1(file)))

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 using namespace plat;
 using namespace testsupport;
@@ -272,15 +273,15 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
 // bytes and stays a link, a pipe or a folder stays as it is, and nothing is left beside them.
 TEST_F(HttpTest, ADownloadNeverWritesThroughALinkNorReplacesWhatIsNotAFile)
 {
-    enum class Entry { LinkToAFile, Pipe, Folder, PlainFile };
+    using testsupport::Planted;
     const struct {
         const char* name;
-        Entry entry;
+        std::optional<Planted> entry; // nullopt: a plain file
     } cases[] = {
-        { "a link to a file elsewhere", Entry::LinkToAFile },
-        { "a pipe", Entry::Pipe },
-        { "a folder", Entry::Folder },
-        { "a plain file", Entry::PlainFile },
+        { "a link to a file elsewhere", Planted::Link },
+        { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder },
+        { "a plain file", std::nullopt },
     };
     const QByteArray elsewhere = "the target's own bytes";
     for (const auto& c : cases) {
@@ -289,53 +290,43 @@ TEST_F(HttpTest, ADownloadNeverWritesThroughALinkNorReplacesWhatIsNotAFile)
         const QString name = tmp.filePath(QStringLiteral("170100.mxy"));
         const QString target = tmp.filePath(QStringLiteral("elsewhere.txt"));
         testsupport::PlantedPipes pipes;
-        switch (c.entry) {
-        case Entry::LinkToAFile:
-            testsupport::writeFile(target, elsewhere);
-            ASSERT_TRUE(QFile::link(target, name));
-            break;
-        case Entry::Pipe:
-            ASSERT_TRUE(pipes.plant(name));
-            break;
-        case Entry::Folder:
-            testsupport::writeFile(name + QStringLiteral("/inside"), "inside");
-            break;
-        case Entry::PlainFile:
-            testsupport::writeFile(name, "old");
-            break;
+        testsupport::writeFile(c.entry ? target : name, c.entry ? elsewhere : "old");
+        if (c.entry) {
+            ASSERT_TRUE(testsupport::plantAt(name, *c.entry, pipes, target));
         }
         clearPathCache();
         const Status status = http.download(server.url("/ok"), name, 5000);
         EXPECT_FALSE(pipes.fired());
         const QFileInfo after(name);
-        switch (c.entry) {
-        case Entry::LinkToAFile:
+        if (!c.entry) {
+            ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
+            EXPECT_EQ(testsupport::readFile(name), QByteArray(LoopbackServer::okBody));
+            continue;
+        }
+        EXPECT_EQ(testsupport::readFile(target), elsewhere);
+        switch (*c.entry) {
+        case Planted::Link:
             ASSERT_FALSE(status.ok());
             EXPECT_TRUE(status.error().description.contains(QLatin1String("link")))
                 << status.error().description.toStdString();
             EXPECT_TRUE(after.isSymLink());
-            EXPECT_EQ(testsupport::readFile(target), elsewhere);
             break;
-        case Entry::Pipe:
+        case Planted::Pipe:
             ASSERT_FALSE(status.ok());
             EXPECT_FALSE(after.isFile());
             EXPECT_TRUE(after.exists());
             break;
-        case Entry::Folder:
+        case Planted::Folder:
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(testsupport::readFile(name + QStringLiteral("/inside")), "inside");
-            break;
-        case Entry::PlainFile:
-            ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
-            EXPECT_EQ(testsupport::readFile(name), QByteArray(LoopbackServer::okBody));
             break;
         }
         EXPECT_EQ(
             QDir(tmp.path())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
                 .size(),
-            c.entry == Entry::LinkToAFile ? 2 : 1)
-            << "nothing left beside it";
+            2)
+            << "nothing left beside it and the file elsewhere";
     }
 }
 

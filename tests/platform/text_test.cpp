@@ -547,7 +547,7 @@ TEST_F(TextFiles, WritesTakeOnlyAPlainFileAndNeverWaitOnAPipe)
         { "a link to nothing", Entry::DanglingLink, "a link has that name" },
         { "a pipe nobody reads", Entry::Pipe, "not a regular file" },
         { "a pipe someone reads", Entry::ReadPipe, "not a regular file" },
-        { "a folder", Entry::Folder, "" },
+        { "a folder", Entry::Folder, "a folder has that name" },
         { "the learner's plain file", Entry::PlainFile, nullptr },
     };
     const QByteArray elsewhere = "the target's own bytes\r\n";
@@ -562,19 +562,18 @@ TEST_F(TextFiles, WritesTakeOnlyAPlainFileAndNeverWaitOnAPipe)
             switch (c.entry) {
             case Entry::LinkToAFile:
                 writeFile(target, elsewhere);
-                ASSERT_TRUE(QFile::link(target, name));
-                break;
+                [[fallthrough]];
             case Entry::DanglingLink:
-                ASSERT_TRUE(QFile::link(target, name));
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Link, pipes, target));
                 break;
             case Entry::Pipe:
             case Entry::ReadPipe:
-                ASSERT_TRUE(pipes.plant(name));
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Pipe, pipes));
                 if (c.entry == Entry::ReadPipe)
                     reader = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
                 break;
             case Entry::Folder:
-                writeFile(name + QStringLiteral("/inside.txt"), "inside");
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Folder, pipes));
                 break;
             case Entry::PlainFile:
                 writeFile(name, "kept\r\n");
@@ -615,7 +614,7 @@ TEST_F(TextFiles, WritesTakeOnlyAPlainFileAndNeverWaitOnAPipe)
                 break;
             }
             case Entry::Folder:
-                EXPECT_EQ(readFile(name + QStringLiteral("/inside.txt")), "inside");
+                EXPECT_EQ(readFile(name + QStringLiteral("/inside")), "inside");
                 break;
             case Entry::PlainFile:
                 break;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -112,33 +113,27 @@ TEST_F(ReporterTest, EntriesTheRunLogCannotTakeGoToStandardError)
 // never holds the program. Each entry the log cannot take goes to the standard error with why.
 TEST_F(ReporterTest, TheRunLogIsWrittenOnlyWhenItIsAPlainFile)
 {
-    enum class Entry { Link, Pipe, PlainFile };
+    using testsupport::Planted;
     const struct {
         const char* name;
-        Entry entry;
+        std::optional<Planted> entry; // nullopt: the learner's plain file
         const char* said; // on the standard error; empty: the entry is in the log
     } cases[] = {
-        { "a link to a file elsewhere", Entry::Link, "a link has that name" },
-        { "a pipe", Entry::Pipe, "not a regular file" },
-        { "the learner's file", Entry::PlainFile, "" },
+        { "a link to a file elsewhere", Planted::Link, "a link has that name" },
+        { "a pipe", Planted::Pipe, "not a regular file" },
+        { "a folder", Planted::Folder, "a folder has that name" },
+        { "the learner's file", std::nullopt, "" },
     };
     const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
     const QByteArray elsewhere = "the target's own bytes\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(state.LogPath).removeRecursively();
         QFile::remove(state.LogPath);
         testsupport::PlantedPipes pipes;
-        switch (c.entry) {
-        case Entry::Link:
-            writeFile(target, elsewhere);
-            ASSERT_TRUE(QFile::link(target, state.LogPath));
-            break;
-        case Entry::Pipe:
-            ASSERT_TRUE(pipes.plant(state.LogPath));
-            break;
-        case Entry::PlainFile:
-            writeFile(state.LogPath, "kept\r\n");
-            break;
+        writeFile(c.entry ? target : state.LogPath, c.entry ? elsewhere : "kept\r\n");
+        if (c.entry) {
+            ASSERT_TRUE(testsupport::plantAt(state.LogPath, *c.entry, pipes, target));
         }
         plat::clearPathCache();
         testing::internal::CaptureStderr();
@@ -153,8 +148,11 @@ TEST_F(ReporterTest, TheRunLogIsWrittenOnlyWhenItIsAPlainFile)
         EXPECT_TRUE(err.contains(QStringLiteral("\n条目\n"))) << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String(c.said))) << err.toStdString();
         EXPECT_EQ(readFile(target), elsewhere);
-        EXPECT_TRUE(QFileInfo(state.LogPath).isSymLink() == (c.entry == Entry::Link));
-        EXPECT_FALSE(QFileInfo(state.LogPath).isFile() && c.entry == Entry::Pipe);
+        if (c.entry == Planted::Link) {
+            EXPECT_TRUE(QFileInfo(state.LogPath).isSymLink());
+        } else {
+            EXPECT_FALSE(QFileInfo(state.LogPath).isFile());
+        }
     }
 }
 

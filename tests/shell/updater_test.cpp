@@ -537,12 +537,12 @@ TEST(UpdWindow, NamesThatLeaveTheirFolderAreRefusedAndLogged)
 // file of its own. A link's target keeps its bytes.
 TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThrough)
 {
-    enum class Entry { Link, Pipe, Folder };
+    using testsupport::Planted;
     const struct {
         const char* name;
-        Entry entry;
-    } entries[]
-        = { { "a link", Entry::Link }, { "a pipe", Entry::Pipe }, { "a folder", Entry::Folder } };
+        Planted entry;
+    } entries[] = { { "a link", Planted::Link }, { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder } };
     const QByteArray list = "201601011200\r\nD201601011200l30001\r\n";
     const struct {
         const char* file;
@@ -566,20 +566,9 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             // Read as the installed version when followed, so the check runs all the same.
             const QByteArray elsewhere = kInstalled.toLatin1() + "\r\n";
             testsupport::PlantedPipes pipes;
-            QDir().mkpath(QFileInfo(name).path());
-            switch (e.entry) {
-            case Entry::Link:
-                // Older than the list, so that a listed file behind the link is fetched.
-                writeOld(target, elsewhere);
-                ASSERT_TRUE(QFile::link(target, name));
-                break;
-            case Entry::Pipe:
-                ASSERT_TRUE(pipes.plant(name));
-                break;
-            case Entry::Folder:
-                writeFile(name + "/inside", "inside");
-                break;
-            }
+            // Older than the list, so that a listed file behind the link is fetched.
+            writeOld(target, elsewhere);
+            ASSERT_TRUE(testsupport::plantAt(name, e.entry, pipes, target));
             UpdaterApp app(dir.path(), server.baseUrl());
             app.sys->state.BankVersion = kInstalled;
 
@@ -593,18 +582,18 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             ASSERT_EQ(aside.size(), 1);
             const QFileInfo kept(QFileInfo(name).path() + "/" + aside[0]);
             switch (e.entry) {
-            case Entry::Link:
+            case Planted::Link:
                 EXPECT_TRUE(kept.isSymLink());
                 EXPECT_EQ(kept.symLinkTarget(), target);
-                EXPECT_EQ(readFile(target), elsewhere);
                 break;
-            case Entry::Pipe:
+            case Planted::Pipe:
                 EXPECT_TRUE(kept.exists() && !kept.isFile() && !kept.isDir());
                 break;
-            case Entry::Folder:
+            case Planted::Folder:
                 EXPECT_EQ(readFile(kept.filePath() + "/inside"), "inside");
                 break;
             }
+            EXPECT_EQ(readFile(target), elsewhere);
             EXPECT_TRUE(app.reports.join("\n").contains(aside[0]))
                 << qPrintable(lines(app.reports));
             QString said;

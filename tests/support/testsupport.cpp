@@ -89,6 +89,21 @@ bool launchQuestions(shell::System& sys)
     return true;
 }
 
+bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QString& target)
+{
+    QDir().mkpath(QFileInfo(name).path());
+    switch (what) {
+    case Planted::Link:
+        return QFile::link(target, name);
+    case Planted::Pipe:
+        return pipes.plant(name);
+    case Planted::Folder:
+        writeFile(name + QStringLiteral("/inside"), "inside");
+        return QFileInfo(name).isDir();
+    }
+    return false;
+}
+
 FileSizeLimit::FileSizeLimit(unsigned long bytes)
 {
     struct rlimit limit { };

@@ -33,6 +33,14 @@ QByteArray readFile(const QString& path);
 // text, nn steps each) and each marked open. False when the file cannot be read.
 bool launchQuestions(shell::System& sys);
 
+// What a test puts where the program writes, in place of a plain file.
+enum class Planted { Link, Pipe, Folder };
+class PlantedPipes;
+// Puts `what` at `name`: a link to `target` (which the caller fills or leaves missing), a pipe
+// (guarded by `pipes`), or a folder holding the file "inside" with the bytes "inside". False when
+// it cannot.
+bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QString& target = {});
+
 // While it lives, no file of the process may grow past `bytes` (a file-size limit, its signal
 // ignored): a write past it fails as on a full disk. Works as root, unlike a read-only folder.
 class FileSizeLimit {
