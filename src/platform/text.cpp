@@ -455,7 +455,7 @@ Status appendLine(const QString& path, const QString& line)
     // (O_NONBLOCK): opening one would block the program for ever. Whatever opened is written
     // only when it is a regular file.
     const int fd = ::open(QFile::encodeName(file).constData(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int why = errno;
         if (why == ELOOP)

@@ -73,9 +73,9 @@ namespace {
     // What has a file's name when it is not a plain file of its kind.
     enum class Foreign { None, Link, NotAFile, TooLarge, Unreadable };
 
-    Foreign entryAt(const QString& path)
+    // `info` is the file `path` names, as found on disk.
+    Foreign entryAt(const QString& path, const QFileInfo& info)
     {
-        const QFileInfo info(plat::resolvePath(path));
         if (info.isSymLink())
             return Foreign::Link;
         if (!info.exists())
@@ -93,9 +93,9 @@ namespace {
     {
         if (!isRecordPath(path) || !isRecordName(nameOf(path)))
             return Foreign::None;
-        if (const Foreign kind = entryAt(path); kind != Foreign::None)
-            return kind;
         const QFileInfo info(plat::resolvePath(path));
+        if (const Foreign kind = entryAt(path, info); kind != Foreign::None)
+            return kind;
         if (info.exists() && ((readFaultHook && readFaultHook(path)) || !info.isReadable()))
             return Foreign::Unreadable;
         return Foreign::None;
@@ -107,7 +107,7 @@ namespace {
     {
         if (isRecordPath(path) && isRecordName(nameOf(path)))
             return foreignAt(path);
-        return entryAt(path);
+        return entryAt(path, QFileInfo(plat::resolvePath(path)));
     }
 
     QString foreignText(Foreign kind)
