@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace shell {
@@ -23,6 +24,14 @@ ServerConfig readServerConfig(const QString& programDir)
     const QString path = plat::resolvePath(programDir + QStringLiteral("/server.ini"));
     if (!plat::fileExists(path))
         return {};
+    // Read whole at every start: a file that is not a plain file (a pipe would hold the start
+    // for ever) or is past what two addresses need configures nothing.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxServerConfigBytes) {
+        qWarning("%s: not a plain file of at most %lld bytes; no server is used", qPrintable(path),
+            static_cast<long long>(kMaxServerConfigBytes));
+        return {};
+    }
     const QSettings ini(path, QSettings::IniFormat);
     return { baseUrl(ini, QStringLiteral("server/report")),
         baseUrl(ini, QStringLiteral("server/update")) };

@@ -18,7 +18,9 @@ struct ServerConfig {
 //   report=http://host:8080
 //   update=http://host:8080
 // A missing file or key leaves that address empty; surrounding spaces and trailing "/" are
-// removed so that callers can append their paths.
+// removed so that callers can append their paths. A file that is not a plain file, or is larger
+// than kMaxServerConfigBytes, configures no server (and says so on the standard error).
+inline constexpr qint64 kMaxServerConfigBytes = 64 * 1024;
 ServerConfig readServerConfig(const QString& programDir);
 
 } // namespace shell

@@ -10,7 +10,9 @@
 #include "platform/text.h"
 #include "records/idlist.h"
 #include "records/learnerrecords.h"
+#include "records/operation.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 #include "widgets/msgbox.h"
@@ -30,11 +32,16 @@ int InitShiTi(shell::System& sys, const QString& ids, int slot)
     for (int i = 1; i <= built.ids.size(); ++i)
         st.QuestionIds(i) = built.ids[i - 1];
     // The step file first: a question file whose steps are not there yet is never left behind.
-    const bool stepsWritten = site.check(
-        plat::writeFileAtomically(sys.skinFile(stepengine::stepFileName(slot, 0)), built.stepFile));
+    // What has either name without being a plain file is kept aside whole, never written
+    // through.
+    const auto put = [&](const QString& file, const QByteArray& bytes) {
+        return records::io::freeName(file, site)
+            && site.check(plat::writeFileAtomically(file, bytes));
+    };
+    const bool stepsWritten = put(sys.skinFile(stepengine::stepFileName(slot, 0)), built.stepFile);
     const bool questionsWritten = stepsWritten
-        && site.check(plat::writeFileAtomically(
-            sys.skinFile(stepengine::questionFileName(slot, 0)), built.questionFile));
+        && put(sys.skinFile(stepengine::questionFileName(slot, 0)), built.questionFile);
+    records::tellSetAside(sys);
     st.SetNotWritten = !questionsWritten;
     if (!questionsWritten) {
         st.QuestionCount = 0;

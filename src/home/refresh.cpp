@@ -73,10 +73,7 @@ void FrmFengmian::FengMainCsh()
     };
 
     // The question-bank version, which the update check compares and the error reports send.
-    QString bankLine;
-    const auto bank = plat::readLines(records::BankVersionFile(data));
-    if (site.check(bank) && !bank.value().isEmpty())
-        bankLine = bank.value().first();
+    const QString bankLine = records::readBankVersionLine(data, site);
     st.BankVersion = plat::trimSpaces(bankLine);
 
     // The data folder must belong to this module, or the learner would practise another

@@ -1112,7 +1112,7 @@ Status HtmlView::navigate(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return Status::failure(err::FileNotFound, QStringLiteral("File not found: ") + path);
     // Checked before reading: read(max) would reserve the whole limit for a small page.
-    if (f.size() > kMaxDataFileBytes)
+    if (f.size() > kMaxPageBytes)
         return Status::failure(err::FileIo, QStringLiteral("Page too large: ") + path);
     const QByteArray bytes = f.readAll();
     const bool utf8 = bytes.contains("charset=utf-8") || bytes.contains("charset=UTF-8");

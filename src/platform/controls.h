@@ -425,7 +425,10 @@ class HtmlView : public WindowedControl {
 public:
     HtmlView(Container& parent, QString name, int index = -1);
 
-    // Shows a page file (decoded as GBK unless it declares UTF-8).
+    // Shows a page file (decoded as GBK unless it declares UTF-8). A page is text that refers
+    // to its pictures; a file past kMaxPageBytes is refused (err::FileIo), as the home window
+    // shows one while it starts.
+    static constexpr qint64 kMaxPageBytes = 1 << 20;
     Status navigate(const QString& path);
     void setHtml(const QString& html);
     QString html() const;

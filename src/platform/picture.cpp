@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -368,6 +369,12 @@ struct PictureFiles {
         if (!f.open(QIODevice::ReadOnly))
             return Error { err::FileIo,
                 QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()) };
+        // Read whole, so bounded like every data file (a download is never larger).
+        if (f.size() > kMaxDataFileBytes)
+            return Error { err::FileIo,
+                QStringLiteral("Cannot read %1: larger than %2 bytes")
+                    .arg(path)
+                    .arg(kMaxDataFileBytes) };
         QByteArray bytes = f.readAll();
         Result<Picture> loaded = Picture {};
         // Cursors are small and shown at once; other pictures wait for their first showing.

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
@@ -139,6 +139,10 @@ namespace {
         {
             if (name.isEmpty())
                 return Status::failure(err::InvalidProperty, QStringLiteral("Empty setting name"));
+            // QSettings reads the file whole and writes it through a link; a pipe would hold
+            // the program for ever.
+            if (Status usable = usableFile(); !usable)
+                return usable;
             QSettings settings(file, QSettings::IniFormat);
             settings.setValue(settingsPath(key, name), value);
             settings.sync();
@@ -150,13 +154,26 @@ namespace {
 
         QString value(const QString& key, const QString& name) const override
         {
-            if (name.isEmpty())
+            if (name.isEmpty() || !usableFile())
                 return {};
             QSettings settings(file, QSettings::IniFormat);
             return settings.value(settingsPath(key, name)).toString();
         }
 
     private:
+        // A few values under one key: nothing at the name yet, or a plain file of their size.
+        Status usableFile() const
+        {
+            if (Status plain = plainFileOrNothingAt(file); !plain)
+                return plain;
+            if (QFileInfo(file).size() > kMaxSettingsBytes)
+                return Status::failure(err::FileIo,
+                    QStringLiteral("Settings file %1 is larger than %2 bytes")
+                        .arg(file)
+                        .arg(kMaxSettingsBytes));
+            return {};
+        }
+
         QString file {};
     };
 
@@ -260,21 +277,16 @@ namespace {
 
         Status download(const QUrl& url, const QString& path, int timeoutMs) override
         {
-            const QString target = resolvePath(path);
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly))
-                return Status::failure(err::FileIo,
-                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-            Status status = fetch(url, timeoutMs, maxDownloadBytes, [&file](QNetworkReply& reply) {
-                const QByteArray chunk = reply.readAll();
-                return file.write(chunk) == chunk.size();
-            });
-            if (status && !file.commit())
-                status = Status::failure(err::FileIo,
-                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            // The atomic save's own temporary file, so a download cut short leaves only what a
+            // start removes; like any save it replaces only a plain file or a free name.
+            FileReplacement file(resolvePath(path));
+            if (Status opened = file.open(); !opened)
+                return opened;
+            Status status = fetch(url, timeoutMs, maxDownloadBytes,
+                [&file](QNetworkReply& reply) { return file.write(reply.readAll()); });
             if (!status)
-                file.cancelWriting();
-            return status;
+                return status;
+            return file.commit();
         }
 
     private:

@@ -37,7 +37,10 @@ public:
     virtual Status startDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
-// The per-user settings store that stands in for the registry.
+// The per-user settings store that stands in for the registry. Its file holds a few values; one
+// larger than this, a link or anything but a plain file at its name is neither read nor written
+// (a write is a failure).
+inline constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 class Settings {
 public:
     virtual ~Settings() = default;

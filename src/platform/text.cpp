@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -403,6 +404,20 @@ Status writeLines(const QString& path, const QStringList& lines)
     return writeFileAtomically(path, encodeLines(lines));
 }
 
+Status plainFileOrNothingAt(const QString& file)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return {}; // nothing there (or a folder on the way, which the write itself reports)
+    if (S_ISLNK(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("a link has that name; not followed"));
+    if (S_ISDIR(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+    if (!S_ISREG(st.st_mode))
+        return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+    return {};
+}
+
 Status writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const Result<QString> target = writeTarget(path);
@@ -430,7 +445,7 @@ namespace {
     QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
     // Writes all of `bytes`; a short write (a full disk) is a failure, never a shorter file.
-    bool writeAll(int fd, const QByteArray& bytes)
+    bool writeAll(int fd, QByteArrayView bytes)
     {
         qsizetype at = 0;
         while (at < bytes.size()) {
@@ -456,46 +471,88 @@ bool isSaveTemporary(const QString& name)
     return true;
 }
 
-Status replaceFile(const QString& file, const QByteArray& bytes)
+FileReplacement::FileReplacement(QString file)
+    : file_(std::move(file))
 {
-    const QByteArray target = QFile::encodeName(file);
-    // A write replaces the name: a link at it is replaced, what it points to never written. A
-    // folder, a pipe or a device is not replaced by a file.
-    struct stat old;
-    const bool exists = ::lstat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
-    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
-        return fileError(err::FileIo, file, QStringLiteral("not a plain file"));
-    const bool plain = exists && S_ISREG(old.st_mode);
+}
 
-    const QString folder = parentOf(file);
-    const QString name = QFileInfo(file).fileName();
-    QByteArray temporary;
-    int fd = -1;
+FileReplacement::~FileReplacement()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+}
+
+Status FileReplacement::open()
+{
+    // Never through a link, never into a folder, a pipe or a device: only a plain file or a free
+    // name is replaced. Whoever owns the name sets aside what else stands there first.
+    if (Status plain = plainFileOrNothingAt(file_); !plain)
+        return plain;
+    struct stat old;
+    const bool replacing = ::lstat(QFile::encodeName(file_).constData(), &old) == 0;
+    if (replacing)
+        oldMode_ = int(old.st_mode & 07777);
+
+    const QString folder = parentOf(file_);
+    const QString name = QFileInfo(file_).fileName();
     // A new file is readable by nobody else until it has the old one's permissions.
-    const mode_t mode = plain ? 0600 : 0666;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = QFile::encodeName(folder + QLatin1Char('/') + saveTemporaryName(name));
-        fd = ::open(
-            temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
+    const mode_t mode = replacing ? 0600 : 0666;
+    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        temporary_ = QFile::encodeName(folder + QLatin1Char('/') + saveTemporaryName(name));
+        fd_ = ::open(
+            temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return fileError(err::FileIo, file, errnoText());
-
-    const bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0)
-        && ::fsync(fd) == 0;
-    const QString why = errnoText();
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
-        const QString renameWhy = written && closed ? errnoText() : why;
-        ::unlink(temporary.constData());
-        return fileError(err::FileIo, file, renameWhy);
+    if (fd_ < 0) {
+        temporary_.clear();
+        return fileError(err::FileIo, file_, errnoText());
     }
-    syncFolder(folder);
     return {};
+}
+
+bool FileReplacement::write(QByteArrayView bytes)
+{
+    if (fd_ < 0 || !why_.isEmpty())
+        return false;
+    if (!writeAll(fd_, bytes))
+        why_ = errnoText();
+    return why_.isEmpty();
+}
+
+Status FileReplacement::commit()
+{
+    if (fd_ < 0)
+        return fileError(err::FileIo, file_, QStringLiteral("not open"));
+    if (why_.isEmpty()
+        && ((oldMode_ >= 0 && ::fchmod(fd_, mode_t(oldMode_)) != 0) || ::fsync(fd_) != 0))
+        why_ = errnoText();
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (why_.isEmpty() && !closed)
+        why_ = errnoText();
+    if (!why_.isEmpty())
+        return fileError(err::FileIo, file_, why_);
+    // What has the name is looked at again: something put there while the bytes were written
+    // is not replaced either.
+    if (Status plain = plainFileOrNothingAt(file_); !plain)
+        return plain;
+    if (::rename(temporary_.constData(), QFile::encodeName(file_).constData()) != 0)
+        return fileError(err::FileIo, file_, errnoText());
+    temporary_.clear();
+    syncFolder(parentOf(file_));
+    return {};
+}
+
+Status replaceFile(const QString& file, const QByteArray& bytes)
+{
+    FileReplacement replacement(file);
+    if (Status opened = replacement.open(); !opened)
+        return opened;
+    replacement.write(bytes);
+    return replacement.commit();
 }
 
 Status appendLine(const QString& path, const QString& line)
@@ -504,14 +561,36 @@ Status appendLine(const QString& path, const QString& line)
     if (!target)
         return target.status();
     const QString& file = target.value();
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fileError(err::FileIo, file, f.errorString());
+    // A link is not followed (O_NOFOLLOW), and a pipe without a reader is not waited for
+    // (O_NONBLOCK): opening one would block the program for ever. Whatever opened is written
+    // only when it is a regular file.
+    const int fd = ::open(QFile::encodeName(file).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ELOOP)
+            return fileError(
+                err::FileIo, file, QStringLiteral("a link has that name; not followed"));
+        if (why == ENXIO)
+            return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+        if (why == EISDIR)
+            return fileError(err::FileIo, file, QStringLiteral("a folder has that name"));
+        return fileError(err::FileIo, file, QString::fromLocal8Bit(std::strerror(why)));
+    }
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fileError(err::FileIo, file, QStringLiteral("not a regular file"));
+    }
     const QByteArray bytes = encodeGbk(line) + QByteArrayLiteral("\r\n");
     // One write, so lines appended by two programs do not interleave.
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return fileError(err::FileIo, file, f.errorString());
-    f.close();
+    const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    const int why = errno;
+    ::close(fd);
+    if (written != bytes.size())
+        return fileError(err::FileIo, file,
+            written < 0 ? QString::fromLocal8Bit(std::strerror(why))
+                        : QStringLiteral("the entry was cut short"));
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/status.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,22 +43,52 @@ Result<QStringList> readLines(const QString& path, qint64 maxBytes = kMaxDataFil
 Status writeLines(const QString& path, const QStringList& lines);
 // The bytes writeLines writes: GBK with CR LF after every line.
 QByteArray encodeLines(const QStringList& lines);
+// A name already taken by a link, a folder, a pipe or a device is refused (err::FileIo, the
+// reason in the description): a write replaces a plain file, never a link's target.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 // The atomic save itself, on a path taken as it is (no look-up ignoring case): the new bytes go
 // to a temporary file of its own beside the file (isSaveTemporary), created afresh, never through
-// a link, flushed to disk and renamed over the file. The name is replaced: a link there is
-// replaced by the file and its target never written. A folder, a pipe or a device at the name is
-// refused (err::FileIo) and left as it is. A new file keeps an old one's permissions.
+// a link, flushed to disk and renamed over the file. Only a plain file or a free name is replaced
+// (plainFileOrNothingAt, looked at before and again after the bytes are written): a link, a
+// folder, a pipe or a device at the name is refused (err::FileIo) and left as it is, a link's
+// target never written. A new file keeps an old one's permissions.
 Status replaceFile(const QString& file, const QByteArray& bytes);
+// The same save for bytes that come in parts (a download): open() makes the temporary file,
+// write() adds to it (false once a write failed), commit() renames it over the file. Destroyed
+// without a commit that succeeded, it removes its temporary file and the file stays as it was.
+class FileReplacement {
+public:
+    explicit FileReplacement(QString file);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    Status open();
+    bool write(QByteArrayView bytes);
+    Status commit();
+
+private:
+    QString file_;
+    QByteArray temporary_ {};
+    int fd_ = -1;
+    int oldMode_ = -1; // the permissions of the file replaced; -1 for a new file
+    QString why_ {}; // the first write's failure
+};
 // Whether `name` is the name of a temporary file of the atomic save: a leading dot and a marker
 // that no other file carries, then the name it replaces and six letters or digits. A rewrite cut
 // short leaves one behind; nothing else has such a name.
 bool isSaveTemporary(const QString& name);
 
+// Whether a write may go to `file` (a path as on disk): nothing has the name, or a plain file
+// that is not a link; otherwise err::FileIo saying what is there.
+Status plainFileOrNothingAt(const QString& file);
+
 // Flushes a folder's entries to disk after a file in it was renamed or removed (best effort).
 void syncFolder(const QString& folder);
 
 // Appends one line (GBK, CR LF) to a file, creating it; for logs. Errors as for writeLines.
+// Only a plain file is written: a link at the name is not followed and a pipe or device is
+// never waited on (it is opened without blocking and refused), both err::FileIo.
 Status appendLine(const QString& path, const QString& line);
 
 // The numeric reading of a record field: blanks (spaces, tabs, CR, LF) are ignored anywhere,

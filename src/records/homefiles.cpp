@@ -147,6 +147,13 @@ bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const shell::Erro
     return plat::val(line) == static_cast<double>(moduleNo);
 }
 
+// ---- BankVersionFile ----
+
+QString readBankVersionLine(const DataDir& dir, const shell::ErrorSite& site)
+{
+    return lineN(io::readLines(BankVersionFile(dir), site, 1, io::Missing::Reported), 1);
+}
+
 // ---- AdvertFile ----
 
 Advert readAdvert(const RecordsDir& dir, const shell::ErrorSite& site)

@@ -68,6 +68,12 @@ bool deleteRandomPaper(
 // unreadable file reads as 0.
 bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const shell::ErrorSite& site);
 
+// ---- BankVersionFile (data folder) ----
+
+// Line 1, the question bank's version, as the file holds it. Empty, reported, when the file is
+// missing, cannot be read or is longer than an update list may be.
+QString readBankVersionLine(const DataDir& dir, const shell::ErrorSite& site);
+
 // ---- AdvertFile (records folder) ----
 
 struct Advert {

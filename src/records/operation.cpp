@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "records/recordfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,12 +27,12 @@ namespace {
     // entries than that was not written by this program.
     constexpr int kMaxJournalEntries = 2 + 11;
     // Its longest entry line: "write <size> <name>\n" for a record of the largest size.
-    constexpr qint64 kMaxEntryLineBytes = sizeof("write ") - 1
-        + 7 /* digits of io::kMaxRecordBytes */ + sizeof(" 288862.mxy\n") - 1;
-    static_assert(io::kMaxRecordBytes < 10'000'000, "the entry line holds seven digits");
+    constexpr qint64 kMaxEntryLineBytes
+        = sizeof("write ") - 1 + 7 /* digits of kMaxRecordBytes */ + sizeof(" 288862.mxy\n") - 1;
+    static_assert(kMaxRecordBytes < 10'000'000, "the entry line holds seven digits");
     // Every entry at its longest: whatever is larger is no journal, and is never read whole.
     constexpr qint64 kMaxJournalBytes = kHeader.size()
-        + kMaxJournalEntries * (kMaxEntryLineBytes + io::kMaxRecordBytes + 1) + kEnd.size();
+        + kMaxJournalEntries * (kMaxEntryLineBytes + kMaxRecordBytes + 1) + kEnd.size();
 
     QString inFolder(const RecordsDir& dir, const QString& name)
     {
@@ -401,13 +402,26 @@ namespace {
 
 QString setAsideMessage(const QList<io::SetAside>& records)
 {
-    if (records.isEmpty())
-        return {};
-    QString text = QStringLiteral("以下学习记录已损坏，无法读取，已重新开始记录：");
-    for (const io::SetAside& r : records)
-        text += QStringLiteral("\r\n") + recordTitle(r.file)
-            + QStringLiteral("（原文件另存为 ksdata\\") + r.copy + QStringLiteral("）");
-    return text;
+    // The learner's records by their titles; any other file (the advert, a download, a set's
+    // file, the run log) by its folder and name.
+    QString learners;
+    QString others;
+    for (const io::SetAside& r : records) {
+        const QString title = recordTitle(r.file);
+        if (r.folder == QStringLiteral("ksdata") && title != r.file)
+            learners += QStringLiteral("\r\n") + title + QStringLiteral("（原文件另存为 ksdata\\")
+                + r.copy + QStringLiteral("）");
+        else
+            others += QStringLiteral("\r\n") + r.folder + QLatin1Char('\\') + r.file
+                + QStringLiteral("（原样改名为 ") + r.copy + QStringLiteral("）");
+    }
+    QStringList text;
+    if (!learners.isEmpty())
+        text << QStringLiteral("以下学习记录已损坏，无法读取，已重新开始记录：") + learners;
+    if (!others.isEmpty())
+        text << QStringLiteral("以下文件已损坏或不是普通文件，已原样改名保留，本程序另写新文件：")
+                + others;
+    return text.join(QStringLiteral("\r\n\r\n"));
 }
 
 void tellLearner(shell::System& sys, const Saved& saved, const QString& what)

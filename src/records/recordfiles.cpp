@@ -4,9 +4,19 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace records {
 
 namespace {
+    // The numbers that name more than one file, or a file and its limit.
+    const QString kAdvert = QStringLiteral("170100");
+    const QString kUpdateList = QStringLiteral("288895");
+    const QString kPaper = QStringLiteral("288891");
+    const QString kModuleNumber = QStringLiteral("288899");
+    const QString kFirstRunMarker = QStringLiteral("288892");
+
     QString inRecords(const RecordsDir& dir, const QString& name)
     {
         return dir.path + QLatin1Char('/') + name + QStringLiteral(".mxy");
@@ -18,9 +28,11 @@ namespace {
     }
 } // namespace
 
-RecordsDir RecordsDir::of(const shell::System& sys)
+RecordsDir RecordsDir::of(const shell::System& sys) { return in(sys.programDir()); }
+
+RecordsDir RecordsDir::in(const QString& programDir)
 {
-    return { sys.programFile(QStringLiteral("ksdata")) };
+    return { plat::toNativeSeparators(programDir + QStringLiteral("/ksdata")) };
 }
 
 DataDir DataDir::of(const shell::System& sys) { return { sys.state.SkinPath }; }
@@ -43,14 +55,36 @@ QString ExamHistoryFile(const RecordsDir& dir) { return inRecords(dir, QStringLi
 QString UnitProgressFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("288893")); }
 QString ImeOptionFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("288890")); }
 QString RandomPaperFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("288891")); }
-QString AdvertFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("170100")); }
+QString AdvertFile(const RecordsDir& dir) { return inRecords(dir, kAdvert); }
+QString UpdateListCopyFile(const RecordsDir& dir) { return inRecords(dir, kUpdateList); }
 
-QString PaperFile(const DataDir& dir) { return inData(dir, QStringLiteral("288891")); }
-QString ModuleNumberFile(const DataDir& dir) { return inData(dir, QStringLiteral("288899")); }
-QString BankVersionFile(const DataDir& dir) { return inData(dir, QStringLiteral("288895")); }
+QString PaperFile(const DataDir& dir) { return inData(dir, kPaper); }
+QString ModuleNumberFile(const DataDir& dir) { return inData(dir, kModuleNumber); }
+QString BankVersionFile(const DataDir& dir) { return inData(dir, kUpdateList); }
 QString HelpPageFile(const DataDir& dir, int n)
 {
     return inData(dir, QStringLiteral("l3818") + QString::number(n));
+}
+QString FirstRunMarkerFile(const DataDir& dir) { return inData(dir, kFirstRunMarker); }
+QString ProductInfoFile(const DataDir& dir) { return inData(dir, QStringLiteral("288901")); }
+
+qint64 maxBytesOf(const QString& path)
+{
+    const QFileInfo info(plat::toNativeSeparators(path));
+    const QString name = info.fileName();
+    const QString number = name.section(u'.', 0, 0);
+    if (name.compare(number + QStringLiteral(".mxy"), Qt::CaseInsensitive) != 0)
+        return plat::kMaxDataFileBytes;
+    if (number == kAdvert)
+        return kMaxAdvertBytes;
+    if (number == kUpdateList)
+        return kMaxUpdateListBytes;
+    // The records folder holds only records; the data folder its small files among the set
+    // files and pictures, which keep the data-file limit.
+    if (info.dir().dirName() == QStringLiteral("ksdata") || number == kPaper
+        || number == kModuleNumber || number == kFirstRunMarker)
+        return kMaxRecordBytes;
+    return plat::kMaxDataFileBytes;
 }
 
 } // namespace records

@@ -17,6 +17,7 @@ namespace records {
 struct RecordsDir {
     QString path; // without a trailing separator
     static RecordsDir of(const shell::System& sys);
+    static RecordsDir in(const QString& programDir);
 };
 
 // The module data folder (SkinPath). Read only for this program; the updater replaces its files.
@@ -37,6 +38,9 @@ QString UnitProgressFile(const RecordsDir& dir); // 288893: one line of learned 
 QString ImeOptionFile(const RecordsDir& dir); // 288890: "1" or "0"
 QString RandomPaperFile(const RecordsDir& dir); // 288891: random papers 20..29, newest first
 QString AdvertFile(const RecordsDir& dir); // 170100: advert text, colour, link
+// 288895: the update list as last downloaded, which the update run reads and makes the bank
+// version file.
+QString UpdateListCopyFile(const RecordsDir& dir);
 
 // Module data (data folder).
 QString PaperFile(const DataDir& dir); // 288891: counts, unit sizes, fixed papers
@@ -45,5 +49,21 @@ QString ModuleNumberFile(const DataDir& dir); // 288899: the module number
 QString BankVersionFile(const DataDir& dir);
 // l3818n, n = 0..4: the help pages the help panel's browser opens by path.
 QString HelpPageFile(const DataDir& dir, int n);
+// 288892: the first-run marker, "0" until the installation's settings are written.
+QString FirstRunMarkerFile(const DataDir& dir);
+// 288901: the vendor's product-information entries.
+QString ProductInfoFile(const DataDir& dir);
+
+// The most each of these files may hold: what its content needs, with room to spare. A file
+// past its limit is damaged (a record is set aside and said), so reading one whole never costs
+// more than its kind needs. Other files of the two folders keep the data-file limit.
+inline constexpr qint64 kMaxAdvertBytes = 64 * 1024; // three short lines
+inline constexpr qint64 kMaxUpdateListBytes = 1 << 20; // the list, as far as its fetch takes it
+// A learner record (the longest the program writes, an id list of 500 ids or the history's 93
+// lines, holds a few KiB) and the module's small data files (the paper file: two lines and 20
+// papers of 160 characters; the module number; the marker). A larger one is not a record (see
+// io::isForeignEntry), which also bounds what one operation of the records can carry.
+inline constexpr qint64 kMaxRecordBytes = 1 << 20;
+qint64 maxBytesOf(const QString& path);
 
 } // namespace records

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/operation.h"
+#include "records/recordfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,8 +122,22 @@ namespace {
                 folder.names->remove(info.fileName());
     }
 
-    // What has a record's name when it is not a readable record file.
+    // What has a file's name when it is not a plain file of its kind.
     enum class Foreign { None, Link, NotAFile, TooLarge, Unreadable };
+
+    // `info` is the file `path` names, as found on disk.
+    Foreign entryAt(const QString& path, const QFileInfo& info)
+    {
+        if (info.isSymLink())
+            return Foreign::Link;
+        if (!info.exists())
+            return Foreign::None;
+        if (!info.isFile())
+            return Foreign::NotAFile;
+        if (info.size() > maxBytesOf(path))
+            return Foreign::TooLarge;
+        return Foreign::None;
+    }
 
     // Only record names: the journal beside them is larger than a record may be, and has its
     // own rules.
@@ -134,28 +149,31 @@ namespace {
         if (!at.there)
             return Foreign::None;
         const QFileInfo info(at.file);
-        if (info.isSymLink())
-            return Foreign::Link;
-        if (!info.exists())
-            return Foreign::None;
-        if (!info.isFile())
-            return Foreign::NotAFile;
-        if (info.size() > kMaxRecordBytes)
-            return Foreign::TooLarge;
-        if ((readFaultHook && readFaultHook(path)) || !info.isReadable())
+        if (const Foreign kind = entryAt(path, info); kind != Foreign::None)
+            return kind;
+        if (info.exists() && ((readFaultHook && readFaultHook(path)) || !info.isReadable()))
             return Foreign::Unreadable;
         return Foreign::None;
+    }
+
+    // What a write must not go through or replace: a record's name as the records read it,
+    // any other name when a link, a folder, a pipe or a file past its kind's limit has it.
+    Foreign foreignToWrite(const QString& path, const shell::ErrorSite& site)
+    {
+        if (isRecordPath(path) && isRecordName(nameOf(path)))
+            return foreignAt(path, site);
+        return entryAt(path, QFileInfo(plat::resolvePath(path)));
     }
 
     QString foreignText(Foreign kind)
     {
         switch (kind) {
         case Foreign::Link:
-            return QStringLiteral("a link, not a record file (its target is not read)");
+            return QStringLiteral("a link, not a plain file (its target is not read)");
         case Foreign::NotAFile:
             return QStringLiteral("not a file");
         case Foreign::TooLarge:
-            return QStringLiteral("larger than a record file may be");
+            return QStringLiteral("larger than a file of its kind may be");
         default:
             return QStringLiteral("cannot be read");
         }
@@ -245,7 +263,7 @@ namespace {
             // A record a scope knows is missing is not looked for again.
             const Located at = locate(path, site);
             if (at.there || !at.scoped || missing == Missing::Reported)
-                read = plat::readLines(at.file);
+                read = plat::readLines(at.file, maxBytesOf(path));
         } else if (*waiting)
             read = plat::splitLines(plat::decodeGbk(**waiting));
         if (!read) {
@@ -329,9 +347,9 @@ std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& s
     if (!at.there)
         return std::nullopt;
     QFile f(at.file);
-    if (!QFileInfo(at.file).isFile() || f.size() > kMaxRecordBytes || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(at.file).isFile() || f.size() > maxBytesOf(path) || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return f.read(kMaxRecordBytes + 1);
+    return f.read(maxBytesOf(path));
 }
 
 bool isRecordName(const QString& name)
@@ -389,18 +407,19 @@ namespace {
     // Logs that the record `name` was kept as `copy` because it is `what`, and lists it for the
     // learner.
     void keptAside(
-        const QString& name, const QString& what, const QString& copy, const shell::ErrorSite& site)
+        const QString& path, const QString& what, const QString& copy, const shell::ErrorSite& site)
     {
+        const QFileInfo info(path);
         site.fail(plat::err::TypeMismatch,
-            name + QStringLiteral(": ") + what + QStringLiteral("; kept as ") + copy
+            info.fileName() + QStringLiteral(": ") + what + QStringLiteral("; kept as ") + copy
                 + QStringLiteral(" and started again"));
-        runOf(site).setAside.append({ name, copy });
+        runOf(site).setAside.append({ info.fileName(), copy, info.dir().dirName() });
     }
 
-    // Frees a record's name of what is not a record file, keeping it whole under another name.
+    // Frees a name of what a write must not go through, keeping it whole under another name.
     bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
     {
-        const Foreign kind = foreignAt(path, site);
+        const Foreign kind = foreignToWrite(path, site);
         if (kind == Foreign::None)
             return true;
         const std::optional<QString> aside
@@ -410,9 +429,16 @@ namespace {
                 *failure = classify(path, 0);
             return false;
         }
-        keptAside(nameOf(path), foreignText(kind), *aside, site);
+        keptAside(plat::resolvePath(path), foreignText(kind), *aside, site);
         return true;
     }
+}
+
+bool freeName(const QString& path, const shell::ErrorSite& site)
+{
+    if (foreignToWrite(path, site) == Foreign::None)
+        return true;
+    return allowed(path, site) && setAsideForeign(path, site, nullptr);
 }
 
 bool putBytes(
@@ -584,14 +610,13 @@ bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return true;
-    const QByteArray bytes = f.read(kMaxRecordBytes + 1);
+    const QByteArray bytes = f.read(maxBytesOf(path));
     if (!isDamaged(file, bytes))
         return true;
     const QString copy = asideName(file, QStringLiteral("yyyyMMdd-HHmm"));
     if (!putBytes(copy, bytes, site))
         return false;
-    keptAside(QFileInfo(file).fileName(), QStringLiteral("not readable as its format"),
-        QFileInfo(copy).fileName(), site);
+    keptAside(file, QStringLiteral("not readable as its format"), QFileInfo(copy).fileName(), site);
     return true;
 }
 

@@ -44,11 +44,6 @@ private:
 
 enum class Missing { Silent, Reported };
 
-// The largest record file this layer reads or moves. The largest the program writes holds a few
-// KiB (an id list of 500 ids, the history's 93 lines); a larger one is not a record (see
-// isForeignEntry), which also bounds what one operation can carry.
-inline constexpr qint64 kMaxRecordBytes = 1024 * 1024;
-
 // The lines of a file, at most `maxLines` of them (all when negative). nullopt when the file is
 // missing (reported only with Missing::Reported) or cannot be read (always reported).
 std::optional<QStringList> readLines(const QString& path, const shell::ErrorSite& site,
@@ -122,9 +117,16 @@ bool isDamaged(const QString& path, const QByteArray& bytes);
 [[nodiscard]] bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site);
 // Whether something other than a readable record file has the record's name.
 bool isForeignEntry(const QString& path, const shell::ErrorSite& site);
+// Frees the name of a file the program is about to write outside this layer's own changes (a
+// download, an exercise set's file, the run log): a link, a folder, a pipe or a file past its
+// kind's limit there (a record's name: whatever the records set aside) is renamed aside whole
+// as above, reported and listed for the learner. False (reported) when it cannot be moved: the
+// write must not go ahead then.
+[[nodiscard]] bool freeName(const QString& path, const shell::ErrorSite& site);
 struct SetAside {
-    QString file; // the record's name ("288862.mxy")
-    QString copy; // the name it is kept under
+    QString file {}; // the file's name ("288862.mxy")
+    QString copy {}; // the name it is kept under, beside it
+    QString folder {}; // the name of the folder both are in ("ksdata")
 };
 // The records set aside in this run since the last time, each once.
 QList<SetAside> takeSetAside(shell::AppState& state);

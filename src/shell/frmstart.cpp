@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "platform/services.h"
 #include "records/operation.h"
+#include "records/recordio.h"
 #include "shell/moduleinfo.h"
 
 #include <QDateTime>
@@ -87,9 +88,13 @@ void FrmStart::UpdataExe()
 {
     // The run log first, so that whatever the first reads of the records meet is logged; then
     // an operation cut short by the last run is completed before anything reads the records.
+    // A link, a pipe or a folder at the log's name is kept aside whole, so the log is written
+    // to a file of its own (until then, and if it cannot be moved, entries go to the standard
+    // error).
+    const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
     sys_.state.LogPath = runLogPath(sys_.programDir(), QDateTime::currentDateTime());
-    records::rollForward(
-        records::RecordsDir::of(sys_), ErrorSite(sys_.state, QStringLiteral("updataexe")));
+    (void)records::io::freeName(sys_.state.LogPath, site);
+    records::rollForward(records::RecordsDir::of(sys_), site);
     sys_.handovers.showHome(sys_);
     if (sys_.ended())
         return;

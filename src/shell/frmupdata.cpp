@@ -5,6 +5,7 @@
 #include "core/system.h"
 #include "platform/color.h"
 #include "platform/services.h"
+#include "records/operation.h"
 #include "widgets/dragstrip.h"
 #include "widgets/msgbox.h"
 
@@ -105,6 +106,8 @@ void FrmUpdata::Timer1_Timer()
     else
         hide();
     ui().Timer1.setEnabled(false);
+    // What the advert's download had to set aside.
+    records::tellSetAside(sys_);
     TKUP();
 }
 
@@ -132,6 +135,7 @@ void FrmUpdata::TKUP()
         return;
 
     const UpdateOutcome done = run.applyList();
+    records::tellSetAside(sys_);
     boxes.show(plat::MessageBoxes::Kind::Information,
         QStringLiteral("已更新%1/%2文件。请重新打开软件！")
             .arg(done.successful)

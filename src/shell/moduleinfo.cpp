@@ -4,6 +4,8 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "shell/numerictext.h"
 
 #include <QStringList>
@@ -20,7 +22,8 @@ namespace {
     void overlayEncodedFile(
         AppState& state, const ErrorSite& site, const QString& path, int entryOfFirstLine)
     {
-        const auto lines = plat::readLines(plat::resolvePath(path));
+        // 41 entries of encoded text: a file past the records' limit is no product table.
+        const auto lines = plat::readLines(plat::resolvePath(path), records::kMaxRecordBytes);
         if (!site.check(lines))
             return;
         int entry = entryOfFirstLine;
@@ -45,8 +48,9 @@ namespace {
     void recordFirstRun(AppState& state, const ErrorSite& site, plat::Settings& settings,
         const QString& programDir, const QString& programName)
     {
-        const QString marker = plat::resolvePath(state.SkinPath + QStringLiteral("288892.mxy"));
-        const auto lines = plat::readLines(marker);
+        const QString marker
+            = plat::resolvePath(records::FirstRunMarkerFile(records::DataDir { state.SkinPath }));
+        const auto lines = plat::readLines(marker, records::maxBytesOf(marker));
         if (!site.check(lines))
             return;
         if (lines.value().isEmpty() || lines.value().first() != QStringLiteral("0"))
@@ -58,7 +62,7 @@ namespace {
             QStringLiteral("ProPath") + nn, programDir + QString(72, QLatin1Char('*'))));
         const bool nameWritten = site.check(SetRegValue(settings, key,
             QStringLiteral("ProName") + nn, programName + QString(36, QLatin1Char('*'))));
-        if (pathWritten && nameWritten)
+        if (pathWritten && nameWritten && records::io::freeName(marker, site))
             site.check(plat::writeLines(marker, { QStringLiteral("1") }));
     }
 
@@ -118,7 +122,8 @@ void readInfo(AppState& state, plat::Settings& settings, const QString& programD
     for (int unit = 0; unit < kUnitNameCount; ++unit)
         state.ModuleSettings[unit][1] = plat::trimSpaces(info[unit + 5]);
 
-    overlayEncodedFile(state, site, state.SkinPath + QStringLiteral("288901.mxy"), 0);
+    overlayEncodedFile(
+        state, site, records::ProductInfoFile(records::DataDir { state.SkinPath }), 0);
     for (QString& entry : info)
         entry = plat::trimSpaces(entry);
 

@@ -6,20 +6,23 @@
 #include "platform/status.h"
 #include "platform/text.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "shell/htmlfetch.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace shell {
 
 namespace {
 
     const QString kTag = QStringLiteral("tkup");
+    const QString kLoadTag
+        = QStringLiteral("upload"); // the window's load, which fetches the advert
     // The run-time error number for a file name that cannot be used.
     constexpr int kBadFileName = 52;
 
@@ -161,7 +164,7 @@ QString BankUpdater::advertUrl() const
 
 QString BankUpdater::listCopyPath() const
 {
-    return programPath(QStringLiteral("ksdata/288895.mxy"));
+    return records::UpdateListCopyFile(records::RecordsDir::in(programDir));
 }
 
 QString BankUpdater::bankVersionPath() const
@@ -171,13 +174,23 @@ QString BankUpdater::bankVersionPath() const
 
 QString BankUpdater::runFilePath() const { return programPath(QStringLiteral("uprun.dll")); }
 
-QString BankUpdater::advertPath() const { return programPath(QStringLiteral("ksdata/170100.mxy")); }
+QString BankUpdater::advertPath() const
+{
+    return records::AdvertFile(records::RecordsDir::in(programDir));
+}
+
+bool BankUpdater::download(
+    const QString& url, const QString& path, int timeoutMs, const ErrorSite& site) const
+{
+    // What has the name without being a plain file is kept aside whole, never written through.
+    return records::io::freeName(path, site) && http.download(QUrl(url), path, timeoutMs).ok();
+}
 
 void BankUpdater::fetchAdvert()
 {
     if (baseUrl.isEmpty())
         return;
-    http.download(QUrl(advertUrl()), advertPath(), limits.advertMs).ignore();
+    download(advertUrl(), advertPath(), limits.advertMs, ErrorSite(state, kLoadTag));
 }
 
 UpdateCheck BankUpdater::check()
@@ -192,19 +205,27 @@ bool BankUpdater::fetchListCopy()
 {
     // An old copy must not stand in for the list just checked: it would name the wrong files
     // and become the bank version.
-    return http.download(QUrl(listUrl()), listCopyPath(), limits.downloadMs).ok();
+    return download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag));
 }
 
 UpdateOutcome BankUpdater::applyList()
 {
     const ErrorSite site(state, kTag);
     UpdateOutcome outcome;
-    const auto lines = plat::readLines(listCopyPath());
-    if (!site.check(lines))
+    // Read once, within the list's own limit: the bytes whose lines are fetched are the ones
+    // that become the bank version file.
+    const std::optional<QByteArray> list = records::io::bytesOf(listCopyPath(), site);
+    if (!list) {
+        site.fail(plat::err::FileIo,
+            listCopyPath()
+                + QStringLiteral(": missing, not a plain file or larger than %1 bytes")
+                      .arg(records::kMaxUpdateListBytes));
         return outcome;
+    }
 
     const QString dataFolder = dataFolderName(state.SkinPath, programDir);
-    for (const UpdateListEntry& entry : parseUpdateList(lines.value(), dataFolder)) {
+    const QStringList lines = plat::splitLines(plat::decodeGbk(*list));
+    for (const UpdateListEntry& entry : parseUpdateList(lines, dataFolder)) {
         const QString localName = entry.localName();
         if (!isPlainFileName(entry.name)) {
             site.fail(kBadFileName, QStringLiteral("Bad file name: ") + entry.name);
@@ -221,22 +242,18 @@ UpdateOutcome BankUpdater::applyList()
 
         const QString url = fileBase() + entry.folderPart + entry.serverName();
         ++outcome.attempted;
-        if (!http.download(QUrl(url), localPath, limits.downloadMs).ok())
+        if (!download(url, localPath, limits.downloadMs, site))
             continue;
         ++outcome.successful;
         if (programFile)
-            outcome.programFileFetched = site.check(plat::writeLines(runFilePath(), { localPath }));
+            outcome.programFileFetched = records::io::freeName(runFilePath(), site)
+                && site.check(plat::writeLines(runFilePath(), { localPath }));
     }
 
     if (outcome.successful < outcome.attempted)
         return outcome;
-    QFile copy(plat::resolvePath(listCopyPath()));
-    if (!copy.open(QIODevice::ReadOnly)) {
-        site.fail(plat::err::FileIo, copy.errorString());
-        return outcome;
-    }
-    outcome.bankVersionReplaced
-        = site.check(plat::writeFileAtomically(bankVersionPath(), copy.readAll()));
+    outcome.bankVersionReplaced = records::io::freeName(bankVersionPath(), site)
+        && site.check(plat::writeFileAtomically(bankVersionPath(), *list));
     return outcome;
 }
 

@@ -21,6 +21,8 @@ class Http;
 
 namespace shell {
 
+class ErrorSite;
+
 // The time limits of the update's network waits, in milliseconds.
 struct UpdateLimits {
     int listMs = 2000; // the update check (the fetch of the list)
@@ -122,6 +124,10 @@ public:
 
 private:
     QString programPath(const QString& relative) const;
+    // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
+    // file arrived.
+    bool download(
+        const QString& url, const QString& path, int timeoutMs, const ErrorSite& site) const;
 
     AppState& state;
     plat::Http& http;

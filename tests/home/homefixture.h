@@ -1,8 +1,10 @@
 #pragma once
 
 // The home window on a copy of the sample module: a temporary program folder whose data folder
-// links every file of the generated sample module, so the home refresh, the slot builder and the
-// end of practice write only into the copy.
+// links the generated sample module's pictures and copies its small data files (the ones the
+// program writes: the set files, the first-run marker, the bank version), so the home refresh,
+// the slot builder and the end of practice write only into the copy. The program never writes
+// through a link: it would set the link aside.
 
 #include "core/system.h"
 #include "home/frmfengmian.h"
@@ -23,16 +25,22 @@
 
 namespace testsupport {
 
-// A program folder with the sample module's ver.txt and a data folder of links to its files.
+// A program folder with the sample module's ver.txt and a data folder of links to its files,
+// but for copies of its numbered data files (2888NN, 100 KB in all).
 inline void linkSampleProgram(const QString& to)
 {
     const QDir from(sampleProgramDir());
     QDir().mkpath(to + QStringLiteral("/txcl"));
     QFile::copy(from.filePath(QStringLiteral("ver.txt")), to + QStringLiteral("/ver.txt"));
     QFile::link(from.filePath(QStringLiteral("sMenu.sys")), to + QStringLiteral("/sMenu.sys"));
-    for (const QString& name : QDir(from.filePath(QStringLiteral("txcl"))).entryList(QDir::Files))
-        QFile::link(
-            from.filePath(QStringLiteral("txcl/") + name), to + QStringLiteral("/txcl/") + name);
+    for (const QString& name : QDir(from.filePath(QStringLiteral("txcl"))).entryList(QDir::Files)) {
+        const QString source = from.filePath(QStringLiteral("txcl/") + name);
+        const QString copy = to + QStringLiteral("/txcl/") + name;
+        if (name.startsWith(QStringLiteral("2888")))
+            QFile::copy(source, copy);
+        else
+            QFile::link(source, copy);
+    }
     for (const QString& name : from.entryList({ QStringLiteral("*.CUR") }, QDir::Files))
         QFile::link(from.filePath(name), to + QStringLiteral("/") + name);
     QFile::link(from.filePath(QStringLiteral("examdata")), to + QStringLiteral("/examdata"));

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testsupport::SampleHome;
@@ -333,15 +335,14 @@ TEST_F(PaperPanelTest, ARandomPaperWhoseSetCannotBeBuiltWritesNoRecord)
     for (const QString& n : names)
         before << bytes(n);
     show();
-    // A folder where the set's step file goes: the atomic save cannot replace it.
-    const QString stepFile = h.sys->skinFile(stepengine::stepFileName(19, 0));
-    QFile::remove(stepFile);
-    ASSERT_TRUE(QDir().mkpath(stepFile));
     const shell::ErrorSite site(h.st(), "test");
     QString prompt;
     h.answerBox(true, &prompt);
-    EXPECT_FALSE(home::createRandomPaper(*h.sys, 3, home::seededSource(5), site));
-    QDir(stepFile).removeRecursively();
+    {
+        // The disk takes no more bytes: the atomic save cannot write the set's step file.
+        const testsupport::FileSizeLimit full;
+        EXPECT_FALSE(home::createRandomPaper(*h.sys, 3, home::seededSource(5), site));
+    }
     EXPECT_TRUE(prompt.contains("无法写入模块文件夹")) << prompt.toStdString();
     EXPECT_FALSE(prompt.contains("题库")) << prompt.toStdString();
     for (int i = 0; i < names.size(); ++i)
@@ -368,7 +369,7 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
     };
     const struct {
         const char* name;
-        QString folderInPlace; // a folder where the set's step file goes
+        QString setFile; // the set's step file, which the disk, full, cannot take
         bool unitMissing; // the questions of unit 0 are not in the module
         std::function<void()> start;
         const QString& said;
@@ -390,18 +391,22 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.folderInPlace.isEmpty()) {
-            QFile::remove(c.folderInPlace);
-            ASSERT_TRUE(QDir().mkpath(c.folderInPlace));
-        }
+        if (!c.setFile.isEmpty())
+            QFile::remove(c.setFile);
         if (c.unitMissing) {
             ASSERT_TRUE(QFile::remove(unitQuestions));
         }
         QString prompt;
         h.answerBox(true, &prompt);
-        c.start();
-        if (!c.folderInPlace.isEmpty())
-            QDir(c.folderInPlace).removeRecursively();
+        {
+            std::optional<testsupport::FileSizeLimit> full;
+            if (!c.setFile.isEmpty())
+                full.emplace();
+            c.start();
+        }
+        if (!c.setFile.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.setFile));
+        }
         if (c.unitMissing)
             testsupport::writeFile(unitQuestions, unitBytes);
         EXPECT_TRUE(prompt.contains(c.said)) << prompt.toStdString();

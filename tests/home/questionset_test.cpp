@@ -5,9 +5,14 @@
 #include "home/questionset.h"
 #include "home/unitmodule.h"
 #include "platform/text.h"
+#include "support/fakeservices.h"
 #include "support/systemapp.h"
 #include "support/testsupport.h"
 #include "workspace/frmmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,50 @@ TEST_F(SlotTest, LinesAreCopiedByteForByte)
     EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0201"), 19), 1);
     EXPECT_EQ(readFile(data("288869")), odd + "\r\n");
     EXPECT_EQ(readFile(data("288819")), QByteArray("S\xb2\xe3-1\r\n"));
+}
+
+// A link, a pipe or a folder where the set's files go is renamed aside whole, reported and said;
+// the set is then written in files of its own, and a link's target keeps its bytes.
+TEST_F(SlotTest, WhatIsNotAPlainFileWhereTheSetGoesIsKeptAside)
+{
+    using testsupport::Planted;
+    const struct {
+        const char* name;
+        Planted entry;
+    } cases[] = { { "a link", Planted::Link }, { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder } };
+    const QString target = app.dir.path() + "/elsewhere.txt";
+    auto& boxes = static_cast<testsupport::FakeMessageBoxes&>(*app.sys->services().messageBoxes);
+    for (const auto& c : cases) {
+        for (const char* file : { "288819", "288869" }) {
+            SCOPED_TRACE(std::string(c.name) + " at " + file);
+            testsupport::PlantedPipes pipes;
+            QFile::remove(data(file));
+            writeFile(target, "the target's own bytes");
+            ASSERT_TRUE(testsupport::plantAt(data(file), c.entry, pipes, target));
+            reports.clear();
+            boxes.shown.clear();
+            EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
+            EXPECT_FALSE(pipes.fired());
+            EXPECT_FALSE(st.SetNotWritten);
+            EXPECT_EQ(readFile(data("288819")), QByteArray("S2-9\r\nS2-10\r\nS2-11\r\nS2-12\r\n"));
+            EXPECT_EQ(readFile(target), "the target's own bytes");
+            QDir skin(st.SkinPath);
+            const QStringList kept = skin.entryList(
+                { QString::fromLatin1(file) + ".mxy.damaged-*" }, QDir::AllEntries | QDir::System);
+            ASSERT_EQ(kept.size(), 1);
+            const QFileInfo aside(skin.filePath(kept[0]));
+            EXPECT_EQ(aside.isSymLink(), c.entry == Planted::Link);
+            EXPECT_EQ(aside.isDir(), c.entry == Planted::Folder);
+            EXPECT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(boxes.shown[0].text.contains("skin\\" + QString::fromLatin1(file)))
+                << boxes.shown[0].text.toStdString();
+            EXPECT_TRUE(boxes.shown[0].text.contains(kept[0]));
+            skin.remove(kept[0]);
+            QDir(aside.filePath()).removeRecursively();
+        }
+    }
 }
 
 TEST_F(SlotTest, AtMostFiveHundredQuestions)

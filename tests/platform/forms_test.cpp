@@ -650,6 +650,28 @@ TEST(HtmlViewTest, APageSetBeforeTheBrowserIsBuiltIsWhatItShows)
     f.unload();
 }
 
+// A page is read whole, within its limit: at the limit it shows, one byte past it is refused and
+// the page shown before stays.
+TEST(HtmlViewTest, APageIsReadWithinItsLimit)
+{
+    HeadlessApp app;
+    auto& f = app.rt->formOf<SampleForm>(*app.rt);
+    f.show();
+    QTemporaryDir dir;
+    const QByteArray page = "<p>page</p>";
+    for (const qint64 size : { HtmlView::kMaxPageBytes, HtmlView::kMaxPageBytes + 1 }) {
+        SCOPED_TRACE(size);
+        const QString file = dir.filePath(QStringLiteral("page%1.mxy").arg(size));
+        testsupport::writeFile(file, page + QByteArray(size - page.size(), ' '));
+        f.ui().Help.setHtml(QStringLiteral("<p>before</p>"));
+        const Status shown = f.ui().Help.navigate(file);
+        EXPECT_EQ(shown.ok(), size <= HtmlView::kMaxPageBytes);
+        EXPECT_TRUE(f.ui().Help.html().contains(
+            size <= HtmlView::kMaxPageBytes ? QStringLiteral("page") : QStringLiteral("before")));
+    }
+    f.unload();
+}
+
 TEST(ModalTest, TimersTickDuringAModalLoopAndHideReturns)
 {
     auto rt

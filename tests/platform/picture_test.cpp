@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/decodeahead.h"
+#include "platform/text.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -337,6 +338,30 @@ TEST_F(PictureTest, NamesThatFindNoFile)
     Result<Picture> folder = loadPicture(dir.path());
     ASSERT_FALSE(folder.ok());
     EXPECT_EQ(folder.error().number, err::FileNotFound);
+}
+
+// A picture is read whole, so within the data-file limit: at the limit it loads, one byte past
+// it is refused before anything is read.
+TEST_F(PictureTest, AFileIsReadWithinTheDataFileLimit)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const qint64 size : { kMaxDataFileBytes, kMaxDataFileBytes + 1 }) {
+        SCOPED_TRACE(size);
+        const QString file = path(QStringLiteral("big%1.mxy").arg(size));
+        ASSERT_TRUE(image.save(file, "PNG"));
+        QFile f(file);
+        ASSERT_TRUE(f.resize(size)); // sparse: the picture, then zeros its reader never reaches
+        f.close();
+        const Result<Picture> loaded = loadPicture(file);
+        if (size > kMaxDataFileBytes) {
+            ASSERT_FALSE(loaded.ok());
+            EXPECT_EQ(loaded.error().number, err::FileIo);
+        } else {
+            ASSERT_TRUE(loaded.ok()) << loaded.error().description.toStdString();
+            EXPECT_EQ(loaded.value().width(), 4);
+        }
+    }
 }
 
 TEST_F(PictureTest, NameInAnotherCaseFindsTheFile)

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "support/fakeservices.h"
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 using namespace plat;
 using namespace testsupport;
@@ -266,6 +269,67 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
     EXPECT_FALSE(noFolder.ok());
 }
 
+// A download replaces a plain file at its name and nothing else: a link keeps its target's
+// bytes and stays a link, a pipe or a folder stays as it is, and nothing is left beside them.
+TEST_F(HttpTest, ADownloadNeverWritesThroughALinkNorReplacesWhatIsNotAFile)
+{
+    using testsupport::Planted;
+    const struct {
+        const char* name;
+        std::optional<Planted> entry; // nullopt: a plain file
+    } cases[] = {
+        { "a link to a file elsewhere", Planted::Link },
+        { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder },
+        { "a plain file", std::nullopt },
+    };
+    const QByteArray elsewhere = "the target's own bytes";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString name = tmp.filePath(QStringLiteral("170100.mxy"));
+        const QString target = tmp.filePath(QStringLiteral("elsewhere.txt"));
+        testsupport::PlantedPipes pipes;
+        testsupport::writeFile(c.entry ? target : name, c.entry ? elsewhere : "old");
+        if (c.entry) {
+            ASSERT_TRUE(testsupport::plantAt(name, *c.entry, pipes, target));
+        }
+        clearPathCache();
+        const Status status = http.download(server.url("/ok"), name, 5000);
+        EXPECT_FALSE(pipes.fired());
+        const QFileInfo after(name);
+        if (!c.entry) {
+            ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
+            EXPECT_EQ(testsupport::readFile(name), QByteArray(LoopbackServer::okBody));
+            continue;
+        }
+        EXPECT_EQ(testsupport::readFile(target), elsewhere);
+        switch (*c.entry) {
+        case Planted::Link:
+            ASSERT_FALSE(status.ok());
+            EXPECT_TRUE(status.error().description.contains(QLatin1String("link")))
+                << status.error().description.toStdString();
+            EXPECT_TRUE(after.isSymLink());
+            break;
+        case Planted::Pipe:
+            ASSERT_FALSE(status.ok());
+            EXPECT_FALSE(after.isFile());
+            EXPECT_TRUE(after.exists());
+            break;
+        case Planted::Folder:
+            ASSERT_FALSE(status.ok());
+            EXPECT_EQ(testsupport::readFile(name + QStringLiteral("/inside")), "inside");
+            break;
+        }
+        EXPECT_EQ(
+            QDir(tmp.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .size(),
+            2)
+            << "nothing left beside it and the file elsewhere";
+    }
+}
+
 // A server answering with a body without end must not fill the memory or the disk: a list fetch
 // and a download refuse it once it passes their limit, and a report's reply, which nobody
 // reads, is dropped as it comes.
@@ -402,6 +466,55 @@ TEST(ServicesSettings, UnwritableFileIsAFailure)
         QStringLiteral("Software\\Name"), QStringLiteral("v"), QStringLiteral("1"));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().number, err::FileIo);
+}
+
+// The settings file is read whole and rewritten by every write: only a plain file within its
+// limit is used; a link (whose target would be rewritten), a pipe (which would hold the program)
+// or a larger file is left as it is and a write is a failure.
+TEST(ServicesSettings, OnlyAPlainFileWithinItsLimitIsUsed)
+{
+    enum class Entry { Link, Pipe, AtLimit, PastLimit };
+    const QString key = QStringLiteral("Software\\Name");
+    for (const Entry entry : { Entry::Link, Entry::Pipe, Entry::AtLimit, Entry::PastLimit }) {
+        SCOPED_TRACE(int(entry));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere.ini"));
+        const QByteArray ini = "[Software]\nName%5Cv=old\n";
+        testsupport::PlantedPipes pipes;
+        switch (entry) {
+        case Entry::Link:
+            testsupport::writeFile(target, ini);
+            ASSERT_TRUE(QFile::link(target, file));
+            break;
+        case Entry::Pipe:
+            ASSERT_TRUE(pipes.plant(file));
+            break;
+        case Entry::AtLimit:
+        case Entry::PastLimit:
+            testsupport::writeFile(file,
+                ini
+                    + QByteArray(
+                        kMaxSettingsBytes - ini.size() + (entry == Entry::PastLimit), '\n'));
+            break;
+        }
+        Services services = makeRealServices(QStringLiteral("unused"), file);
+        const Status written
+            = services.settings->setValue(key, QStringLiteral("v2"), QStringLiteral("new"));
+        EXPECT_FALSE(pipes.fired());
+        if (entry == Entry::AtLimit) {
+            EXPECT_TRUE(written.ok());
+            EXPECT_EQ(services.settings->value(key, QStringLiteral("v2")), QStringLiteral("new"));
+            continue;
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().number, err::FileIo);
+        EXPECT_EQ(services.settings->value(key, QStringLiteral("v2")), QString());
+        if (entry == Entry::Link) {
+            EXPECT_EQ(testsupport::readFile(target), ini);
+            EXPECT_TRUE(QFileInfo(file).isSymLink());
+        }
+    }
 }
 
 TEST(ServicesSingleInstance, SecondHolderOfTheSameLockIsRefused)

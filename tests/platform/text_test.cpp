@@ -18,8 +18,10 @@
 #include <limits>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace plat;
 using testsupport::readFile;
@@ -494,24 +496,23 @@ TEST_F(TextFiles, FailedRewriteKeepsTheOldContent)
     EXPECT_EQ(readLines(path("keep.txt")).value().size(), many.size());
 }
 
-// A rewrite replaces the name: a link (followed or dangling) gives way to a plain file and its
-// target is never written; a folder or a pipe is refused and stays as it is. Nothing is left over.
-TEST_F(TextFiles, ARewriteNeverWritesThroughALinkOrIntoAPipe)
+// A rewrite replaces the name only when a plain file has it: a link (followed or dangling), a
+// folder or a pipe stays as it is, a link's target is never written, and nothing is left over.
+TEST_F(TextFiles, ARewriteNeverWritesThroughALinkOrIntoAnythingButAPlainFile)
 {
     writeFile(path("target.txt"), "target\r\n");
     ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
     ASSERT_TRUE(QFile::link(path("nowhere.txt"), path("dangling.txt")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
-    for (const char* name : { "link.txt", "dangling.txt" }) {
+    for (const char* name : { "link.txt", "dangling.txt", "pipe.txt" }) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(writeFileAtomically(path(name), "new\r\n").ok());
-        EXPECT_FALSE(QFileInfo(path(name)).isSymLink());
-        EXPECT_EQ(readFile(path(name)), QByteArray("new\r\n"));
+        const Status s = writeFileAtomically(path(name), "new\r\n");
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().number, err::FileIo);
     }
-    const Status pipe = writeFileAtomically(path("pipe.txt"), "new\r\n");
-    ASSERT_FALSE(pipe.ok());
-    EXPECT_EQ(pipe.error().number, err::FileIo);
     EXPECT_EQ(readFile(path("target.txt")), QByteArray("target\r\n"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("dangling.txt")).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(path("nowhere.txt")));
     EXPECT_EQ(entriesOf(dir_.path()),
         (QStringList { "dangling.txt", "link.txt", "pipe.txt", "target.txt" }));
@@ -592,4 +593,101 @@ TEST_F(TextFiles, AppendLineFailures)
     const Status onFolder = appendLine(path("logdir"), "x");
     ASSERT_FALSE(onFolder.ok());
     EXPECT_EQ(onFolder.error().number, err::FileIo);
+}
+
+// What may stand at the name a log entry or a rewrite goes to. Only a plain file is written: a
+// link is not followed (its target keeps its bytes, the link stays), and a pipe is neither
+// waited on (with or without a reader) nor written into.
+TEST_F(TextFiles, WritesTakeOnlyAPlainFileAndNeverWaitOnAPipe)
+{
+    enum class Entry { LinkToAFile, DanglingLink, Pipe, ReadPipe, Folder, PlainFile };
+    const struct {
+        const char* name;
+        Entry entry;
+        const char* reason; // empty: written
+    } cases[] = {
+        { "a link to a file elsewhere", Entry::LinkToAFile, "a link has that name" },
+        { "a link to nothing", Entry::DanglingLink, "a link has that name" },
+        { "a pipe nobody reads", Entry::Pipe, "not a regular file" },
+        { "a pipe someone reads", Entry::ReadPipe, "not a regular file" },
+        { "a folder", Entry::Folder, "a folder has that name" },
+        { "the learner's plain file", Entry::PlainFile, nullptr },
+    };
+    const QByteArray elsewhere = "the target's own bytes\r\n";
+    for (const auto& c : cases) {
+        for (const bool append : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (append ? ", appended" : ", rewritten"));
+            QTemporaryDir tmp;
+            const QString name = tmp.filePath(QStringLiteral("20240309070530.txt"));
+            const QString target = tmp.filePath(QStringLiteral("elsewhere.txt"));
+            testsupport::PlantedPipes pipes;
+            int reader = -1;
+            switch (c.entry) {
+            case Entry::LinkToAFile:
+                writeFile(target, elsewhere);
+                [[fallthrough]];
+            case Entry::DanglingLink:
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Link, pipes, target));
+                break;
+            case Entry::Pipe:
+            case Entry::ReadPipe:
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Pipe, pipes));
+                if (c.entry == Entry::ReadPipe)
+                    reader = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+                break;
+            case Entry::Folder:
+                ASSERT_TRUE(testsupport::plantAt(name, testsupport::Planted::Folder, pipes));
+                break;
+            case Entry::PlainFile:
+                writeFile(name, "kept\r\n");
+                break;
+            }
+            clearPathCache();
+
+            const Status s = append ? appendLine(name, QStringLiteral("entry"))
+                                    : writeFileAtomically(name, "new\r\n");
+            EXPECT_FALSE(pipes.fired()) << "the write waited on the pipe";
+            QFileInfo after(name);
+            if (!c.reason) {
+                ASSERT_TRUE(s.ok()) << s.error().description.toStdString();
+                EXPECT_EQ(readFile(name), append ? QByteArray("kept\r\nentry\r\n") : "new\r\n");
+                continue;
+            }
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().number, err::FileIo);
+            EXPECT_TRUE(s.error().description.contains(QLatin1String(c.reason)))
+                << s.error().description.toStdString();
+            switch (c.entry) {
+            case Entry::LinkToAFile:
+            case Entry::DanglingLink:
+                EXPECT_TRUE(after.isSymLink());
+                EXPECT_EQ(after.symLinkTarget(), target);
+                EXPECT_EQ(readFile(target), c.entry == Entry::LinkToAFile ? elsewhere : "");
+                EXPECT_EQ(QFileInfo::exists(target), c.entry == Entry::LinkToAFile);
+                break;
+            case Entry::Pipe:
+            case Entry::ReadPipe: {
+                struct stat st { };
+                ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &st), 0);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                if (reader >= 0) {
+                    char byte = 0;
+                    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into the pipe";
+                }
+                break;
+            }
+            case Entry::Folder:
+                EXPECT_EQ(readFile(name + QStringLiteral("/inside")), "inside");
+                break;
+            case Entry::PlainFile:
+                break;
+            }
+            if (reader >= 0)
+                ::close(reader);
+            const QStringList expected = c.entry == Entry::LinkToAFile
+                ? QStringList { "20240309070530.txt", "elsewhere.txt" }
+                : QStringList { "20240309070530.txt" };
+            EXPECT_EQ(entriesOf(tmp.path()).size(), expected.size()) << "no temporary left";
+        }
+    }
 }

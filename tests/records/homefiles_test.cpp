@@ -1,6 +1,8 @@
 #include "records/homefiles.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "recordstest.h"
 
@@ -222,6 +224,65 @@ TEST_F(HomeFiles, BinaryFilesReadAsNoData)
         return r.number == plat::err::SubscriptOutOfRange
             && r.description.contains(QStringLiteral("288891.mxy"));
     }));
+}
+
+// Each file read whole at start with what its reader makes of it, and its limit.
+struct LimitedRead {
+    const char* name;
+    QString file;
+    qint64 limit;
+    QByteArray head; // the content; spaces on a line after it fill the file to its size
+    std::function<QString()> read;
+    QString whole; // what the reader gives while the file is within its limit
+    QString nothing = {}; // what it gives for no file
+};
+
+// A file at its limit is read; one byte past, it reads as nothing, is reported, and is set aside
+// whole before anything is written under its name.
+TEST_F(HomeFiles, EachFileReadWholeHasItsLimit)
+{
+    QDir().mkpath(dir.path);
+    QDir().mkpath(data.path);
+    const std::vector<LimitedRead> reads = {
+        { "advert", AdvertFile(dir), kMaxAdvertBytes, "New bank\r\n255\r\nhttp://x\r\n",
+            [&] { return readAdvert(dir, site).text; }, "New bank" },
+        { "bank version", BankVersionFile(data), kMaxUpdateListBytes, "202601011200\r\n",
+            [&] { return readBankVersionLine(data, site); }, "202601011200" },
+        { "favourites", FavouritesFile(dir), kMaxRecordBytes, "01010102\r\n",
+            [&] { return readFavourites(dir, site).ids.join(','); }, "0101,0102" },
+        { "paper file", PaperFile(data), kMaxRecordBytes, "1011\r\n1520\r\n",
+            [&] { return QString::number(readPaperCounts(data, site).unitCount); }, "11", "0" },
+        { "module number", ModuleNumberFile(data), kMaxRecordBytes, "12\r\n",
+            [&] { return QString::number(moduleNumberMatches(data, 12, site)); }, "1", "0" },
+    };
+    for (const LimitedRead& r : reads) {
+        for (const qint64 size : { r.limit, r.limit + 1 }) {
+            SCOPED_TRACE(std::string(r.name) + (size > r.limit ? ", one byte past" : ", at"));
+            QByteArray bytes = r.head + QByteArray(size - r.head.size() - 2, ' ') + "\r\n";
+            ASSERT_EQ(bytes.size(), size);
+            putRaw(r.file, bytes);
+            reports.clear();
+            (void)io::takeSetAside(reporter);
+            const QString got = r.read();
+            const bool over = size > r.limit;
+            EXPECT_EQ(got, over ? r.nothing : r.whole);
+            EXPECT_EQ(reports.empty(), !over);
+            ASSERT_TRUE(io::freeName(r.file, site));
+            const QString folder = QFileInfo(r.file).path();
+            const QStringList kept
+                = QDir(folder).entryList({ QFileInfo(r.file).fileName() + ".damaged-*" });
+            EXPECT_EQ(kept.size(), over ? 1 : 0);
+            EXPECT_EQ(QFileInfo::exists(r.file), !over);
+            if (over && kept.size() == 1) {
+                EXPECT_EQ(testsupport::readFile(folder + "/" + kept[0]), bytes);
+                const QList<io::SetAside> told = io::takeSetAside(reporter);
+                ASSERT_EQ(told.size(), 1);
+                EXPECT_TRUE(setAsideMessage(told).contains(kept[0]))
+                    << qPrintable(setAsideMessage(told));
+                QFile::remove(folder + "/" + kept[0]);
+            }
+        }
+    }
 }
 
 } // namespace

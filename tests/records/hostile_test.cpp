@@ -9,9 +9,14 @@
 
 #include "recordstest.h"
 
+#include "platform/services.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -83,7 +88,7 @@ protected:
         case Plant::Oversized: {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(f.resize(io::kMaxRecordBytes + 1)); // sparse
+            ASSERT_TRUE(f.resize(kMaxRecordBytes + 1)); // sparse
             break;
         }
         case Plant::Unreadable:
@@ -225,7 +230,7 @@ TEST_F(HostileRecordsTable, EveryRecordNameAgainstEveryHostileEntry)
                 EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir());
                 break;
             case Plant::Oversized:
-                EXPECT_EQ(aside.size(), io::kMaxRecordBytes + 1);
+                EXPECT_EQ(aside.size(), kMaxRecordBytes + 1);
                 break;
             case Plant::Unreadable:
                 EXPECT_EQ(testsupport::readFile(kept), targetBytes);
@@ -449,7 +454,7 @@ TEST_F(HostileRecords, AJournalIsReadUpToItsLimitAndNoFurther)
         QList<JournalEntry> entries;
         for (int n = 0; n < 13; ++n)
             entries.append({ QStringLiteral("1824%1.mxy").arg(n, 2, 10, QLatin1Char('0')),
-                QByteArray(n == 12 ? lastSize : io::kMaxRecordBytes, 'x') });
+                QByteArray(n == 12 ? lastSize : kMaxRecordBytes, 'x') });
         return encodeJournal(entries);
     };
     const qint64 mib = 1024 * 1024;
@@ -540,6 +545,45 @@ TEST_F(HostileRecords, AStartRemovesOnlyTheRewritesOwnLeftovers)
     EXPECT_TRUE(QFileInfo(dir.path + "/.ksxt-saving.288872.mxy.LnKaBc").isSymLink());
     EXPECT_EQ(testsupport::readFile(tmp.path() + "/elsewhere.txt"), QByteArray("x"));
     EXPECT_EQ(snapshot(), before) << "the records themselves untouched";
+}
+
+// A download writes its temporary file as the atomic save does, so one that a kill cuts short
+// leaves what the next start removes; a learner's file named as downloads were named before
+// ("170100.mxy.AbCdEf") stays byte for byte.
+TEST_F(HostileRecords, ADownloadCutShortLeavesOnlyWhatAStartRemoves)
+{
+    seed();
+    const QString advert = AdvertFile(dir);
+    putRaw(advert, "old advert\r\n");
+    const QStringList learners = { "170100.mxy.AbCdEf", "170100.mxy.backup" };
+    for (const QString& name : learners)
+        putRaw(dir.path + "/" + name, name.toUtf8() + "\r\n");
+    QTcpServer silent; // takes the request and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const plat::Services services = plat::makeRealServices(tmp.path() + "/lock", QString());
+    const QStringList before = QDir(dir.path).entryList(QDir::Files | QDir::Hidden);
+
+    // What stands in the folder while the bytes are on their way is what a kill would leave.
+    QStringList during;
+    QTimer::singleShot(100, [&] {
+        during = QDir(dir.path).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : before)
+            during.removeOne(name);
+    });
+    const plat::Status fetched = services.http->download(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/170100.mxy").arg(silent.serverPort())), advert,
+        400);
+    ASSERT_FALSE(fetched.ok());
+    EXPECT_EQ(QDir(dir.path).entryList(QDir::Files | QDir::Hidden), before) << "nothing left";
+    ASSERT_EQ(during.size(), 1) << qPrintable(during.join(u' '));
+    EXPECT_TRUE(during[0].startsWith(QStringLiteral(".ksxt-saving.170100.mxy.")));
+
+    putRaw(dir.path + "/" + during[0], "half an adv");
+    EXPECT_TRUE(rollForward(dir, site));
+    EXPECT_EQ(QDir(dir.path).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(testsupport::readFile(advert), QByteArray("old advert\r\n"));
+    for (const QString& name : learners)
+        EXPECT_EQ(testsupport::readFile(dir.path + "/" + name), name.toUtf8() + "\r\n");
 }
 
 } // namespace hostiletest

@@ -300,7 +300,7 @@ TEST_F(LearnerRecords, AClearThatCannotReadItsFilesRemovesNothing)
             [&](const QString& file) {
                 QFile f(file);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                ASSERT_TRUE(f.resize(io::kMaxRecordBytes + 1)); // sparse
+                ASSERT_TRUE(f.resize(kMaxRecordBytes + 1)); // sparse
             } },
     };
     for (const bool wrongBook : { false, true }) {

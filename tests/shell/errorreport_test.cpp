@@ -1,6 +1,7 @@
 #include "core/errorreport.h"
 
 #include "loopbackserver.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
@@ -10,11 +11,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -103,6 +106,54 @@ TEST_F(ReporterTest, EntriesTheRunLogCannotTakeGoToStandardError)
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("\n第二条\n"))) << err.toStdString();
     EXPECT_TRUE(err.contains(state.LogPath)) << "the reason names the log";
+}
+
+// What stands at the run log's name is written only when it is a plain file (a learner's file
+// there keeps its bytes and gains the entry); a link's target is never appended to and a pipe
+// never holds the program. Each entry the log cannot take goes to the standard error with why.
+TEST_F(ReporterTest, TheRunLogIsWrittenOnlyWhenItIsAPlainFile)
+{
+    using testsupport::Planted;
+    const struct {
+        const char* name;
+        std::optional<Planted> entry; // nullopt: the learner's plain file
+        const char* said; // on the standard error; empty: the entry is in the log
+    } cases[] = {
+        { "a link to a file elsewhere", Planted::Link, "a link has that name" },
+        { "a pipe", Planted::Pipe, "not a regular file" },
+        { "a folder", Planted::Folder, "a folder has that name" },
+        { "the learner's file", std::nullopt, "" },
+    };
+    const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+    const QByteArray elsewhere = "the target's own bytes\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(state.LogPath).removeRecursively();
+        QFile::remove(state.LogPath);
+        testsupport::PlantedPipes pipes;
+        writeFile(c.entry ? target : state.LogPath, c.entry ? elsewhere : "kept\r\n");
+        if (c.entry) {
+            ASSERT_TRUE(testsupport::plantAt(state.LogPath, *c.entry, pipes, target));
+        }
+        plat::clearPathCache();
+        testing::internal::CaptureStderr();
+        shell::AppendLog(state.LogPath, QStringLiteral("条目"), kWhen);
+        const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(pipes.fired()) << "the start would have waited for ever";
+        if (!*c.said) {
+            EXPECT_EQ(err, QString());
+            EXPECT_EQ(log(), "kept\r\n" + entry(QStringLiteral("条目\r\n")));
+            continue;
+        }
+        EXPECT_TRUE(err.contains(QStringLiteral("\n条目\n"))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.said))) << err.toStdString();
+        EXPECT_EQ(readFile(target), elsewhere);
+        if (c.entry == Planted::Link) {
+            EXPECT_TRUE(QFileInfo(state.LogPath).isSymLink());
+        } else {
+            EXPECT_FALSE(QFileInfo(state.LogPath).isFile());
+        }
+    }
 }
 
 TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
@@ -234,6 +285,26 @@ TEST(ServerConfig, ReadsTheOptionalIniFile)
         EXPECT_EQ(config.reportBaseUrl, c.report);
         EXPECT_EQ(config.updateBaseUrl, c.update);
     }
+}
+
+// The file is read whole at every start: within its limit it is read; one byte past it, or a pipe
+// in its place (which would hold the start for ever), configures no server.
+TEST(ServerConfig, IsReadOnlyAsAPlainFileWithinItsLimit)
+{
+    const QByteArray ini = "[server]\nupdate=http://up.example\n";
+    for (const qint64 size : { shell::kMaxServerConfigBytes, shell::kMaxServerConfigBytes + 1 }) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/server.ini", ini + QByteArray(size - ini.size(), '\n'));
+        EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl,
+            size > shell::kMaxServerConfigBytes ? QString() : QStringLiteral("http://up.example"));
+    }
+    QTemporaryDir dir;
+    testsupport::PlantedPipes pipes;
+    ASSERT_TRUE(pipes.plant(dir.path() + "/server.ini"));
+    plat::clearPathCache();
+    EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl, QString());
+    EXPECT_FALSE(pipes.fired());
 }
 
 } // namespace

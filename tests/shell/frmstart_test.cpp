@@ -11,7 +11,9 @@
 #include "support/numericencoding.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -203,6 +205,35 @@ TEST_F(FrmStartTest, TheFirstReadsOfTheRecordsAreLoggedAfterALeftJournalIsApplie
     EXPECT_EQ(testsupport::readFile(ksdata + "288893.mxy").left(5), QByteArray("FFF\r\n"));
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_TRUE(boxes().shown[0].text.contains(copies[0]));
+}
+
+// A pipe where this start's run log goes (planted under every name the next seconds could
+// give it) never holds the start: it is renamed aside whole, logged in a log file of its own and
+// said to the learner.
+TEST_F(FrmStartTest, APipeAtTheRunLogsNameIsKeptAsideAndTheStartGoesOn)
+{
+    const QString ksdata = dir.path() + QStringLiteral("/ksdata/");
+    QDir().mkpath(ksdata);
+    testsupport::PlantedPipes pipes;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = -2; s < 30; ++s)
+        ASSERT_TRUE(pipes.plant(runLogPath(dir.path(), now.addSecs(s))));
+
+    start(1.0, Reports::ToTheRunLog);
+    sys->form<FrmStart>().show();
+    driver->advance(100);
+    ASSERT_TRUE(sys->form<home::FrmFengmian>().visible());
+
+    EXPECT_FALSE(pipes.fired()) << "the start waited on the pipe";
+    const QString log = sys->state.LogPath;
+    EXPECT_TRUE(QFileInfo(log).isFile());
+    const QStringList kept = QDir(ksdata).entryList(
+        { QFileInfo(log).fileName() + QStringLiteral(".damaged-*") }, QDir::System);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_FALSE(QFileInfo(ksdata + kept[0]).isFile()) << "the pipe itself, kept";
+    EXPECT_TRUE(plat::decodeGbk(testsupport::readFile(log)).contains(kept[0]));
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_TRUE(boxes().shown[0].text.contains(kept[0])) << boxes().shown[0].text.toStdString();
 }
 
 // Once the splash is on the screen and while it waits for its timer, what the home window's

@@ -3,11 +3,14 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
+#include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "support/fakeservices.h"
 #include "support/numericencoding.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,6 +244,55 @@ TEST_F(ReadInfoTest, FirstRunMarkerIsSetOnlyAfterBothValuesAreWritten)
             EXPECT_EQ(readFile(dataFile("288892.mxy")), *c.markerAfter);
         }
         EXPECT_EQ(int(reports.size()), c.reports);
+    }
+}
+
+// The marker is written only as a plain file: a link there (to a file holding "0", which reads
+// as a first run) keeps its target's bytes and is renamed aside whole, reported and listed for
+// the learner; the marker then is a file of its own.
+TEST_F(ReadInfoTest, ALinkAtTheMarkerIsKeptAsideNeverWrittenThrough)
+{
+    writeVer(QStringLiteral("5"));
+    writeFile(dataFile("288901.mxy"), encodeFile({ QStringLiteral("Mirtvale") }));
+    const QString target = dir.path() + "/elsewhere.txt";
+    writeFile(target, "0\r\n");
+    ASSERT_TRUE(QFile::link(target, dataFile("288892.mxy")));
+    run();
+    EXPECT_EQ(settings.values.size(), 2u);
+    EXPECT_EQ(readFile(target), "0\r\n");
+    EXPECT_FALSE(QFileInfo(dataFile("288892.mxy")).isSymLink());
+    EXPECT_EQ(readFile(dataFile("288892.mxy")), "1\r\n");
+    const QStringList kept
+        = QDir(programDir() + "/pstx")
+              .entryList({ "288892.mxy.damaged-*" }, QDir::AllEntries | QDir::System);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(programDir() + "/pstx/" + kept[0]).symLinkTarget(), target);
+    EXPECT_EQ(reports.size(), 1u);
+    const QList<records::io::SetAside> told = records::io::takeSetAside(state);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].copy, kept[0]);
+    EXPECT_EQ(told[0].folder, "pstx");
+}
+
+// ver.txt and the vendor file hold the 41 entries of the product table: within the limit they
+// are read, one byte past it they change nothing and are reported.
+TEST_F(ReadInfoTest, TheProductFilesAreReadWithinTheirLimit)
+{
+    for (const qint64 size : { records::kMaxRecordBytes, records::kMaxRecordBytes + 1 }) {
+        const bool over = size > records::kMaxRecordBytes;
+        SCOPED_TRACE(over ? "one byte past" : "at the limit");
+        startCase(over ? "over" : "at");
+        writeVer(QStringLiteral("5"));
+        // Groups of spaces are padding: the entry is the same whatever the size.
+        QByteArray vendor = encodeFile({ QStringLiteral("Vendor") }).trimmed();
+        vendor += QByteArray(size - vendor.size() - 2, ' ') + "\r\n";
+        ASSERT_EQ(vendor.size(), size);
+        writeFile(dataFile("288901.mxy"), vendor);
+        writeFile(dataFile("288892.mxy"), "1\r\n");
+        run();
+        EXPECT_EQ(
+            state.ProductInfo[0], over ? QStringLiteral("Mirtvale") : QStringLiteral("Vendor"));
+        EXPECT_EQ(reports.empty(), !over);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
+#include "records/recordfiles.h"
 #include "support/driven.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -528,6 +530,111 @@ TEST(UpdWindow, NamesThatLeaveTheirFolderAreRefusedAndLogged)
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
     EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+}
+
+// A link, a pipe or a folder where a download lands (the advert, the list's copy, a listed file,
+// the bank version file) is renamed aside whole, logged and said; the download then lands in a
+// file of its own. A link's target keeps its bytes.
+TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThrough)
+{
+    using testsupport::Planted;
+    const struct {
+        const char* name;
+        Planted entry;
+    } entries[] = { { "a link", Planted::Link }, { "a pipe", Planted::Pipe },
+        { "a folder", Planted::Folder } };
+    const QByteArray list = "201601011200\r\nD201601011200l30001\r\n";
+    const struct {
+        const char* file;
+        QByteArray arrives;
+    } names[] = {
+        { "ksdata/170100.mxy", "广告" },
+        { "ksdata/288895.mxy", list },
+        { "tx/l30001.mxy", "new l30001" },
+        { "tx/288895.mxy", list },
+    };
+    for (const auto& e : entries) {
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(e.name) + " at " + n.file);
+            QTemporaryDir dir;
+            UpdateServer server;
+            server.routes[kListPath] = { 200, list };
+            server.routes[kAdvertPath] = { 200, "广告" };
+            server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, "new l30001" };
+            const QString name = dir.path() + "/" + n.file;
+            const QString target = dir.path() + "/elsewhere.txt";
+            // Read as the installed version when followed, so the check runs all the same.
+            const QByteArray elsewhere = kInstalled.toLatin1() + "\r\n";
+            testsupport::PlantedPipes pipes;
+            // Older than the list, so that a listed file behind the link is fetched.
+            writeOld(target, elsewhere);
+            ASSERT_TRUE(testsupport::plantAt(name, e.entry, pipes, target));
+            UpdaterApp app(dir.path(), server.baseUrl());
+            app.sys->state.BankVersion = kInstalled;
+
+            app.open();
+
+            EXPECT_FALSE(pipes.fired());
+            EXPECT_EQ(readFile(name), n.arrives);
+            const QStringList aside = QDir(QFileInfo(name).path())
+                                          .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
+                                              QDir::AllEntries | QDir::System);
+            ASSERT_EQ(aside.size(), 1);
+            const QFileInfo kept(QFileInfo(name).path() + "/" + aside[0]);
+            switch (e.entry) {
+            case Planted::Link:
+                EXPECT_TRUE(kept.isSymLink());
+                EXPECT_EQ(kept.symLinkTarget(), target);
+                break;
+            case Planted::Pipe:
+                EXPECT_TRUE(kept.exists() && !kept.isFile() && !kept.isDir());
+                break;
+            case Planted::Folder:
+                EXPECT_EQ(readFile(kept.filePath() + "/inside"), "inside");
+                break;
+            }
+            EXPECT_EQ(readFile(target), elsewhere);
+            EXPECT_TRUE(app.reports.join("\n").contains(aside[0]))
+                << qPrintable(lines(app.reports));
+            QString said;
+            for (const auto& box : app.boxes().shown)
+                said += box.text + "\n";
+            EXPECT_TRUE(said.contains(aside[0])) << said.toStdString();
+            EXPECT_TRUE(said.contains(updatedText(1, 1))) << said.toStdString();
+        }
+    }
+}
+
+// The list's copy is read back within the list's own limit (the download's is far larger): at
+// the limit its files are fetched and it becomes the bank version file; one byte past, it is
+// reported and nothing is fetched or replaced.
+TEST(UpdWindow, TheListsCopyIsReadWithinItsLimit)
+{
+    for (const qint64 size : { records::kMaxUpdateListBytes, records::kMaxUpdateListBytes + 1 }) {
+        const bool over = size > records::kMaxUpdateListBytes;
+        SCOPED_TRACE(over ? "one byte past" : "at the limit");
+        QTemporaryDir dir;
+        UpdateServer server;
+        QByteArray list = "201601011200\r\nD201601011200l30001\r\n";
+        list += QByteArray(size - list.size() - 2, ' ') + "\r\n";
+        ASSERT_EQ(list.size(), size);
+        server.routes[kListPath] = { 200, list };
+        server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, "new l30001" };
+        UpdaterApp app(dir.path(), server.baseUrl());
+        // The check's own fetch may take the whole list here.
+        app.sys->services().http->maxReplyBytes = 2 * size;
+
+        app.open();
+
+        EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), list) << "the download took it whole";
+        EXPECT_EQ(QFileInfo::exists(app.file("tx/l30001.mxy")), !over);
+        EXPECT_EQ(
+            readFile(app.file("tx/288895.mxy")), over ? kInstalled.toLatin1() + "\r\n" : list);
+        EXPECT_EQ(app.reports.filter("288895.mxy").size(), over ? 1 : 0)
+            << qPrintable(lines(app.reports));
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        EXPECT_EQ(app.boxes().shown[1].text, over ? updatedText(0, 0) : updatedText(1, 1));
+    }
 }
 
 TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)

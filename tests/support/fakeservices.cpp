@@ -1,9 +1,10 @@
 #include "support/fakeservices.h"
 
+#include "platform/text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace testsupport {
@@ -95,12 +96,8 @@ Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs)
     Result<HttpReply> reply = get(url, timeoutMs);
     if (!reply)
         return reply.status();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reply.value().body) != reply.value().body.size() || !file.commit())
-        return Status::failure(
-            err::FileIo, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {};
+    // As the real one: a link or anything but a plain file at the name is refused.
+    return writeFileAtomically(path, reply.value().body);
 }
 
 bool FakeMessageBoxes::open(const Box& box)

@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -80,6 +87,93 @@ bool launchQuestions(shell::System& sys)
         line += plat::mid(q, 5, 2).toInt();
     }
     return true;
+}
+
+bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QString& target)
+{
+    QDir().mkpath(QFileInfo(name).path());
+    switch (what) {
+    case Planted::Link:
+        return QFile::link(target, name);
+    case Planted::Pipe:
+        return pipes.plant(name);
+    case Planted::Folder:
+        writeFile(name + QStringLiteral("/inside"), "inside");
+        return QFileInfo(name).isDir();
+    }
+    return false;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    struct rlimit limit { };
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    savedCurrent = limit.rlim_cur;
+    savedHandler = std::signal(SIGXFSZ, SIG_IGN); // a failing write, not a dead process
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit { };
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = savedCurrent;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedHandler);
+}
+
+PlantedPipes::PlantedPipes(int seconds)
+{
+    guard = std::thread([this, seconds] {
+        std::unique_lock lock(mutex);
+        if (stop.wait_for(lock, std::chrono::seconds(seconds), [this] { return stopping; }))
+            return;
+        fired_ = true;
+        openReaders();
+    });
+}
+
+PlantedPipes::~PlantedPipes()
+{
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    stop.notify_all();
+    guard.join();
+    for (const int fd : readers)
+        ::close(fd);
+}
+
+bool PlantedPipes::plant(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0644) != 0)
+        return false;
+    const std::lock_guard lock(mutex);
+    paths.push_back(name);
+    return true;
+}
+
+bool PlantedPipes::fired() const
+{
+    const std::lock_guard lock(mutex);
+    return fired_;
+}
+
+void PlantedPipes::openReaders()
+{
+    for (const QByteArray& path : paths) {
+        // A reader frees a program waiting to write (and stays, so its write finds one); a
+        // writer that comes and goes frees a program waiting to read, which then reads the end.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            readers.push_back(fd);
+        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
 }
 
 } // namespace testsupport

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace shell {
 class System;
 }
@@ -27,5 +32,56 @@ QByteArray readFile(const QString& path);
 // StudyMode and SetNo name, with their first step lines (one line per question, "uuqqnn" and its
 // text, nn steps each) and each marked open. False when the file cannot be read.
 bool launchQuestions(shell::System& sys);
+
+// What a test puts where the program writes, in place of a plain file.
+enum class Planted { Link, Pipe, Folder };
+class PlantedPipes;
+// Puts `what` at `name`: a link to `target` (which the caller fills or leaves missing), a pipe
+// (guarded by `pipes`), or a folder holding the file "inside" with the bytes "inside". False when
+// it cannot.
+bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QString& target = {});
+
+// While it lives, no file of the process may grow past `bytes` (a file-size limit, its signal
+// ignored): a write past it fails as on a full disk. Works as root, unlike a read-only folder.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes = 0);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long savedCurrent = 0;
+    void (*savedHandler)(int) = nullptr;
+};
+
+// Pipes (FIFOs) planted where the program may write or read, with a guard so that no test waits
+// for ever: should the program open one and wait for the other end, the guard opens both ends of
+// every pipe after `seconds` (the program goes on, a reader finding the end of the data, and
+// `fired()` fails the test). The read ends stay open until the guard ends, so a late write never
+// meets a closed pipe.
+class PlantedPipes {
+public:
+    explicit PlantedPipes(int seconds = 20);
+    ~PlantedPipes();
+    PlantedPipes(const PlantedPipes&) = delete;
+    PlantedPipes& operator=(const PlantedPipes&) = delete;
+
+    // Makes a pipe at `path`; false when it cannot.
+    bool plant(const QString& path);
+    // Whether the guard had to free a program waiting on a pipe.
+    bool fired() const;
+
+private:
+    void openReaders();
+
+    mutable std::mutex mutex {};
+    std::condition_variable stop {};
+    bool stopping = false;
+    bool fired_ = false;
+    std::vector<QByteArray> paths {};
+    std::vector<int> readers {};
+    std::thread guard {};
+};
 
 } // namespace testsupport
