@@ -5,6 +5,7 @@
 // boxes and the rendering folder.
 
 #include "core/system.h"
+#include "exam/frmend.h"
 #include "exam/frmlogon.h"
 #include "home/homefixture.h"
 #include "home/homeflow.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace examtest {
@@ -66,9 +68,15 @@ struct ExamApp : testsupport::SampleHome {
     }
     QString out(const QString& name) const { return testsupport::outputDir() + u'/' + name; }
 
-    // Fixed paper 1 (random paper 20 for study mode 8) as the paper command leaves it, logged
-    // in: the panel and the simulated window show question 1, their load timers run.
+    // Fixed paper 1 (random paper 20 for study mode 8) as the paper command leaves it: the
+    // login shows its login page.
+    void openLogin(int16_t studyMode = 0);
+    // The same paper logged in: the panel and the simulated window show question 1, their load
+    // timers run.
     void startPaper(int16_t studyMode = 0);
+    // Answers the hand-in's two confirmations, when they open, with their hand-in buttons;
+    // `atEach` sees each before its answer.
+    void confirmHandIn(const std::function<void(const QString& stage)>& atEach = {});
 };
 
 // The ids of fixed paper `paper` of the sample module (its line of the paper file).
@@ -79,7 +87,7 @@ inline QString samplePaper(int paper)
     return paper + 2 < lines.size() ? lines[paper + 2] : QString();
 }
 
-inline void ExamApp::startPaper(int16_t studyMode)
+inline void ExamApp::openLogin(int16_t studyMode)
 {
     auto& st = this->st();
     st.StudyMode = studyMode;
@@ -95,9 +103,30 @@ inline void ExamApp::startPaper(int16_t studyMode)
     }
     flow::startLianXi(*sys);
     driver->advance(100);
+}
+
+inline void ExamApp::startPaper(int16_t studyMode)
+{
+    openLogin(studyMode);
     driver->click(sys->form<exam::FrmLogon>().ui().CmdLog);
     driver->advance(700); // the bar fills; the panel loads
     ASSERT_FALSE(sys->form<exam::FrmLogon>().isLoaded());
+}
+
+inline void ExamApp::confirmHandIn(const std::function<void(const QString& stage)>& atEach)
+{
+    auto& end1 = sys->form<exam::FrmEnd1>();
+    auto& end2 = sys->form<exam::FrmEnd2>();
+    driver->answerModal([this, atEach, &end1](plat::Form&) {
+        if (atEach)
+            atEach(QStringLiteral("handin-1"));
+        driver->click(end1.ui().Command1.control());
+    });
+    driver->answerModal([this, atEach, &end2](plat::Form&) {
+        if (atEach)
+            atEach(QStringLiteral("handin-2"));
+        driver->click(end2.ui().Command1.control());
+    });
 }
 
 } // namespace examtest

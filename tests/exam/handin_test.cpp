@@ -182,8 +182,7 @@ TEST_F(HandInTest, FinalHandInClosesEveryExaminationWindowAndOpensTheScoreSheet)
     app.sys->form<exercise::FrmPicture>().show();
     auto& end1 = app.sys->form<exam::FrmEnd1>();
     auto& end2 = app.sys->form<exam::FrmEnd2>();
-    app.driver->answerModal([&](plat::Form&) { app.driver->click(end1.ui().Command1.control()); });
-    app.driver->answerModal([&](plat::Form&) { app.driver->click(end2.ui().Command1.control()); });
+    app.confirmHandIn();
     flow::openHandIn(*app.sys);
     EXPECT_EQ(st.MinutesLeft, 50);
     EXPECT_EQ(st.PanelCanClose, -1);

@@ -87,19 +87,7 @@ struct PaperRun {
     }
 
     // Both confirmations answered with their hand-in buttons.
-    void confirmHandIn()
-    {
-        auto& end1 = app.sys->form<exam::FrmEnd1>();
-        auto& end2 = app.sys->form<exam::FrmEnd2>();
-        app.driver->answerModal([&](plat::Form&) {
-            shot("handin-1");
-            app.driver->click(end1.ui().Command1.control());
-        });
-        app.driver->answerModal([&](plat::Form&) {
-            shot("handin-2");
-            app.driver->click(end2.ui().Command1.control());
-        });
-    }
+    void confirmHandIn() { app.confirmHandIn(shot); }
 
     void backHome()
     {

@@ -31,6 +31,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -164,8 +165,11 @@ inline ManagedWindow managedWindow(WId id)
 }
 
 // What a pager asks of the window manager for a window: the states named (EWMH, e.g.
-// "_NET_WM_STATE_FULLSCREEN") added to it, by the client message to the root window.
-inline void requestWindowState(WId id, const char* state, const char* alsoState = nullptr)
+// "_NET_WM_STATE_FULLSCREEN") added to it or taken from it, by the client message to the root
+// window.
+enum class StateChange : uint32_t { Remove = 0, Add = 1 };
+inline void changeWindowState(
+    WId id, StateChange change, const char* state, const char* alsoState = nullptr)
 {
     xcb_connection_t* c
         = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -181,7 +185,7 @@ inline void requestWindowState(WId id, const char* state, const char* alsoState 
     request.format = 32;
     request.window = xcb_window_t(id);
     request.type = atom("_NET_WM_STATE");
-    request.data.data32[0] = 1; // add
+    request.data.data32[0] = uint32_t(change);
     request.data.data32[1] = atom(state);
     request.data.data32[2] = alsoState ? atom(alsoState) : xcb_atom_t(XCB_ATOM_NONE);
     request.data.data32[3] = 2; // from a pager
@@ -191,6 +195,10 @@ inline void requestWindowState(WId id, const char* state, const char* alsoState 
         reinterpret_cast<const char*>(&request));
     xcb_flush(c);
     settle(300);
+}
+inline void requestWindowState(WId id, const char* state, const char* alsoState = nullptr)
+{
+    changeWindowState(id, StateChange::Add, state, alsoState);
 }
 
 // The window that has the keyboard focus, as the X server says.
