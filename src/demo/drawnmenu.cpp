@@ -61,10 +61,6 @@ namespace {
     }
 }
 
-bool isCascadeEntry(int entry)
-{
-    return entry == 1 || entry == 3 || entry == 5 || entry == 7 || entry == 8;
-}
 bool isItemGroup(int entry) { return entry == 2 || entry == 4 || entry == 6 || entry == 9; }
 
 DemoMenu demoMenuOf(const stepengine::StepRecord& step)
@@ -108,7 +104,7 @@ ContextMenuDrawing drawContextMenu(const QStringList& block, int32_t pointerX, i
         const QString line = block.value(kRowLine[g]);
         if (line == kAbsent)
             continue;
-        if (isCascadeEntry(g)) {
+        if (stepengine::entryOpensSubmenu(g)) {
             DrawnLabel& l = d.cascades[g - 1];
             const QSizeF size = measure(line);
             l = { true, line, b.left + kTextInset, y, size.width(), size.height() };
@@ -160,7 +156,7 @@ ContextMenuDrawing drawContextMenu(const QStringList& block, int32_t pointerX, i
 
     if (isItemGroup(entry) && item >= 0 && item < kGroupEntries)
         d.aim = aimAt(d.groups[kGroupIndexOf[entry]][item]);
-    else if (isCascadeEntry(entry))
+    else if (stepengine::entryOpensSubmenu(entry))
         d.aim = aimAt(d.cascades[entry - 1]);
     if (d.aim.found)
         d.aim.frame = { b.left, d.aim.y - kFrameAbove * scaleX, b.width, kFrameHeight * scaleY };
@@ -173,8 +169,9 @@ SubmenuDrawing drawSubmenu(const QStringList& block, const Body& menu, double en
     SubmenuDrawing d;
     Body& b = d.body;
     b.left = menu.left + menu.width - kSubOverlap;
-    b.top = isCascadeEntry(entry) ? entryTop : menu.top;
-    const QString line = isCascadeEntry(entry) ? block.value(kSubmenuLine[entry]) : QString();
+    b.top = stepengine::entryOpensSubmenu(entry) ? entryTop : menu.top;
+    const QString line
+        = stepengine::entryOpensSubmenu(entry) ? block.value(kSubmenuLine[entry]) : QString();
     double y = plat::roundHalfEven(b.top + kSubFirstRow);
     double widest = 0;
     int s = 0;

@@ -81,7 +81,6 @@ DemoMenu demoMenuOf(const stepengine::StepRecord& step);
 QStringList blockOf(const QStringList& menuFile, int family, int menuNo);
 
 inline constexpr int kGroupIndexOf[10] = { -1, -1, 0, -1, 1, -1, 2, -1, -1, 3 }; // G -> group
-bool isCascadeEntry(int entry);
 bool isItemGroup(int entry);
 
 // RightKeyMenu: the menu with its top-left corner at the pointer, flipped left when no more

@@ -314,7 +314,8 @@ void FrmYanShi::RightKeySub()
     const DemoMenu& m = *menuOfStep;
     auto& ui = this->ui();
     const plat::Label& menu = ui.LRightMMenu;
-    const plat::Label* entry = isCascadeEntry(m.entry) ? ui.LRMJL.at(m.entry) : nullptr;
+    const plat::Label* entry
+        = stepengine::entryOpensSubmenu(m.entry) ? ui.LRMJL.at(m.entry) : nullptr;
     const SubmenuDrawing d = drawSubmenu(blockOf(menuFile_, m.family, m.menuNo),
         { menu.left(), menu.top(), menu.width(), menu.height() }, entry ? entry->top() : menu.top(),
         m.entry, m.item, labelMeasure(ui.LRS[kSubEntries - 1]));

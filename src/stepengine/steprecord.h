@@ -191,16 +191,19 @@ bool isContextMenuCode(int menuCode);
 // takes the whole range, as step files have always been written for it.
 bool opensContextMenuOnOptionsBar(int actionCode);
 
+// Entry G of a context menu: 1, 3, 5, 7 and 8 open a submenu; 2, 4, 6 and 9 are item groups.
+inline bool entryOpensSubmenu(int entry)
+{
+    return entry == 1 || entry == 3 || entry == 5 || entry == 7 || entry == 8;
+}
+
 // MenuCode FMGI of a context-menu step.
 struct MenuCode {
     int family = 0; // 3..6
     int menu = 0; // 1..9
     int entry = 0; // 1, 3, 5, 7, 8 open a submenu; 2, 4, 6, 9 are item groups
     int item = 0;
-    bool opensSubmenu() const
-    {
-        return entry == 1 || entry == 3 || entry == 5 || entry == 7 || entry == 8;
-    }
+    bool opensSubmenu() const { return entryOpensSubmenu(entry); }
     static MenuCode of(int code);
 };
 

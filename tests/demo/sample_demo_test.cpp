@@ -169,7 +169,7 @@ TEST_P(SampleDemonstration, RunsFromTheFirstStepToTheEnd)
         const QString c = s.code;
         if (c.startsWith(u'3') || c.startsWith(u'4') || c.startsWith(u'5')) {
             EXPECT_TRUE(s.contextMenu);
-            EXPECT_EQ(s.submenu, demo::isCascadeEntry(c.mid(2, 1).toInt()));
+            EXPECT_EQ(s.submenu, stepengine::entryOpensSubmenu(c.mid(2, 1).toInt()));
         }
         if (c == QStringLiteral("7000") && aims.size() > 1) {
             EXPECT_TRUE(s.dropDown);
