@@ -459,8 +459,13 @@ namespace {
             const QScreen* screen = over_->screen();
             const QRect over = over_->frameGeometry();
             const QRect area = screen ? screen->geometry() : over;
-            placeDialog(*this, [this, over, area](const QMargins& frame) {
-                setGeometry(centredDialogRect(size(), frame, over, area));
+            // The size it has just taken. Not read again when the frame is told: size() follows
+            // what the X server reports, which under a window manager can lag behind the box's
+            // own requests (openbox answers the frame query with the window's size from before
+            // the show), and a box centred by that size landed well off the middle.
+            const QSize client = size();
+            placeDialog(*this, [this, client, over, area](const QMargins& frame) {
+                setGeometry(centredDialogRect(client, frame, over, area));
             });
         }
 

@@ -355,10 +355,14 @@ TEST(RealDisplay, EveryWindowAnswersAWindowManagersClose)
         xd::settle();
         c.check(a);
         expectTheProgramGoesOn(a);
-        bool anyViewable = false;
-        for (plat::Form* f : a.sys->forms())
-            anyViewable = anyViewable || (f->visible() && xd::xWindow(f->hWnd()->winId()).viewable);
-        EXPECT_TRUE(anyViewable) << "no window of the program mapped";
+        // A window the check itself showed (the home window after the splash) is mapped only
+        // once the X server and the window manager have had their turn.
+        EXPECT_TRUE(xd::waitUntil([&] {
+            for (plat::Form* f : a.sys->forms())
+                if (f->visible() && xd::xWindow(f->hWnd()->winId()).viewable)
+                    return true;
+            return false;
+        })) << "no window of the program mapped";
         xd::screenshot(a.out(
             QStringLiteral("close-%1-%2.png").arg(xd::windowManagerName(), shotName(c.name))));
     }

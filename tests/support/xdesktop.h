@@ -265,12 +265,23 @@ inline ::testing::AssertionResult above(plat::Form& upper, plat::Form& lower)
                                          << qPrintable(lower.name()) << " at " << l;
 }
 
+// Waits (up to five seconds, handling events) until `done` holds; whether it did. What the
+// program asks of the X server reaches it, and under a window manager is answered, only later.
+inline bool waitUntil(const std::function<bool()>& done)
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        if (done())
+            return true;
+        settle(100);
+    }
+    return done();
+}
+
 // Waits (up to five seconds) until the X server shows the form's window.
 inline void waitUntilViewable(plat::Form& f)
 {
     const WId id = f.hWnd()->winId();
-    for (int tries = 0; tries < 50 && !xWindow(id).viewable; ++tries)
-        settle(100);
+    waitUntil([id] { return xWindow(id).viewable; });
 }
 
 inline void screenshot(const QString& file)
