@@ -463,7 +463,8 @@ namespace {
 bool isSaveTemporary(const QString& name)
 {
     const qsizetype rest = name.size() - kSavePrefix.size() - 1 - kSaveSuffixLength;
-    if (!name.startsWith(kSavePrefix) || rest < 1 || name.at(name.size() - 7) != u'.')
+    if (!name.startsWith(kSavePrefix) || rest < 1
+        || name.at(name.size() - kSaveSuffixLength - 1) != u'.')
         return false;
     for (const QChar c : QStringView(name).right(kSaveSuffixLength))
         if (c.unicode() > 0x7f || !c.isLetterOrNumber())
