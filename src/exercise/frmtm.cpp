@@ -180,6 +180,9 @@ void FrmTm::Form_Load()
 
     layOut();
     wireEvents();
+    // The mode's buttons from the panel's first showing: in a paper no practice button is there
+    // to be clicked before the button-set timer lays the set out again.
+    showButtonSet();
 
     DemoStartTicks = 0;
     st.ResumeStep.fill(1);
@@ -339,7 +342,7 @@ void FrmTm::layOut()
 void FrmTm::showFlagFaces()
 {
     auto& ui = this->ui();
-    const bool examination = sys_.state.panelMode() == shell::PanelMode::Examination;
+    const bool examination = examinationRuns();
     auto face = [&](int button, const char* examinationFace) {
         return sys_.skinFile(examination ? QLatin1String(examinationFace) : functionFace(button));
     };

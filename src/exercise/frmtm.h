@@ -101,6 +101,9 @@ public:
     void showButtonSet();
     // The flag pair's faces: an examination has its own.
     void showFlagFaces();
+    // Whether the panel serves a paper that is still an examination (not turned into practice
+    // by the view-answer notice or a review).
+    bool examinationRuns() const;
     void TimerREDO_Timer();
     void TimStartYS_Timer();
     // The view-answer notice's answer: the question demonstrated from its first step (on

@@ -14,6 +14,10 @@ void FrmTm::CmdGN_Click(int index)
     shell::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int q = st.CurrentQuestion;
+    // The handler decides, not the button's visibility: a practice command in a paper would
+    // end it without a hand-in, or turn it into practice with no view-answer notice.
+    if (isPracticeCommand(index) && examinationRuns())
+        return;
     switch (index) {
     case cmd::Previous:
         st.CurrentQuestion = static_cast<int16_t>(std::max(q - 1, 1));
@@ -123,10 +127,15 @@ void FrmTm::TimKsModel_Timer()
     ui().TimKsModel.setEnabled(false);
 }
 
+bool FrmTm::examinationRuns() const
+{
+    return sys_.state.panelMode() == shell::PanelMode::Examination;
+}
+
 void FrmTm::showButtonSet()
 {
     auto& ui = this->ui();
-    const bool examination = sys_.state.panelMode() == shell::PanelMode::Examination;
+    const bool examination = examinationRuns();
     ui.PicUnit.setVisible(!examination);
     for (const LowerRowPlace& place : kLowerRow) {
         ui.CmdGN[place.practice].setVisible(!examination);
@@ -171,6 +180,12 @@ void FrmTm::TimStartYS_Timer()
         return;
     DemoStartTicks = 0;
     ui.TimStartYS.setEnabled(false);
+    // The demonstration runs in hint mode, which would make a paper practice: a paper shows an
+    // answer only after the view-answer notice has turned it into practice.
+    if (examinationRuns()) {
+        sys_.state.DemoActive = 0;
+        return;
+    }
     sys_.exerciseWindows().startDemonstration();
     sys_.state.DemoActive = -1;
 }

@@ -35,4 +35,14 @@ inline constexpr LowerRowPlace kLowerRow[] = {
     { cmd::Demonstration, cmd::ViewAnswer },
 };
 
+// Whether `command` is one of practice's own (end practice, hints, demonstration): none of them
+// may act while an examination runs.
+constexpr bool isPracticeCommand(int command)
+{
+    for (const LowerRowPlace& place : kLowerRow)
+        if (place.practice == command)
+            return true;
+    return false;
+}
+
 } // namespace exercise
