@@ -141,7 +141,9 @@ void FrmUpdata::TKUP()
     ui().Command1.setEnabled(false);
     if (sys_.state.UpdaterVisible != 0)
         show();
+    updating_ = true;
     const UpdateOutcome done = run.applyList(deadline);
+    updating_ = false;
     // The top-most window never stands over the boxes that say how the update went.
     if (isLoaded())
         hide();
@@ -159,6 +161,12 @@ void FrmUpdata::TKUP()
             .check(sys_.services().shell->startDetached(
                 sys_.programFile(QStringLiteral("duveda.rar")), {}));
     sys_.end();
+}
+
+void FrmUpdata::Form_QueryUnload(int& cancel)
+{
+    if (updating_)
+        cancel = 1;
 }
 
 void FrmUpdata::Command1_Click() { unload(); }

@@ -45,6 +45,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Refused while the files arrive: the update runs on to its end or its time limit.
+    void Form_QueryUnload(int& cancel) override;
 
 private:
     BankUpdater updater();
@@ -54,6 +56,7 @@ private:
     void Command3_Click();
 
     System& sys_;
+    bool updating_ = false; // the listed files are being fetched
 };
 
 } // namespace shell

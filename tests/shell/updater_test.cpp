@@ -788,6 +788,8 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
         shown = f.visible();
         closable = f.ui().Command1.enabled();
         label2 = f.ui().Label2.caption();
+        f.closeRequest(); // the window manager's close
+        closable = closable || !f.isLoaded();
     };
 
     // A file's own limit far beyond the whole update's.
@@ -801,7 +803,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     const QString said = app.boxes().shown[1].text;
     EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(closable) << "nothing to close while the files arrive";
+    EXPECT_FALSE(closable) << "neither the button nor the window manager closes it meanwhile";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^正在更新，最迟\\d\\d:\\d\\d:\\d\\d结束。$"))
                     .match(label2)
                     .hasMatch())
