@@ -146,7 +146,8 @@ QString updateResultText(const UpdateOutcome& outcome);
 QString updatingText(const QDateTime& latestEnd);
 
 // The update run against one server. Failed steps are reported under the tag "tkup" and the
-// run goes on; a download that fails is only counted.
+// run goes on; a download that fails is only counted, one the server sent that was refused is
+// reported as well.
 class BankUpdater {
 public:
     // `baseUrl` is the update server's base address; empty means no server is configured.
