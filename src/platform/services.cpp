@@ -265,8 +265,8 @@ namespace {
             HttpReply result;
             Status status = fetch(
                 url, timeoutMs, maxReplyBytes,
-                [&result](QNetworkReply& reply) {
-                    result.body += reply.readAll();
+                [&result](const QByteArray& bytes) {
+                    result.body += bytes;
                     return true;
                 },
                 &result.status);
@@ -275,17 +275,31 @@ namespace {
             return result;
         }
 
-        Status download(const QUrl& url, const QString& path, int timeoutMs) override
+        Status download(const QUrl& url, const QString& path, int timeoutMs,
+            const DownloadCheck& check, bool* replied) override
         {
             // The atomic save's own temporary file, so a download cut short leaves only what a
             // start removes; like any save it replaces only a plain file or a free name.
             FileReplacement file(resolvePath(path));
             if (Status opened = file.open(); !opened)
                 return opened;
-            Status status = fetch(url, timeoutMs, maxDownloadBytes,
-                [&file](QNetworkReply& reply) { return file.write(reply.readAll()); });
+            QByteArray body;
+            int httpStatus = 0;
+            Status status = fetch(
+                url, timeoutMs, std::min(maxDownloadBytes, check.maxBytes),
+                [&](const QByteArray& bytes) {
+                    if (check.accept)
+                        body += bytes;
+                    return file.write(bytes);
+                },
+                &httpStatus);
+            if (replied)
+                *replied = isSuccessStatus(httpStatus);
             if (!status)
                 return status;
+            if (check.accept)
+                if (Status accepted = check.accept(body); !accepted)
+                    return accepted;
             return file.commit();
         }
 
@@ -293,7 +307,8 @@ namespace {
         // Sends a GET and waits for it in a local event loop, so windows and timers keep working
         // meanwhile. `consume` takes the body as it arrives and returns false when it cannot
         // store it, which ends the transfer as a failure; so does a body past `maxBytes`, which
-        // is refused before any of its excess is taken.
+        // is refused before any of its excess is taken, and a body shorter than the length its
+        // reply announced. `httpStatus` gets the reply's status whenever one came.
         template <class Consume>
         Status fetch(const QUrl& url, int timeoutMs, qint64 maxBytes, Consume consume,
             int* httpStatus = nullptr)
@@ -323,8 +338,12 @@ namespace {
                 const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
                 if (length.isValid() && length.toLongLong() > maxBytes)
                     return false;
-                received += reply->bytesAvailable();
-                return received <= maxBytes;
+                return received + reply->bytesAvailable() <= maxBytes;
+            };
+            const auto take = [&] {
+                const QByteArray bytes = reply->readAll();
+                received += bytes.size();
+                return consume(bytes);
             };
             QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
                 timedOut = true;
@@ -336,7 +355,7 @@ namespace {
                 if (!withinLimit()) {
                     tooLarge = true;
                     loop.quit();
-                } else if (!consume(*reply)) {
+                } else if (!take()) {
                     storeFailed = true;
                     loop.quit();
                 }
@@ -347,6 +366,11 @@ namespace {
                 loop.exec();
             limit.stop();
 
+            const QVariant statusAttribute
+                = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const int code = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+            if (httpStatus)
+                *httpStatus = code;
             if (!timedOut && !storeFailed && !tooLarge && reply->bytesAvailable() > 0
                 && !withinLimit())
                 tooLarge = true;
@@ -366,11 +390,6 @@ namespace {
                     QStringLiteral("Cannot store the reply from %1").arg(url.toString()));
             }
 
-            const QVariant statusAttribute
-                = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const int code = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-            if (httpStatus)
-                *httpStatus = code;
             if (statusAttribute.isValid() && !isSuccessStatus(code))
                 return httpStatusError(code);
             if (reply->error() != QNetworkReply::NoError)
@@ -378,9 +397,19 @@ namespace {
             if (!statusAttribute.isValid())
                 return Status::failure(
                     err::Network, QStringLiteral("No HTTP reply from %1").arg(url.toString()));
-            if (!consume(*reply))
+            if (!take())
                 return Status::failure(err::FileIo,
                     QStringLiteral("Cannot store the reply from %1").arg(url.toString()));
+            // Counted here, not left to Qt: a body that stops short of its announced length is
+            // not the file, whatever the connection's end looked like. (A body Qt decompresses
+            // loses the header, since its length was the compressed one.)
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() != received)
+                return Status::failure(err::Network,
+                    QStringLiteral("The reply from %1 ended after %2 of the %3 bytes it announced")
+                        .arg(url.toString())
+                        .arg(received)
+                        .arg(length.toLongLong()));
             return {};
         }
 

@@ -102,18 +102,32 @@ struct HttpReply {
 inline constexpr qint64 kMaxReplyBytes = 1 << 20;
 inline constexpr qint64 kMaxDownloadBytes = qint64(64) << 20;
 
+// What a downloaded file must be to replace the one at its name, beyond a complete reply.
+struct DownloadCheck {
+    qint64 maxBytes = kMaxDownloadBytes; // the most a file of its kind holds
+    // Looks at the whole body before it replaces the file; a failure refuses it. The body is
+    // kept in memory for it, so it goes with a small maxBytes.
+    std::function<Status(const QByteArray& body)> accept {};
+};
+
 // HTTP over Qt Network. Both calls wait with a time limit while window events (and timers) keep
 // being processed, so the windows stay painted and their clocks keep running during a slow reply.
 class Http {
 public:
     virtual ~Http() = default;
-    // A GET. A reply with a non-2xx status, a network error, the time limit or a body longer
-    // than maxReplyBytes is a failure (err::Timeout for the time limit); the request is aborted
-    // at the limit or as soon as the body passes its size limit. Time limits are in milliseconds.
+    // A GET. A reply with a non-2xx status, a network error, the time limit, a body longer
+    // than maxReplyBytes or shorter than its announced length is a failure (err::Timeout for the
+    // time limit); the request is aborted at the limit or as soon as the body passes its size
+    // limit. Time limits are in milliseconds.
     virtual Result<HttpReply> get(const QUrl& url, int timeoutMs) = 0;
     // Downloads to a file: into a temporary file beside it, renamed over `path` only after a
-    // complete 2xx reply of at most maxDownloadBytes; a failure leaves an existing file whole.
-    virtual Status download(const QUrl& url, const QString& path, int timeoutMs) = 0;
+    // complete 2xx reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept`
+    // takes; a failure leaves an existing file whole. When `replied` is given it tells whether
+    // the server answered 2xx, so a failure then, the time limit aside, is a body refused: cut
+    // short, too long or not accepted.
+    virtual Status download(const QUrl& url, const QString& path, int timeoutMs,
+        const DownloadCheck& check = {}, bool* replied = nullptr)
+        = 0;
     // A GET whose reply nobody waits for: it starts and returns at once, without running any
     // events; the body is read and dropped as it comes, never kept, and the request is aborted
     // at the limit or once the body passes maxReplyBytes.

@@ -134,18 +134,39 @@ void FrmUpdata::TKUP()
             QStringLiteral("题库有新文件，是否要进行升级？"), QStringLiteral("升级软件")))
         return;
 
-    const UpdateOutcome done = run.applyList();
+    // One time limit for the whole update, its end in sight while the files arrive; nothing
+    // to close meanwhile.
+    const QDeadlineTimer deadline(limits.updateMs);
+    ui().Label2.setCaption(updatingText(QDateTime::currentDateTime().addMSecs(limits.updateMs)));
+    ui().Command1.setEnabled(false);
+    if (sys_.state.UpdaterVisible != 0)
+        show();
+    updating_ = true;
+    const UpdateOutcome done = run.applyList(deadline);
+    updating_ = false;
+    // The top-most window never stands over the boxes that say how the update went.
+    if (isLoaded())
+        hide();
     records::tellSetAside(sys_);
-    boxes.show(plat::MessageBoxes::Kind::Information,
-        QStringLiteral("已更新%1/%2文件。请重新打开软件！")
-            .arg(done.successful)
-            .arg(done.attempted),
-        sys_.state.AppTitle);
+    if (done.listFault) {
+        // Nothing changed: the learner goes on with the program as it was.
+        boxes.show(plat::MessageBoxes::Kind::Information, damagedListText(*done.listFault),
+            sys_.state.AppTitle);
+        unload();
+        return;
+    }
+    boxes.show(plat::MessageBoxes::Kind::Information, updateResultText(done), sys_.state.AppTitle);
     if (done.programFileFetched)
         ErrorSite(sys_.state, QStringLiteral("tkup"))
             .check(sys_.services().shell->startDetached(
                 sys_.programFile(QStringLiteral("duveda.rar")), {}));
     sys_.end();
+}
+
+void FrmUpdata::Form_QueryUnload(int& cancel)
+{
+    if (updating_)
+        cancel = 1;
 }
 
 void FrmUpdata::Command1_Click() { unload(); }

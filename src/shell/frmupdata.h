@@ -2,8 +2,9 @@
 
 // FrmUpdata: the question-bank updater window. Its load shows the installed bank version and
 // fetches the home screen's advert; 100 ms later its timer checks the update server once and,
-// when the server's bank is newer and the user agrees, downloads the newer files and ends the
-// program.
+// when the server's bank is newer and the user agrees, downloads the newer files within the
+// update's time limit, whose end it shows meanwhile, and ends the program. A damaged list is
+// refused and said, and the program goes on as it was.
 
 #include "platform/form.h"
 #include "shell/updater.h"
@@ -44,6 +45,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Refused while the files arrive: the update runs on to its end or its time limit.
+    void Form_QueryUnload(int& cancel) override;
 
 private:
     BankUpdater updater();
@@ -53,6 +56,7 @@ private:
     void Command3_Click();
 
     System& sys_;
+    bool updating_ = false; // the listed files are being fetched
 };
 
 } // namespace shell

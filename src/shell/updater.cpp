@@ -9,8 +9,11 @@
 #include "records/recordio.h"
 #include "shell/htmlfetch.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,8 +26,50 @@ namespace {
     const QString kTag = QStringLiteral("tkup");
     const QString kLoadTag
         = QStringLiteral("upload"); // the window's load, which fetches the advert
-    // The run-time error number for a file name that cannot be used.
-    constexpr int kBadFileName = 52;
+    // What each damage is called, in the run log and for the learner ("%1" the line).
+    struct DamageText {
+        ListDamage damage;
+        const char* log;
+        const char16_t* learner;
+    };
+    constexpr DamageText kDamageTexts[] = {
+        { ListDamage::NotText, "bytes that are not text", u"第%1行含有不是文字的字节" },
+        { ListDamage::TooManyLines, "more lines than a list may have", u"共%1行，行数过多" },
+        { ListDamage::NotAVersion, "no version stamp", u"第%1行不是版本号" },
+        { ListDamage::NotAFileLine, "not a file line", u"第%1行不是文件行" },
+        { ListDamage::FolderCode, "no folder code", u"第%1行的文件夹代码不是D、K、E、M" },
+        { ListDamage::Stamp, "no date and time", u"第%1行的日期时间不正确" },
+        { ListDamage::FileName, "not a file name of the bank", u"第%1行的文件名不合规" },
+    };
+
+    const DamageText& textOf(ListDamage damage)
+    {
+        for (const DamageText& t : kDamageTexts)
+            if (t.damage == damage)
+                return t;
+        Q_UNREACHABLE();
+    }
+
+    bool isText(const QString& line)
+    {
+        return std::none_of(line.begin(), line.end(), [](QChar c) {
+            return c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control;
+        });
+    }
+
+    std::optional<ListDamage> fileLineDamage(const QString& line)
+    {
+        // A shorter line names no file (the list's reading skips it).
+        if (line.size() <= 18)
+            return ListDamage::NotAFileLine;
+        if (!QStringLiteral("DKEM").contains(line.front()))
+            return ListDamage::FolderCode;
+        if (!isUpdateStamp(line.mid(1, 12)))
+            return ListDamage::Stamp;
+        if (!isBankFileName(line.mid(13)))
+            return ListDamage::FileName;
+        return std::nullopt;
+    }
 
 } // namespace
 
@@ -98,6 +143,71 @@ bool isPlainFileName(const QString& name)
         return false;
     return std::none_of(name.begin(), name.end(),
         [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
+}
+
+bool isBankFileName(const QString& name)
+{
+    static const QRegularExpression bankName(
+        QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*(\\.[A-Za-z0-9]{3})?$"));
+    return isPlainFileName(name) && name.size() <= kMaxBankFileNameLength
+        && bankName.match(name).hasMatch();
+}
+
+bool isUpdateStamp(const QString& stamp)
+{
+    if (stamp.size() != 12
+        || !std::all_of(stamp.begin(), stamp.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    // Date and time apart: a local time that a clock change skips is still a stamp.
+    return QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")).isValid()
+        && QTime::fromString(stamp.mid(8), QStringLiteral("HHmm")).isValid();
+}
+
+std::optional<UpdateListFault> checkUpdateList(const QStringList& lines)
+{
+    if (lines.size() > kMaxUpdateListLines)
+        return UpdateListFault { ListDamage::TooManyLines, int(lines.size()) };
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = plat::trimSpaces(lines.at(n));
+        std::optional<ListDamage> damage;
+        if (!isText(lines.at(n)))
+            damage = ListDamage::NotText;
+        else if (n == 0)
+            damage = isUpdateStamp(line) ? std::nullopt : std::optional(ListDamage::NotAVersion);
+        else if (!line.isEmpty())
+            damage = fileLineDamage(line);
+        if (damage)
+            return UpdateListFault { *damage, n + 1 };
+    }
+    if (lines.isEmpty())
+        return UpdateListFault { ListDamage::NotAVersion, 1 };
+    return std::nullopt;
+}
+
+QString damagedListText(const UpdateListFault& fault)
+{
+    return QStringLiteral("更新列表已损坏（%1），未下载任何文件，题库保持原样。请稍后再试。")
+        .arg(QString::fromUtf16(textOf(fault.damage).learner).arg(fault.line));
+}
+
+QString updateResultText(const UpdateOutcome& outcome)
+{
+    QString text = QStringLiteral("已更新%1/%2文件。请重新打开软件！")
+                       .arg(outcome.successful)
+                       .arg(outcome.attempted);
+    if (!outcome.refused.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下文件收到的内容不完整、过大或不是该类文件，未替换，"
+                               "原文件保留，下次更新时重新下载：\r\n")
+            + outcome.refused.join(QStringLiteral("\r\n"));
+    if (outcome.outOfTime)
+        text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
+    return text;
+}
+
+QString updatingText(const QDateTime& latestEnd)
+{
+    return QStringLiteral("正在更新，最迟%1结束。")
+        .arg(latestEnd.toString(QStringLiteral("HH:mm:ss")));
 }
 
 bool isProgramFile(const QString& localName, const QString& programName)
@@ -179,11 +289,24 @@ QString BankUpdater::advertPath() const
     return records::AdvertFile(records::RecordsDir::in(programDir));
 }
 
-bool BankUpdater::download(
-    const QString& url, const QString& path, int timeoutMs, const ErrorSite& site) const
+BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& path, int timeoutMs,
+    const ErrorSite& site, const plat::DownloadCheck& check) const
 {
     // What has the name without being a plain file is kept aside whole, never written through.
-    return records::io::freeName(path, site) && http.download(QUrl(url), path, timeoutMs).ok();
+    if (!records::io::freeName(path, site))
+        return Fetched::Failed;
+    bool replied = false;
+    const plat::Status got = http.download(QUrl(url), path, timeoutMs, check, &replied);
+    if (got.ok())
+        return Fetched::Arrived;
+    // No reply, an error status or the time limit is only counted; a reply that came and was
+    // not taken is said.
+    if (!replied || got.error().number == plat::err::Timeout)
+        return Fetched::Failed;
+    site.fail(got.error().number,
+        path + QStringLiteral(": the download was refused, the old file stays: ")
+            + got.error().description);
+    return Fetched::Refused;
 }
 
 void BankUpdater::fetchAdvert()
@@ -205,10 +328,28 @@ bool BankUpdater::fetchListCopy()
 {
     // An old copy must not stand in for the list just checked: it would name the wrong files
     // and become the bank version.
-    return download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag));
+    return download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag))
+        == Fetched::Arrived;
 }
 
-UpdateOutcome BankUpdater::applyList()
+namespace {
+    // What a listed file must be to replace its local copy: within its kind's size and, for a
+    // learner record, readable as one.
+    plat::DownloadCheck checkOf(const QString& localPath, bool learnerRecord)
+    {
+        plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
+        if (learnerRecord)
+            check.accept = [localPath](const QByteArray& body) {
+                if (!records::io::isDamaged(localPath, body))
+                    return plat::Status();
+                return plat::Status::failure(plat::err::TypeMismatch,
+                    QStringLiteral("not readable as the learner record it would replace"));
+            };
+        return check;
+    }
+}
+
+UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
 {
     const ErrorSite site(state, kTag);
     UpdateOutcome outcome;
@@ -223,17 +364,27 @@ UpdateOutcome BankUpdater::applyList()
         return outcome;
     }
 
-    const QString dataFolder = dataFolderName(state.SkinPath, programDir);
     const QStringList lines = plat::splitLines(plat::decodeGbk(*list));
+    if ((outcome.listFault = checkUpdateList(lines))) {
+        site.fail(plat::err::TypeMismatch,
+            QStringLiteral("The update list is damaged (line %1: %2); nothing was fetched")
+                .arg(outcome.listFault->line)
+                .arg(QLatin1String(textOf(outcome.listFault->damage).log)));
+        return outcome;
+    }
+
+    bool everyFileArrived = true;
+    const QString dataFolder = dataFolderName(state.SkinPath, programDir);
     for (const UpdateListEntry& entry : parseUpdateList(lines, dataFolder)) {
         const QString localName = entry.localName();
-        if (!isPlainFileName(entry.name)) {
-            site.fail(kBadFileName, QStringLiteral("Bad file name: ") + entry.name);
-            continue;
-        }
         QString localPath = programPath(entry.folderPart + localName);
         if (!needsDownload(localFileStamp(localPath), entry.stamp))
             continue;
+        if (deadline.hasExpired()) {
+            everyFileArrived = false;
+            outcome.outOfTime = true;
+            continue;
+        }
         // The running program is never overwritten: its new file waits beside it for the
         // outside updater.
         const bool programFile = isProgramFile(localName, programName);
@@ -241,16 +392,28 @@ UpdateOutcome BankUpdater::applyList()
             localPath += QStringLiteral("_bak");
 
         const QString url = fileBase() + entry.folderPart + entry.serverName();
+        const bool learnerRecord
+            = entry.folderPart == QStringLiteral("ksdata/") && records::io::isRecordName(localName);
+        const qint64 left = deadline.remainingTime(); // -1: no end
+        const int timeoutMs
+            = left < 0 ? limits.downloadMs : int(std::min<qint64>(limits.downloadMs, left));
         ++outcome.attempted;
-        if (!download(url, localPath, limits.downloadMs, site))
+        const Fetched fetched
+            = download(url, localPath, timeoutMs, site, checkOf(localPath, learnerRecord));
+        if (fetched != Fetched::Arrived) {
+            everyFileArrived = false;
+            outcome.outOfTime = outcome.outOfTime || deadline.hasExpired();
+            if (fetched == Fetched::Refused)
+                outcome.refused << QString(entry.folderPart + localName).replace(u'/', u'\\');
             continue;
+        }
         ++outcome.successful;
         if (programFile)
             outcome.programFileFetched = records::io::freeName(runFilePath(), site)
                 && site.check(plat::writeLines(runFilePath(), { localPath }));
     }
 
-    if (outcome.successful < outcome.attempted)
+    if (!everyFileArrived)
         return outcome;
     outcome.bankVersionReplaced = records::io::freeName(bankVersionPath(), site)
         && site.check(plat::writeFileAtomically(bankVersionPath(), *list));

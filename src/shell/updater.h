@@ -3,21 +3,24 @@
 // The question-bank update: the update list's format, the decisions taken on it and the run that
 // fetches newer files from the update server. The window that drives it is FrmUpdata.
 //
-// A listed file is never written in place: each download goes to a temporary file that replaces
-// the old one only after a complete reply, and the bank version file advances only when every
-// file the list asked for has arrived, so a file that failed is fetched again by the next check.
+// The list comes from the network and is checked whole before anything is fetched: a damaged
+// one is refused and nothing is fetched or written. A listed file is never written in place: each
+// download goes to a temporary file that replaces the old one only after a complete reply that
+// fits the file's kind, and the bank version file advances only when every file the list asked
+// for has arrived, so a file that failed or was refused is fetched again by the next check. The
+// whole update has one time limit, which the window shows.
 
 #include "core/appstate.h"
+#include "platform/services.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
-
-namespace plat {
-class Http;
-}
 
 namespace shell {
 
@@ -28,6 +31,7 @@ struct UpdateLimits {
     int listMs = 2000; // the update check (the fetch of the list)
     int downloadMs = 30000; // the local copy of the list and each listed file
     int advertMs = 5000; // the advert file, fetched while the window loads
+    int updateMs = 300000; // the whole update once the learner agreed: every listed file
 };
 
 // The local stamp of a file that does not exist: older than every listed stamp.
@@ -75,6 +79,41 @@ std::vector<UpdateListEntry> parseUpdateList(const QStringList& lines, const QSt
 // characters. The list comes from the network; anything else is refused.
 bool isPlainFileName(const QString& name);
 
+// The longest file name a list may give, and the most lines it may have: a bank's names have a
+// dozen characters and a whole bank a few thousand files.
+inline constexpr int kMaxBankFileNameLength = 64;
+inline constexpr int kMaxUpdateListLines = 10000;
+
+// A plain name of the characters a bank's files have ("288862", "l38180.mxy", "ico00.CUR",
+// "ksxt.exe"): ASCII letters and digits, "_" and "-" after the first, and at most one extension
+// of three letters or digits (the server's name replaces the last four characters), up to
+// kMaxBankFileNameLength characters.
+bool isBankFileName(const QString& name);
+
+// A stamp YYYYMMDDHHMM: twelve digits naming a real date and time of day.
+bool isUpdateStamp(const QString& stamp);
+
+// What makes a list damaged, and where.
+enum class ListDamage {
+    NotText, // bytes that are not text in the code page, or control characters
+    TooManyLines, // more than kMaxUpdateListLines lines
+    NotAVersion, // line 1 is not a version stamp alone
+    NotAFileLine, // a line that is neither blank nor long enough to name a file
+    FolderCode, // a file line's first character is not "D", "K", "E" or "M"
+    Stamp, // a file line's characters 2 to 13 are not a stamp
+    FileName, // a file line's name is not a bank file name
+};
+struct UpdateListFault {
+    ListDamage damage = ListDamage::NotText;
+    int line = 0; // from 1; the count of lines for TooManyLines
+};
+
+// The whole list, decoded, checked before anything is fetched: line 1 a version stamp (spaces
+// around it aside) and every other line blank or a file line of a folder code, a stamp and a
+// bank file name, at most kMaxUpdateListLines lines, all of it text. The first fault found, or
+// nothing when the list may be believed.
+std::optional<UpdateListFault> checkUpdateList(const QStringList& lines);
+
 // Whether a listed local name is the program's own file (its name & ".exe", in any case).
 bool isProgramFile(const QString& localName, const QString& programName);
 
@@ -89,14 +128,26 @@ QString dataFolderName(const QString& skinPath, const QString& programDir);
 
 // What one pass over the list did.
 struct UpdateOutcome {
+    std::optional<UpdateListFault> listFault {}; // the list was refused: nothing fetched
     int attempted = 0; // downloads tried
-    int successful = 0; // downloads that arrived whole
+    int successful = 0; // downloads that arrived whole and fit their kind
+    // The files the server sent that were not taken (cut short, past their kind's size, not
+    // readable as a learner record), as "folder\name"; each old file stays.
+    QStringList refused {};
+    bool outOfTime = false; // the update's time limit left files not fetched
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
     bool bankVersionReplaced = false; // every listed file arrived: the list is the new version
 };
 
+// What the learner is told: why a list was refused, and what a pass did.
+QString damagedListText(const UpdateListFault& fault);
+QString updateResultText(const UpdateOutcome& outcome);
+// Label2's text while the update runs: when it ends at the latest.
+QString updatingText(const QDateTime& latestEnd);
+
 // The update run against one server. Failed steps are reported under the tag "tkup" and the
-// run goes on; a download that fails is only counted.
+// run goes on; a download that fails is only counted, one the server sent that was refused is
+// reported as well.
 class BankUpdater {
 public:
     // `baseUrl` is the update server's base address; empty means no server is configured.
@@ -118,16 +169,18 @@ public:
     UpdateCheck check();
     // Downloads the list to its local copy, which the pass reads.
     bool fetchListCopy();
-    // Downloads every listed file that is newer than the local one, and replaces the bank version
-    // file with the list when all of them arrived.
-    UpdateOutcome applyList();
+    // Checks the list whole; when it holds, downloads every listed file that is newer than the
+    // local one until `deadline`, and replaces the bank version file with the list when all of
+    // them arrived.
+    UpdateOutcome applyList(QDeadlineTimer deadline);
 
 private:
+    enum class Fetched { Arrived, Failed, Refused };
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
-    // file arrived.
-    bool download(
-        const QString& url, const QString& path, int timeoutMs, const ErrorSite& site) const;
+    // file arrived, no reply came, or the reply was refused by `check` (reported).
+    Fetched download(const QString& url, const QString& path, int timeoutMs, const ErrorSite& site,
+        const plat::DownloadCheck& check = {}) const;
 
     AppState& state;
     plat::Http& http;

@@ -37,6 +37,8 @@ namespace {
 //   /never   reads the request and never answers
 //   /missing 404 with a body
 //   /cut     200, but the connection closes before the promised body is complete
+//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: Qt takes it
+//            as complete, only a count of the bytes shows that it is not
 class LoopbackServer {
 public:
     static constexpr const char* okBody = "fresh content\r\nline two";
@@ -74,6 +76,10 @@ private:
             answer(socket, "404 Not Found", "no such page");
         } else if (path == "/cut") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly the first part");
+            socket->disconnectFromHost();
+        } else if (path == "/short") {
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n"
+                          "Connection: close\r\n\r\n13\r\nonly the first part\r\n0\r\n\r\n");
             socket->disconnectFromHost();
         } else if (path == "/slow") {
             QPointer<QTcpSocket> later(socket);
@@ -267,6 +273,78 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
     Status noFolder = http.download(
         server.url("/ok"), dir.filePath(QStringLiteral("no/such/folder/f.mxy")), 5000);
     EXPECT_FALSE(noFolder.ok());
+}
+
+// A reply cut short once passed as complete where Qt did not notice the short body: the bytes
+// are counted against the announced length, so such a body is never the file.
+TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
+{
+    Result<HttpReply> reply = http.get(server.url("/short"), 5000);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error().number, err::Network);
+    EXPECT_TRUE(reply.error().description.contains(QLatin1String("19 of the 100 bytes")))
+        << reply.error().description.toStdString();
+
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    testsupport::writeFile(target, "old");
+    bool replied = false;
+    const Status status = http.download(server.url("/short"), target, 5000, {}, &replied);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().number, err::Network);
+    EXPECT_TRUE(replied) << "the server answered; its body was refused";
+    EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
+}
+
+// A complete reply replaces the file only within the size its kind allows and when the check
+// takes its bytes; otherwise the old file stays and the caller learns that the server did answer.
+TEST_F(HttpTest, ADownloadReplacesTheFileOnlyWhenItsCheckTakesIt)
+{
+    const QByteArray body(LoopbackServer::okBody);
+    QByteArray seen;
+    const auto refuse = [&seen](const QByteArray& b) {
+        seen = b;
+        return Status::failure(err::TypeMismatch, QStringLiteral("not a record"));
+    };
+    const auto take = [&seen](const QByteArray& b) {
+        seen = b;
+        return Status();
+    };
+    const struct {
+        const char* name;
+        const char* path;
+        DownloadCheck check;
+        std::optional<int> error; // nullopt: replaced
+        bool replied;
+    } cases[] = {
+        { "one byte past its kind's size", "/ok", { body.size() - 1, {} }, err::Network, true },
+        { "at its kind's size", "/ok", { body.size(), {} }, std::nullopt, true },
+        { "refused by the check", "/ok", { kMaxDownloadBytes, refuse }, err::TypeMismatch, true },
+        { "taken by the check", "/ok", { kMaxDownloadBytes, take }, std::nullopt, true },
+        { "no reply to check", "/missing", { kMaxDownloadBytes, take }, err::Network, false },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(target, "old");
+        seen.clear();
+        bool replied = !c.replied;
+        const Status status = http.download(server.url(c.path), target, 5000, c.check, &replied);
+        EXPECT_EQ(replied, c.replied);
+        if (c.error) {
+            ASSERT_FALSE(status.ok());
+            EXPECT_EQ(status.error().number, *c.error);
+            EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
+        } else {
+            ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
+            EXPECT_EQ(testsupport::readFile(target), body);
+        }
+        if (c.check.accept && c.replied) {
+            EXPECT_EQ(seen, body) << "the check saw the whole body";
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
+    }
 }
 
 // A download replaces a plain file at its name and nothing else: a link keeps its target's

@@ -15,11 +15,14 @@
 #include "widgets/msgbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -148,6 +151,61 @@ TEST(UpdDecisions, OnlyPlainNamesAreAccepted)
     }
 }
 
+// The whole list is checked before it is believed. A list as a bank's server writes it passes,
+// with the edges that real names and stamps reach; each damage is found at its line.
+TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
+{
+    using shell::ListDamage;
+    const QString longest(shell::kMaxBankFileNameLength, u'a');
+    QStringList atMost = { "201601011200" };
+    while (atMost.size() < shell::kMaxUpdateListLines)
+        atMost << "D201601011200l30001";
+    struct Case {
+        const char* name;
+        QStringList lines;
+        std::optional<shell::UpdateListFault> fault;
+    };
+    const Case cases[] = {
+        { "a bank's list",
+            { "  201601011200  ", "D201601011200288801", "D201601011200l38180.mxy",
+                "K201601011200288862", "K201601011200288863.txt", "E201601011200pic001.gif",
+                "M201601011200ico00.CUR", "M201601011200sMenu.sys", "M201601011200ksxt.exe",
+                "M201601011200ver_2-1.txt", "", "   " },
+            std::nullopt },
+        { "a leap day and the last minute", { "201602292359", "D201602292359l30001" },
+            std::nullopt },
+        { "the longest name", { "201601011200", "D201601011200" + longest }, std::nullopt },
+        { "as many lines as a list may have", atMost, std::nullopt },
+        { "nothing at all", {}, shell::UpdateListFault { ListDamage::NotAVersion, 1 } },
+        { "no version line", { "D201601011200l30001" }, { { ListDamage::NotAVersion, 1 } } },
+        { "a year alone", { "2016", "D201601011200l30001" }, { { ListDamage::NotAVersion, 1 } } },
+        { "a second version line", { "201601011200", "201601011200" },
+            { { ListDamage::NotAFileLine, 2 } } },
+        { "a name one character too long", { "201601011200", "D201601011200a" + longest },
+            { { ListDamage::FileName, 2 } } },
+        { "a four-letter extension", { "201601011200", "E201601011200pic001.jpeg" },
+            { { ListDamage::FileName, 2 } } },
+        { "a Chinese name", { "201601011200", "K201601011200题库说明.txt" },
+            { { ListDamage::FileName, 2 } } },
+        { "a tab inside a line", { "201601011200", "D201601011200l300\t01" },
+            { { ListDamage::NotText, 2 } } },
+        { "a byte that is not text",
+            { "201601011200", "D201601011200l3000" + QString(QChar::ReplacementCharacter) },
+            { { ListDamage::NotText, 2 } } },
+        { "one line too many", atMost + QStringList { "" },
+            { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<shell::UpdateListFault> fault = shell::checkUpdateList(c.lines);
+        ASSERT_EQ(fault.has_value(), c.fault.has_value());
+        if (fault) {
+            EXPECT_EQ(int(fault->damage), int(c.fault->damage));
+            EXPECT_EQ(fault->line, c.fault->line);
+        }
+    }
+}
+
 TEST(UpdDecisions, StampsAndTheProgramsOwnFile)
 {
     EXPECT_TRUE(shell::needsDownload(shell::kMissingFileStamp, "201601011200"));
@@ -180,13 +238,17 @@ TEST(UpdDecisions, LocalStampIsTheLastChangeToTheMinute)
 
 // Update runs of the window --------------------------------------------------------------------
 
-// An update server that answers each path from a table: at once, with an error status, or never.
+// An update server that answers each path from a table: at once, with an error status, never,
+// cut short (the body's length announced, its first 19 bytes sent, the connection closed), or
+// one byte of the body every `dripMs`.
 class UpdateServer {
 public:
     struct Route {
         int status = 200;
         QByteArray body {};
         bool hang = false;
+        bool cut = false;
+        int dripMs = 0;
     };
 
     UpdateServer()
@@ -194,10 +256,27 @@ public:
         shelltest::serveRequests(server, [this](QTcpSocket* socket, const QByteArray& target) {
             const QString path = QUrl::fromPercentEncoding(target);
             paths << path;
+            if (arrived)
+                arrived(path);
             const auto it = routes.find(path);
             const Route route = it == routes.end() ? Route { 404, "no such file" } : it->second;
-            if (!route.hang)
+            const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: "
+                + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
+            if (route.cut) {
+                socket->write(head + route.body.left(19));
+                socket->disconnectFromHost();
+            } else if (route.dripMs > 0) {
+                socket->write(head);
+                auto* drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket,
+                    [socket, body = route.body, sent = qsizetype(0)]() mutable {
+                        if (sent < body.size())
+                            socket->write(body.mid(sent++, 1));
+                    });
+                drip->start(route.dripMs);
+            } else if (!route.hang) {
                 shelltest::reply(socket, QByteArray::number(route.status) + " X", route.body);
+            }
         });
     }
 
@@ -208,6 +287,7 @@ public:
 
     std::map<QString, Route> routes {}; // by decoded path; other paths get 404
     QStringList paths {}; // decoded, in arrival order
+    std::function<void(const QString& path)> arrived {}; // told of each request as it arrives
 
 private:
     QTcpServer server {};
@@ -500,36 +580,235 @@ TEST(UpdWindow, TheProgramsOwnFileWaitsBesideItForTheOutsideUpdater)
     }
 }
 
-TEST(UpdWindow, NamesThatLeaveTheirFolderAreRefusedAndLogged)
+// Every file (and link and folder) under `dir`, as paths relative to it.
+QStringList filesUnder(const QString& dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A list damaged in any field is refused whole before anything is fetched: once a random list of
+// 900 KB beginning "2099" made thousands of requests and left files with garbage names in every
+// folder, and names that left their folder were refused one by one while the rest was believed.
+// Now the server sees no request for a file, nothing is written (the list's own copy aside), the
+// learner is told why and the program goes on as it was.
+TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
 {
     QTemporaryDir root;
     const QString programDir = root.path() + "/prog";
+    QByteArray random = "2099";
+    QRandomGenerator bytes(42);
+    while (random.size() < 900 * 1024)
+        random.append(char(bytes.bounded(256)));
+    QByteArray tooMany = "201601011200\r\n";
+    for (int n = 0; n < shell::kMaxUpdateListLines; ++n)
+        tooMany += "D201601011200l30001\r\n";
+    const QByteArray head = "201601011200\r\n";
+    const struct {
+        const char* name;
+        QByteArray list;
+        const char* said; // the reason the learner is given; "" for any
+    } cases[] = {
+        { "a stamp with a letter", "20160101120x\r\nD201601011200l30001\r\n", "第1行不是版本号" },
+        { "a stamp of no real month", "201613011200\r\nD201601011200l30001\r\n",
+            "第1行不是版本号" },
+        { "words after the stamp", "201601011200 new\r\nD201601011200l30001\r\n",
+            "第1行不是版本号" },
+        { "an unknown folder code", head + "X201601011200l30001\r\n",
+            "第2行的文件夹代码不是D、K、E、M" },
+        { "a folder code in lower case", head + "D201601011200l30001\r\nd201601011200l30002\r\n",
+            "第3行的文件夹代码不是D、K、E、M" },
+        { "a day the month has not", head + "D201602301200l30001\r\n", "第2行的日期时间不正确" },
+        { "an hour past 23", head + "D201601012400l30001\r\n", "第2行的日期时间不正确" },
+        { "a name with a slash", head + "D201601011200sub/l30001\r\n", "第2行的文件名不合规" },
+        { "a name leaving its folder", head + "D201601011200../../evil1\r\n",
+            "第2行的文件名不合规" },
+        { "a name with a backslash", head + "K201601011200..\\evil2.txt\r\n",
+            "第2行的文件名不合规" },
+        { "an absolute path", head + "M201601011200" + (root.path() + "/evil3.txt").toUtf8(),
+            "第2行的文件名不合规" },
+        { "a hidden name", head + "D201601011200.hidden1\r\n", "第2行的文件名不合规" },
+        { "control bytes in a name",
+            head
+                + "D201601011200l30\x01\x7f"
+                  "01\r\n",
+            "第2行含有不是文字的字节" },
+        { "a NUL in a name", head + QByteArray("D201601011200l30001\0.mxy\r\n", 26),
+            "第2行含有不是文字的字节" },
+        { "a name too long", head + "D201601011200" + QByteArray(65, 'a') + "\r\n",
+            "第2行的文件名不合规" },
+        { "a line too short to name a file", head + "D201601011200l30001\r\nD201601011200abcde\r\n",
+            "第3行不是文件行" },
+        { "too many lines", tooMany, "共10001行，行数过多" },
+        { "900 KB of random bytes beginning 2099", random, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(root.path());
+        UpdateServer server;
+        server.routes[kListPath] = { 200, c.list };
+        for (const char* file : { "tx/l30001.rar", "tx/l30002.rar", "tx/sub/l30001.rar" })
+            server.routes[QStringLiteral("/up/plmrx/图像处理/") + file] = { 200, "a file" };
+        UpdaterApp app(programDir, server.baseUrl());
+        QStringList expectedFiles = filesUnder(programDir) << "ksdata/288895.mxy";
+        expectedFiles.sort();
+        FrmUpdata& f = app.sys->form<FrmUpdata>();
+
+        app.open();
+
+        EXPECT_EQ(
+            lines(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)), "prog");
+        EXPECT_EQ(lines(server.paths.filter("plmrx")), lines({ kListPath, kListPath }))
+            << "no file was asked for";
+        EXPECT_EQ(lines(filesUnder(programDir)), lines(expectedFiles))
+            << "nothing but the list's own copy was written";
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        const QString said = app.boxes().shown[1].text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("更新列表已损坏（") + QString::fromUtf8(c.said)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("未下载任何文件"))) << said.toStdString();
+        EXPECT_EQ(app.reports.filter("tkup: The update list is damaged").size(), 1)
+            << qPrintable(lines(app.reports));
+        EXPECT_FALSE(app.sys->ended()) << "nothing changed: the program goes on";
+        EXPECT_FALSE(f.isLoaded());
+    }
+}
+
+// A file whose reply is cut short, or that does not fit its kind (past the size of what it is, or,
+// for a learner record, not readable as one), never replaces the old file: once 3 MB of random
+// bytes became the favourites and the random-paper list without a word. The learner is told
+// which file was refused, the other files arrive, and the bank version stays so that the next
+// check fetches the refused file again.
+TEST(UpdWindow, AFileCutShortOrUnfitForItsKindKeepsTheOldOne)
+{
+    QByteArray binary;
+    for (int n = 0; n < 20; ++n)
+        for (int b = 0; b < 256; ++b)
+            binary.append(char(b));
+    const QByteArray pastARecord(records::kMaxRecordBytes + 1, '1');
+    const struct {
+        const char* name;
+        const char* line; // the file's line in the list
+        const char* local; // its local file
+        UpdateServer::Route route; // what the server sends for it
+        bool refused;
+    } cases[] = {
+        { "a reply cut short", "D201601011200l30002", "tx/l30002.mxy",
+            { 200, "the whole new l30002 that never arrives", false, true }, true },
+        { "a binary favourites list", "K201601011200288862", "ksdata/288862.mxy", { 200, binary },
+            true },
+        { "a random-paper list past a record's size", "K201601011200288891", "ksdata/288891.mxy",
+            { 200, pastARecord }, true },
+        { "a module number past its size", "D201601011200288899", "tx/288899.mxy",
+            { 200, pastARecord }, true },
+        { "unit progress of the wrong shape", "K201601011200288893", "ksdata/288893.mxy",
+            { 200, "not a line of learned flags\r\n" }, true },
+        { "favourites that are not ids", "K201601011200288862", "ksdata/288862.mxy",
+            { 200, "hello\r\n" }, true },
+        { "a whole favourites list", "K201601011200288862", "ksdata/288862.mxy",
+            { 200, "00010002\r\n" }, false },
+        { "a whole module number", "D201601011200288899", "tx/288899.mxy", { 200, "7\r\n" },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        UpdateServer server;
+        const QByteArray list
+            = "201601011200\r\nD201601011200l30001\r\n" + QByteArray(c.line) + "\r\n";
+        const QString base = QStringLiteral("/up/plmrx/图像处理/");
+        const QString local = QString::fromUtf8(c.local);
+        server.routes[kListPath] = { 200, list };
+        server.routes[base + "tx/l30001.rar"] = { 200, "new l30001" };
+        server.routes[base + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar"]
+            = c.route;
+        QDir(dir.path()).mkpath("ksdata");
+        QDir(dir.path()).mkpath("tx");
+        const QByteArray old = "0001\r\n";
+        writeOld(dir.path() + "/" + local, old);
+        UpdaterApp app(dir.path(), server.baseUrl());
+
+        app.open();
+
+        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "new l30001") << "the other file arrived";
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        const QString said = app.boxes().shown[1].text;
+        EXPECT_TRUE(app.sys->ended());
+        if (c.refused) {
+            EXPECT_EQ(readFile(app.file(local)), old);
+            EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+            EXPECT_TRUE(said.startsWith(updatedText(1, 2))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
+            EXPECT_EQ(app.reports.filter(QFileInfo(local).fileName()).size(), 1)
+                << qPrintable(lines(app.reports));
+        } else {
+            EXPECT_EQ(readFile(app.file(local)), c.route.body);
+            EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+            EXPECT_EQ(said, updatedText(2, 2));
+        }
+        EXPECT_EQ(lines(QDir(QFileInfo(app.file(local)).path())
+                            .entryList({ ".*" }, QDir::Files | QDir::Hidden)),
+            QString())
+            << "no temporary file left behind";
+    }
+}
+
+// A server that sends one byte every half second once held the updater 30 s for each listed
+// file. The whole update has one time limit, whose end the window shows while it runs: at the
+// limit the file on its way is given up, the rest are not asked for, and the learner is told.
+TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
+{
+    QTemporaryDir dir;
     UpdateServer server;
     const QByteArray list = "201601011200\r\n"
-                            "D201601011200../../evil1\r\n"
-                            "K201601011200..\\evil2.txt\r\n"
-                            "M201601011200"
-        + (root.path() + "/evil3.txt").toUtf8()
-        + "\r\n"
-          "E201601011200good01\r\n";
+                            "D201601011200l30001\r\n"
+                            "D201601011200l30002\r\n"
+                            "D201601011200l30003\r\n";
+    const QString base = QStringLiteral("/up/plmrx/图像处理/tx/");
     server.routes[kListPath] = { 200, list };
-    server.routes["/up/plmrx/图像处理/examdata/good01.rar"] = { 200, "good" };
-    UpdaterApp app(programDir, server.baseUrl());
+    for (const char* name : { "l30001.rar", "l30002.rar", "l30003.rar" })
+        server.routes[base + name] = { 200, QByteArray(1000, 'x'), false, false, 500 };
+    writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
+    UpdaterApp app(dir.path(), server.baseUrl());
+    FrmUpdata& f = app.sys->form<FrmUpdata>();
+    // What the window shows while the first file is on its way.
+    bool shown = false;
+    bool closable = true;
+    QString label2;
+    server.arrived = [&](const QString& path) {
+        if (!path.startsWith(base + "l3") || !label2.isEmpty())
+            return;
+        shown = f.visible();
+        closable = f.ui().Command1.enabled();
+        label2 = f.ui().Label2.caption();
+        f.closeRequest(); // the window manager's close
+        closable = closable || !f.isLoaded();
+    };
 
-    app.open();
+    // A file's own limit far beyond the whole update's.
+    app.open({ 1000, 30000, 500, 1200 });
 
-    EXPECT_EQ(lines(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)), "prog");
-    EXPECT_EQ(lines(server.paths.filter("plmrx")),
-        lines({ kListPath, kListPath, "/up/plmrx/图像处理/examdata/good01.rar" }));
-    EXPECT_EQ(readFile(app.file("examdata/good01.mxy")), "good");
-    EXPECT_EQ(app.reports.filter("tkup").join("\n"),
-        "tkup: Bad file name: ../../evil1\n"
-        "tkup: Bad file name: ..\\evil2.txt\n"
-        "tkup: Bad file name: "
-            + root.path() + "/evil3.txt");
+    EXPECT_LE(server.paths.filter(base + "l3").size(), 1) << qPrintable(lines(server.paths));
+    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "old 1");
+    EXPECT_FALSE(QFileInfo::exists(app.file("tx/l30002.mxy")));
+    EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
     ASSERT_EQ(app.boxes().shown.size(), 2u);
-    EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
-    EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+    const QString said = app.boxes().shown[1].text;
+    EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(closable) << "neither the button nor the window manager closes it meanwhile";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^正在更新，最迟\\d\\d:\\d\\d:\\d\\d结束。$"))
+                    .match(label2)
+                    .hasMatch())
+        << label2.toStdString();
+    EXPECT_TRUE(app.sys->ended());
 }
 
 // A link, a pipe or a folder where a download lands (the advert, the list's copy, a listed file,

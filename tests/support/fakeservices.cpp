@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace testsupport {
 
 using namespace plat;
@@ -91,13 +93,22 @@ Result<HttpReply> FakeHttp::get(const QUrl& url, int timeoutMs)
 
 void FakeHttp::send(const QUrl& url, int) { requested << url.toString(); }
 
-Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs)
+Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs,
+    const plat::DownloadCheck& check, bool* replied)
 {
     Result<HttpReply> reply = get(url, timeoutMs);
+    if (replied)
+        *replied = reply.ok();
     if (!reply)
         return reply.status();
+    const QByteArray& body = reply.value().body;
+    if (body.size() > std::min(maxDownloadBytes, check.maxBytes))
+        return Error { err::Network, QStringLiteral("The reply is too long") };
+    if (check.accept)
+        if (Status accepted = check.accept(body); !accepted)
+            return accepted;
     // As the real one: a link or anything but a plain file at the name is refused.
-    return writeFileAtomically(path, reply.value().body);
+    return writeFileAtomically(path, body);
 }
 
 bool FakeMessageBoxes::open(const Box& box)

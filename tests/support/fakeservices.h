@@ -55,7 +55,8 @@ public:
     std::map<QString, HttpReply> replies; // by full URL
     QStringList requested;
     Result<HttpReply> get(const QUrl& url, int timeoutMs) override;
-    Status download(const QUrl& url, const QString& path, int timeoutMs) override;
+    Status download(const QUrl& url, const QString& path, int timeoutMs,
+        const plat::DownloadCheck& check = {}, bool* replied = nullptr) override;
     void send(const QUrl& url, int timeoutMs) override; // recorded in `requested`
 };
 
