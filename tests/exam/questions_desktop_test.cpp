@@ -47,7 +47,7 @@ struct RealBoxes : ExamApp {
     RealBoxes()
     {
         readModuleOnTheRealScreen();
-        sys->services().messageBoxes = plat::makeRealServices(QStringLiteral("ksxt-questions-test"),
+        sys->services().messageBoxes = plat::makeRealServices(
             out(QStringLiteral("questions-desktop-test.ini")))
                                            .messageBoxes;
     }

@@ -59,8 +59,7 @@ protected:
 
     QTemporaryDir dir {};
     shell::AppState state {};
-    plat::Services services { plat::makeRealServices(
-        dir.path() + QStringLiteral("/lock"), dir.path() + QStringLiteral("/settings.ini")) };
+    plat::Services services { plat::makeRealServices(dir.path() + QStringLiteral("/settings.ini")) };
 };
 
 TEST_F(ReporterTest, RunLogEntriesHaveTheirLayout)
