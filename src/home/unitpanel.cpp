@@ -11,7 +11,10 @@
 #include "records/homefiles.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "widgets/msgbox.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -42,8 +45,9 @@ void FrmFengmian::unitRefresh()
     // The progress file fitted to the unit sizes and written back: after a bank update every
     // unit has one flag per question, the new questions unlearned.
     const auto sizes = records::readUnitSizes(records::DataDir::of(sys_), site);
-    const QStringList progress
-        = records::refreshUnitProgress(records::RecordsDir::of(sys_), sizes, site);
+    const records::RecordsDir dir = records::RecordsDir::of(sys_);
+    const QStringList progress = records::refreshUnitProgress(dir, sizes, site);
+    unitProgressUnreadable_ = records::io::isUnreadable(records::UnitProgressFile(dir), site);
 
     // ModuleSettings columns 2 to 4 of the module's units; the others empty, so that no row
     // beyond the module adds to the totals of all units.
@@ -231,6 +235,16 @@ void FrmFengmian::startUnitPractice()
             QStringLiteral("\r\n本模块共有") + QString::number(st.UnitCount)
                 + QStringLiteral(
                     "单元\r\n\r\n请先点击左边单元名称选择您要学习的单元，再点开始学习！"),
+            widgets::kMsgIconEmpty);
+        return;
+    }
+    if (unitProgressUnreadable_) {
+        // The units read as empty then; saying so would be untrue.
+        widgets::ask(sys_, QStringLiteral("章节练习"),
+            QStringLiteral("\r\n\r\n单元学习进度记录（ksdata\\")
+                + QFileInfo(records::UnitProgressFile(records::RecordsDir::of(sys_))).fileName()
+                + QStringLiteral("）无法读取，本部分的题目现在不能开始练习。\r\n请检查这个文件（例"
+                                 "如它的读取权限）后重新启动本程序。"),
             widgets::kMsgIconEmpty);
         return;
     }
