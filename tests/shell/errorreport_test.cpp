@@ -59,7 +59,8 @@ protected:
 
     QTemporaryDir dir {};
     shell::AppState state {};
-    plat::Services services { plat::makeRealServices(dir.path() + QStringLiteral("/settings.ini")) };
+    plat::Services services { plat::makeRealServices(
+        dir.path() + QStringLiteral("/settings.ini")) };
 };
 
 TEST_F(ReporterTest, RunLogEntriesHaveTheirLayout)

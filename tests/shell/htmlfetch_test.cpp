@@ -28,7 +28,8 @@ protected:
     }
 
     QTemporaryDir dir {};
-    plat::Services services { plat::makeRealServices(dir.path() + QStringLiteral("/settings.ini")) };
+    plat::Services services { plat::makeRealServices(
+        dir.path() + QStringLiteral("/settings.ini")) };
     shell::AppState state {};
     QStringList reports {};
 };
