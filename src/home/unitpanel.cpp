@@ -14,8 +14,6 @@
 #include "records/recordio.h"
 #include "widgets/msgbox.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace home {
@@ -240,12 +238,9 @@ void FrmFengmian::startUnitPractice()
     }
     if (unitProgressUnreadable_) {
         // The units read as empty then; saying so would be untrue.
-        widgets::ask(sys_, QStringLiteral("章节练习"),
-            QStringLiteral("\r\n\r\n单元学习进度记录（ksdata\\")
-                + QFileInfo(records::UnitProgressFile(records::RecordsDir::of(sys_))).fileName()
-                + QStringLiteral("）无法读取，本部分的题目现在不能开始练习。\r\n请检查这个文件（例"
-                                 "如它的读取权限）后重新启动本程序。"),
-            widgets::kMsgIconEmpty);
+        flow::tellUnreadable(sys_, QStringLiteral("章节练习"),
+            { records::UnitProgressFile(records::RecordsDir::of(sys_)) },
+            QStringLiteral("本部分的题目现在不能开始练习"));
         return;
     }
     const int u = SelectedUnit;

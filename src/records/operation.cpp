@@ -375,7 +375,8 @@ QString notSavedMessage(const QString& what, const Saved& saved)
 }
 
 namespace {
-    QString recordTitle(const QString& file)
+    // What a record is to the learner, without its name; empty for any other file.
+    QString recordKind(const QString& file)
     {
         const QString number = file.section(u'.', 0, 0);
         static const struct {
@@ -395,9 +396,38 @@ namespace {
             if (number == QStringView(t.number))
                 return QString::fromUtf16(t.title);
         if (number.startsWith(QStringLiteral("1824")))
-            return QStringLiteral("试卷的错题记录 ") + file;
-        return file;
+            return QStringLiteral("试卷的错题记录");
+        return {};
     }
+
+    // The title a list of records names a record by: a paper's wrong questions with the file's
+    // name, since there is one such record per paper.
+    QString recordTitle(const QString& file)
+    {
+        const QString kind = recordKind(file);
+        if (kind.isEmpty())
+            return file;
+        if (file.startsWith(QStringLiteral("1824")))
+            return kind + QLatin1Char(' ') + file;
+        return kind;
+    }
+}
+
+QString unreadableMessage(const QStringList& files, const QString& stopped)
+{
+    QStringList named;
+    for (const QString& path : files) {
+        const QFileInfo info(plat::toNativeSeparators(path));
+        const QString where = info.dir().dirName() + QLatin1Char('\\') + info.fileName();
+        const QString kind = recordKind(info.fileName());
+        named << (kind.isEmpty() ? where
+                                 : kind + QStringLiteral("（") + where + QStringLiteral("）"));
+    }
+    const bool one = named.size() == 1;
+    return named.join(QStringLiteral("、")) + QStringLiteral("无法读取，") + stopped
+        + QStringLiteral("。\r\n请检查")
+        + (one ? QStringLiteral("这个文件（例如它的") : QStringLiteral("这些文件（例如它们的"))
+        + QStringLiteral("读取权限）后重新启动本程序。");
 }
 
 QString setAsideMessage(const QList<io::SetAside>& records)

@@ -96,6 +96,10 @@ QString setAsideMessage(const QList<io::SetAside>& records);
 // The learner's message for records found damaged or unreadable and left where they are, each
 // by name; empty when there are none.
 QString foundMessage(const QList<io::Found>& records);
+// The learner's message for a command that needs records (paths) that are there but cannot be
+// read: each is named with its folder, and `stopped` says what does not start ("本部分的题目现
+// 在不能开始练习"). A command never says its list is empty then, which would be untrue.
+QString unreadableMessage(const QStringList& files, const QString& stopped);
 
 // Tells the learner through the program's message box that `what` was not saved (when it was
 // not), and which records were set aside as damaged since the last time (each once).
