@@ -23,9 +23,8 @@ int main(int argc, char** argv)
     const QString settingsDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(settingsDir);
     shell::System sys(std::make_unique<plat::RealClock>(),
-        plat::makeRealServices(QStringLiteral("ksxt-") + QString::number(qHash(programDir)),
-            settingsDir + QStringLiteral("/registry.ini")),
-        programDir, programName);
+        plat::makeRealServices(settingsDir + QStringLiteral("/registry.ini")), programDir,
+        programName);
     app::wire(sys);
     sys.onEnd = [] { QCoreApplication::exit(0); };
     app.setQuitOnLastWindowClosed(false);

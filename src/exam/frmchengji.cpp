@@ -193,8 +193,15 @@ void FrmChengji::InitShiTi()
 {
     shell::AppState& st = sys_.state;
     const shell::ErrorSite site(st, QStringLiteral("chengji"));
-    const QString ids
-        = records::readPaperWrong(records::RecordsDir::of(sys_), st.RecordNo, site).join(QString());
+    const records::RecordsDir dir = records::RecordsDir::of(sys_);
+    // A record there but unreadable reads as no wrong questions, which may be untrue.
+    if (!records::paperWrongLine(dir, st.RecordNo, site)) {
+        flow::tellUnreadable(sys_, QStringLiteral("错题复习"),
+            { records::PaperWrongFile(dir, st.RecordNo) },
+            QStringLiteral("本次考试的错题现在不能开始复习"));
+        return;
+    }
+    const QString ids = records::readPaperWrong(dir, st.RecordNo, site).join(QString());
     if (ids.isEmpty()) {
         // Every question was completed: there is nothing to practise, and the sheet stays.
         widgets::ask(sys_, QStringLiteral("没有错题"),

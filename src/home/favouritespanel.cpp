@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "widgets/msgbox.h"
 
 #include <QFileInfo>
@@ -37,6 +38,7 @@ namespace {
         .emptyList = u"您还没有已收藏题目！",
         .noUnreviewed = u"您没有未复习的收藏题目！",
         .noReviewed = u"您没有已复习的收藏题目！",
+        .unreadable = u"收藏的题目现在不能开始练习",
         .modeBoth = shell::StudyMode::AllFavourites,
         .modeUnreviewed = shell::StudyMode::UnreviewedFavourites,
         .modeReviewed = shell::StudyMode::ReviewedFavourites,
@@ -64,6 +66,7 @@ namespace {
         .emptyList = u"您还没有错题记录！",
         .noUnreviewed = u"您还没有未复习的错题记录！",
         .noReviewed = u"您还没有已复习的错题记录！",
+        .unreadable = u"错题现在不能开始复习",
         .modeBoth = shell::StudyMode::AllWrongBook,
         .modeUnreviewed = shell::StudyMode::UnreviewedWrongBook,
         .modeReviewed = shell::StudyMode::ReviewedWrongBook,
@@ -249,6 +252,18 @@ namespace {
         const int filter = sys.form<FrmFengmian>().*t.filter;
         if (filter == records::NoGroup)
             return;
+        // Either file unreadable reads as an empty list or an empty group, which may be untrue.
+        const records::RecordsDir dir = records::RecordsDir::of(sys);
+        QStringList unreadable;
+        for (const QString& file : t.wrongBook
+                ? QStringList { records::WrongBookFile(dir), records::WrongBookReviewFile(dir) }
+                : QStringList { records::FavouritesFile(dir), records::FavouritesReviewFile(dir) })
+            if (records::io::isUnreadable(file, site))
+                unreadable << file;
+        if (!unreadable.isEmpty()) {
+            flow::tellUnreadable(sys, text(t.practiceTitle), unreadable, text(t.unreadable));
+            return;
+        }
         const records::ReviewedList list = readList(sys, t, site);
         if (list.count() == 0) {
             notice(sys, t, text(t.emptyList));

@@ -44,6 +44,8 @@ struct CollectionTwin {
     const char16_t* emptyList = u"";
     const char16_t* noUnreviewed = u"";
     const char16_t* noReviewed = u"";
+    // What does not start when the list or its review line cannot be read.
+    const char16_t* unreadable = u"";
     // The study mode of the practice for the groups 3 (both), 1 and 2; its questions are built
     // into the slot every built set shares.
     shell::StudyMode modeBoth = shell::StudyMode::AllFavourites;

@@ -134,6 +134,9 @@ private:
     shell::System& sys_;
     int helpTopic_ = 0;
     bool closingForExercise_ = false;
+    // The unit progress was there but could not be read at the last refresh: the units then
+    // show no questions, which is not so, and their practice says why instead of starting.
+    bool unitProgressUnreadable_ = false;
 };
 
 } // namespace home

@@ -9,6 +9,7 @@
 #include "core/exercisemodes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,11 @@ int prepareExercise(shell::System& sys, const ExerciseRequest& request);
 inline constexpr char16_t kNotWrittenToModuleFolder[]
     = u"无法写入模块文件夹（文件夹只读或磁盘已满），";
 void startLianXi(shell::System& sys);
+// What every command says, in a box titled `title`, when the records it needs (paths) are there
+// but cannot be read: each by name, and that `stopped` (what the command would start) does not
+// start. Never that the list is empty: it may not be.
+void tellUnreadable(
+    shell::System& sys, const QString& title, const QStringList& files, const QString& stopped);
 // InitShiTi builds question slot `slot` from a string of four-digit ids; returns the count built.
 int InitShiTi(shell::System& sys, const QString& ids, int slot);
 // EndLianXi: the records of the study mode, the panel and the simulated window closed, home.

@@ -124,6 +124,14 @@ namespace {
     }
 }
 
+void tellUnreadable(
+    shell::System& sys, const QString& title, const QStringList& files, const QString& stopped)
+{
+    widgets::ask(sys, title,
+        QStringLiteral("\r\n\r\n") + records::unreadableMessage(files, stopped),
+        widgets::kMsgIconEmpty);
+}
+
 void startLianXi(shell::System& sys)
 {
     shell::AppState& st = sys.state;

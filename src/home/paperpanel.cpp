@@ -278,11 +278,11 @@ void LblShiJuanCCC_Click(shell::System& sys, int row)
         return;
     const shell::ErrorSite site(st, QStringLiteral("lblshijuancc"));
     // A file that exists but cannot be read is told apart from an empty one.
-    const std::optional<QString> read
-        = records::paperWrongLine(records::RecordsDir::of(sys), row, site);
+    const records::RecordsDir dir = records::RecordsDir::of(sys);
+    const std::optional<QString> read = records::paperWrongLine(dir, row, site);
     if (!read) {
-        widgets::ask(sys, QStringLiteral("错题复习"),
-            QStringLiteral("\r\n\r\n\r\n本套试题的错题记录无法读取。"), widgets::kMsgIconEmpty);
+        flow::tellUnreadable(sys, QStringLiteral("错题复习"), { records::PaperWrongFile(dir, row) },
+            QStringLiteral("本套试题的错题现在不能开始复习"));
         return;
     }
     const QString& line = *read;

@@ -205,7 +205,7 @@ void FrmFengmian::FengMainCsh()
     ui.LlbHelpCAP.setFontSize(20 * sx);
     ClickBotn_Click(cmd::FirstHelpTopic);
 
-    // Records found damaged (and set aside) while the panels read them are said once.
+    // Records found damaged, or set aside, while the panels read them are said once.
     records::tellSetAside(sys_);
 }
 

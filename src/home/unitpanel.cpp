@@ -11,6 +11,7 @@
 #include "records/homefiles.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "widgets/msgbox.h"
 
 #include <algorithm>
@@ -42,8 +43,9 @@ void FrmFengmian::unitRefresh()
     // The progress file fitted to the unit sizes and written back: after a bank update every
     // unit has one flag per question, the new questions unlearned.
     const auto sizes = records::readUnitSizes(records::DataDir::of(sys_), site);
-    const QStringList progress
-        = records::refreshUnitProgress(records::RecordsDir::of(sys_), sizes, site);
+    const records::RecordsDir dir = records::RecordsDir::of(sys_);
+    const QStringList progress = records::refreshUnitProgress(dir, sizes, site);
+    unitProgressUnreadable_ = records::io::isUnreadable(records::UnitProgressFile(dir), site);
 
     // ModuleSettings columns 2 to 4 of the module's units; the others empty, so that no row
     // beyond the module adds to the totals of all units.
@@ -232,6 +234,13 @@ void FrmFengmian::startUnitPractice()
                 + QStringLiteral(
                     "单元\r\n\r\n请先点击左边单元名称选择您要学习的单元，再点开始学习！"),
             widgets::kMsgIconEmpty);
+        return;
+    }
+    if (unitProgressUnreadable_) {
+        // The units read as empty then; saying so would be untrue.
+        flow::tellUnreadable(sys_, QStringLiteral("章节练习"),
+            { records::UnitProgressFile(records::RecordsDir::of(sys_)) },
+            QStringLiteral("本部分的题目现在不能开始练习"));
         return;
     }
     const int u = SelectedUnit;

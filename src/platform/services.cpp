@@ -11,12 +11,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -33,7 +33,14 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -43,26 +50,103 @@ namespace {
 
     class RealSingleInstance : public SingleInstance {
     public:
-        explicit RealSingleInstance(const QString& lockName)
-            : lock(
-                QDir(QDir::tempPath()).filePath(safeFileName(lockName) + QStringLiteral(".lock")))
+        RealSingleInstance() = default;
+        RealSingleInstance(const RealSingleInstance&) = delete;
+        RealSingleInstance& operator=(const RealSingleInstance&) = delete;
+        ~RealSingleInstance() override
         {
-            // The lock is held for the whole run, so it must never go stale by age; a lock left by
-            // a crashed process is still recognised (its process is gone) and taken over.
-            lock.setStaleLockTime(0);
+            if (fd_ >= 0)
+                ::close(fd_);
         }
 
-        bool acquire() override { return lock.isLocked() || lock.tryLock(0); }
+        Attempt acquire(const QString& lockFile) override
+        {
+            if (fd_ >= 0)
+                return { Outcome::Acquired };
+            // Another copy starting at the same moment may make the file between the looks;
+            // a few turns settle it.
+            Attempt attempt;
+            for (int turn = 0; turn < 3; ++turn) {
+                attempt = tryOnce(QFile::encodeName(lockFile));
+                if (attempt.outcome != Outcome::Failed || !attempt.why.isEmpty())
+                    return attempt;
+            }
+            return { Outcome::Failed, QStringLiteral("the lock file keeps changing") };
+        }
 
     private:
-        static QString safeFileName(QString name)
+        static QString lockErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+        static Attempt notOurs(const QString& why) { return { Outcome::NotOurs, why }; }
+
+        // One look: Failed with an empty `why` asks for another turn.
+        Attempt tryOnce(const QByteArray& path)
         {
-            name.replace(QLatin1Char('/'), QLatin1Char('_'))
-                .replace(QLatin1Char('\\'), QLatin1Char('_'));
-            return name.isEmpty() ? QStringLiteral("instance") : name;
+            const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
+            if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+                return { Outcome::Failed, lockErrnoText(errno) };
+            struct stat seen { };
+            bool made = false;
+            int fd = -1;
+            // Opened for reading only: the lock needs no more, and a file this user made read
+            // only still serves. Never through a link, never waiting on a pipe, and closed at
+            // every program this one starts (the outside updater must not inherit the lock).
+            constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+            if (::lstat(path.constData(), &seen) == 0) {
+                if (S_ISLNK(seen.st_mode))
+                    return notOurs(QStringLiteral("a link, not a plain file (not followed)"));
+                if (S_ISDIR(seen.st_mode))
+                    return notOurs(QStringLiteral("a folder"));
+                if (!S_ISREG(seen.st_mode))
+                    return notOurs(QStringLiteral("not a regular file"));
+                if (seen.st_uid != ::geteuid())
+                    return notOurs(QStringLiteral("a file of another user"));
+                fd = ::open(path.constData(), flags);
+                if (fd < 0 && errno == ENOENT)
+                    return {}; // gone since the look
+                if (fd < 0)
+                    return notOurs(QStringLiteral("cannot be opened: ") + lockErrnoText(errno));
+            } else if (errno == ENOENT) {
+                // Readable by this user alone, so no one else can open it to hold the lock.
+                fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0600);
+                if (fd < 0 && errno == EEXIST)
+                    return {}; // made by another copy since the look
+                if (fd < 0)
+                    return { Outcome::Failed, lockErrnoText(errno) };
+                made = true;
+            } else {
+                return { Outcome::Failed, lockErrnoText(errno) };
+            }
+            // What was opened is what was looked at: a plain file of this user.
+            struct stat opened { };
+            if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
+                || opened.st_uid != ::geteuid()
+                || (!made && (opened.st_ino != seen.st_ino || opened.st_dev != seen.st_dev))) {
+                ::close(fd);
+                return {};
+            }
+            int locked = -1;
+            do
+                locked = ::flock(fd, LOCK_EX | LOCK_NB);
+            while (locked != 0 && errno == EINTR);
+            if (locked != 0) {
+                const int e = errno;
+                ::close(fd);
+                if (e == EWOULDBLOCK)
+                    return { Outcome::HeldElsewhere };
+                return { Outcome::Failed, lockErrnoText(e) };
+            }
+            // The name must still be the file locked: one renamed away meanwhile locks nothing.
+            struct stat now { };
+            if (::lstat(path.constData(), &now) != 0 || now.st_ino != opened.st_ino
+                || now.st_dev != opened.st_dev) {
+                ::close(fd);
+                return {};
+            }
+            fd_ = fd;
+            return { Outcome::Acquired };
         }
 
-        QLockFile lock { QString() };
+        int fd_ = -1; // open for the whole run: closing it would drop the lock
     };
 
     // Shell ---------------------------------------------------------------------------------
@@ -554,10 +638,10 @@ bool installStandardTranslation(QCoreApplication& app)
     return QCoreApplication::installTranslator(translator);
 }
 
-Services makeRealServices(const QString& lockName, const QString& settingsFile)
+Services makeRealServices(const QString& settingsFile)
 {
     Services services;
-    services.singleInstance = std::make_unique<RealSingleInstance>(lockName);
+    services.singleInstance = std::make_unique<RealSingleInstance>();
     services.shell = std::make_unique<RealShell>();
     services.settings = std::make_unique<RealSettings>(settingsFile);
     services.keyboardLayouts = std::make_unique<RealKeyboardLayouts>();

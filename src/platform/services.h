@@ -18,13 +18,29 @@ class QCoreApplication;
 
 namespace plat {
 
-// Is another instance of this program running? The real one holds a lock file for as long as
-// the program runs.
+// Is another copy of this program running on the same records? The real one holds a kernel lock
+// (flock) on a file of the records folder for as long as the process lives: the kernel drops it
+// when the process ends, however it ends, and it is a lock on the file itself, so every path and
+// environment that reaches the folder meets the same lock. What the file holds means nothing.
 class SingleInstance {
 public:
+    enum class Outcome {
+        Acquired, // this process holds the lock now
+        HeldElsewhere, // another live process holds it: another copy runs on these records
+        // Something other than this user's plain file has the lock's name (`why` says what): a
+        // link, a folder, a pipe, another user's file. It proves nothing; the caller moves it
+        // aside and asks again.
+        NotOurs,
+        Failed, // no lock file can be made there (`why`)
+    };
+    struct Attempt {
+        Outcome outcome = Outcome::Failed;
+        QString why {};
+    };
     virtual ~SingleInstance() = default;
-    // True when this process is the only instance (and now holds the lock).
-    virtual bool acquire() = 0;
+    // Takes the lock on `lockFile`, making the file (and its folder) when missing; a link there is
+    // never followed. Asked again once held, it answers Acquired.
+    virtual Attempt acquire(const QString& lockFile) = 0;
 };
 
 // Opening folders and web addresses, starting other programs.
@@ -157,8 +173,7 @@ Error httpStatusError(int status);
 // installed (scripts/install-deps installs them).
 bool installStandardTranslation(QCoreApplication& app);
 
-// The real services. `lockName` names the single-instance lock; `settingsFile` is the INI file
-// that stands in for the registry.
-Services makeRealServices(const QString& lockName, const QString& settingsFile);
+// The real services. `settingsFile` is the INI file that stands in for the registry.
+Services makeRealServices(const QString& settingsFile);
 
 } // namespace plat

@@ -375,7 +375,8 @@ QString notSavedMessage(const QString& what, const Saved& saved)
 }
 
 namespace {
-    QString recordTitle(const QString& file)
+    // What a record is to the learner, without its name; empty for any other file.
+    QString recordKind(const QString& file)
     {
         const QString number = file.section(u'.', 0, 0);
         static const struct {
@@ -395,9 +396,38 @@ namespace {
             if (number == QStringView(t.number))
                 return QString::fromUtf16(t.title);
         if (number.startsWith(QStringLiteral("1824")))
-            return QStringLiteral("试卷的错题记录 ") + file;
-        return file;
+            return QStringLiteral("试卷的错题记录");
+        return {};
     }
+
+    // The title a list of records names a record by: a paper's wrong questions with the file's
+    // name, since there is one such record per paper.
+    QString recordTitle(const QString& file)
+    {
+        const QString kind = recordKind(file);
+        if (kind.isEmpty())
+            return file;
+        if (file.startsWith(QStringLiteral("1824")))
+            return kind + QLatin1Char(' ') + file;
+        return kind;
+    }
+}
+
+QString unreadableMessage(const QStringList& files, const QString& stopped)
+{
+    QStringList named;
+    for (const QString& path : files) {
+        const QFileInfo info(plat::toNativeSeparators(path));
+        const QString where = info.dir().dirName() + QLatin1Char('\\') + info.fileName();
+        const QString kind = recordKind(info.fileName());
+        named << (kind.isEmpty() ? where
+                                 : kind + QStringLiteral("（") + where + QStringLiteral("）"));
+    }
+    const bool one = named.size() == 1;
+    return named.join(QStringLiteral("、")) + QStringLiteral("无法读取，") + stopped
+        + QStringLiteral("。\r\n请检查")
+        + (one ? QStringLiteral("这个文件（例如它的") : QStringLiteral("这些文件（例如它们的"))
+        + QStringLiteral("读取权限）后重新启动本程序。");
 }
 
 QString setAsideMessage(const QList<io::SetAside>& records)
@@ -419,9 +449,27 @@ QString setAsideMessage(const QList<io::SetAside>& records)
     if (!learners.isEmpty())
         text << QStringLiteral("以下学习记录已损坏，无法读取，已重新开始记录：") + learners;
     if (!others.isEmpty())
-        text << QStringLiteral("以下文件已损坏或不是普通文件，已原样改名保留，本程序另写新文件：")
+        text << QStringLiteral("以下文件已损坏、不是普通文件或属于其他用户，已原样改名保留，"
+                               "本程序另写新文件：")
                 + others;
     return text.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString foundMessage(const QList<io::Found>& records)
+{
+    if (records.isEmpty())
+        return {};
+    QString text = QStringLiteral("以下学习记录已损坏或无法读取，其中的记录本次没有全部读出"
+                                  "（原文件没有改动）：");
+    for (const io::Found& r : records) {
+        const QString title = recordTitle(r.file);
+        const QString where = r.folder + QLatin1Char('\\') + r.file;
+        text += QStringLiteral("\r\n")
+            + (title == r.file ? where + QStringLiteral("（") + r.why + QStringLiteral("）")
+                               : title + QStringLiteral("（") + where + QStringLiteral("，") + r.why
+                        + QStringLiteral("）"));
+    }
+    return text;
 }
 
 void tellLearner(shell::System& sys, const Saved& saved, const QString& what)
@@ -440,9 +488,14 @@ QStringList takeJournalNotices(shell::AppState& state)
 void tellSetAside(shell::System& sys)
 {
     QStringList notices = takeJournalNotices(sys.state);
-    const QString aside = setAsideMessage(io::takeSetAside(sys.state));
-    if (!aside.isEmpty())
-        notices.append(aside);
+    // What was found damaged and what was set aside, in one notice.
+    QStringList damaged;
+    for (const QString& part :
+        { foundMessage(io::takeFound(sys.state)), setAsideMessage(io::takeSetAside(sys.state)) })
+        if (!part.isEmpty())
+            damaged.append(part);
+    if (!damaged.isEmpty())
+        notices.append(damaged.join(QStringLiteral("\r\n\r\n")));
     for (const QString& notice : std::as_const(notices))
         sys.services().messageBoxes->show(
             plat::MessageBoxes::Kind::Information, notice, sys.state.AppTitle);
@@ -457,30 +510,28 @@ Saved Operation::finish(bool stepsOk, const shell::ErrorSite& site)
     return {};
 }
 
-namespace {
+void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site)
+{
     // A kill between the atomic save's write and its rename leaves the save's temporary file
     // behind. Only those names, and only plain files, go: any other file of the folder may be
     // the learner's (a copy named "288862.mxy.backup" is), and so may a file named as the saves
     // of earlier versions named theirs ("288862.mxy.AbCdEf"), which stay.
-    void removeStrayTemporaries(const RecordsDir& dir, const shell::ErrorSite& site)
-    {
-        const QFileInfoList entries = QDir(dir.path).entryInfoList(
-            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-        for (const QFileInfo& entry : entries) {
-            if (!entry.isFile() || !plat::isSaveTemporary(entry.fileName()))
-                continue;
-            if (io::removeFile(entry.filePath(), site))
-                site.fail(plat::err::FileIo,
-                    entry.fileName()
-                        + QStringLiteral(": removed, left by a rewrite that was cut short"));
-        }
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isFile() || entry.isSymLink() || !plat::isSaveTemporary(entry.fileName()))
+            continue;
+        if (io::removeFile(entry.filePath(), site))
+            site.fail(plat::err::FileIo,
+                entry.filePath()
+                    + QStringLiteral(": removed, left by a rewrite that was cut short"));
     }
 }
 
 bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site)
 {
     const io::NameScope scope(site);
-    removeStrayTemporaries(dir, site);
+    removeSaveTemporaries(dir.path, site);
     io::Failure failure = io::Failure::None;
     QStringList names;
     const Rolled rolled = rollForwardInto(dir, site, &failure, &names);

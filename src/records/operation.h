@@ -93,15 +93,28 @@ Saved saveAsOne(const RecordsDir& dir, const shell::ErrorSite& site, Steps steps
 QString notSavedMessage(const QString& what, const Saved& saved);
 // The learner's message for records that were set aside as damaged; empty when there are none.
 QString setAsideMessage(const QList<io::SetAside>& records);
+// The learner's message for records found damaged or unreadable and left where they are, each
+// by name; empty when there are none.
+QString foundMessage(const QList<io::Found>& records);
+// The learner's message for a command that needs records (paths) that are there but cannot be
+// read: each is named with its folder, and `stopped` says what does not start ("本部分的题目现
+// 在不能开始练习"). A command never says its list is empty then, which would be untrue.
+QString unreadableMessage(const QStringList& files, const QString& stopped);
 
 // Tells the learner through the program's message box that `what` was not saved (when it was
 // not), and which records were set aside as damaged since the last time (each once).
 void tellLearner(shell::System& sys, const Saved& saved, const QString& what);
-// The second half alone: the records set aside since the last time, and what became of an
-// unfinished save found at start-up, if anything.
+// The second half alone: the records found damaged and those set aside since the last time
+// (one notice), and what became of an unfinished save found at start-up, if anything.
 void tellSetAside(shell::System& sys);
 // The learner's notices about unfinished saves in this run since the last time (each once).
 QStringList takeJournalNotices(shell::AppState& state);
+
+// At start-up, once this copy holds the single-instance lock (a temporary may be another
+// copy's save in flight until then): removes the atomic save's temporary files a cut-short save
+// left in `folder`, its own names only, plain files only, never through a link; each removal is
+// reported.
+void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site);
 
 // At start-up, before the first read of a record: removes the temporary files an interrupted
 // rewrite left in the records folder (the atomic save's own names only) and completes the

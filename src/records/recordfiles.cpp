@@ -57,6 +57,10 @@ QString ImeOptionFile(const RecordsDir& dir) { return inRecords(dir, QStringLite
 QString RandomPaperFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("288891")); }
 QString AdvertFile(const RecordsDir& dir) { return inRecords(dir, kAdvert); }
 QString UpdateListCopyFile(const RecordsDir& dir) { return inRecords(dir, kUpdateList); }
+QString InstanceLockFile(const RecordsDir& dir)
+{
+    return dir.path + QStringLiteral("/instance.lock");
+}
 
 QString PaperFile(const DataDir& dir) { return inData(dir, kPaper); }
 QString ModuleNumberFile(const DataDir& dir) { return inData(dir, kModuleNumber); }

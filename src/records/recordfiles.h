@@ -41,6 +41,9 @@ QString AdvertFile(const RecordsDir& dir); // 170100: advert text, colour, link
 // 288895: the update list as last downloaded, which the update run reads and makes the bank
 // version file.
 QString UpdateListCopyFile(const RecordsDir& dir);
+// The single-instance lock: one running copy per records folder holds it. Never read; what it
+// holds means nothing.
+QString InstanceLockFile(const RecordsDir& dir);
 
 // Module data (data folder).
 QString PaperFile(const DataDir& dir); // 288891: counts, unit sizes, fixed papers

@@ -179,17 +179,48 @@ namespace {
         }
     }
 
+    QString foundText(Foreign kind)
+    {
+        switch (kind) {
+        case Foreign::Link:
+            return QStringLiteral("是一个链接，不是普通文件");
+        case Foreign::NotAFile:
+            return QStringLiteral("不是普通文件");
+        case Foreign::TooLarge:
+            return QStringLiteral("文件过大");
+        default:
+            return QStringLiteral("无法读取");
+        }
+    }
+    const QString kNotItsFormat = QStringLiteral("内容不是这项记录的格式");
+
     // A damaged record is reported at its first read, once per file and run: the start-up
-    // reads reach the run log this way, and a refresh does not repeat them.
-    void reportOnce(
+    // reads reach the run log this way, and a refresh does not repeat them. True the first time.
+    bool reportOnce(
         const QString& path, int number, const QString& why, const shell::ErrorSite& site)
     {
         QSet<QString>& reported = runOf(site).reported;
         const QFileInfo info(path);
         if (reported.contains(info.absoluteFilePath()))
-            return;
+            return false;
         reported.insert(info.absoluteFilePath());
         site.fail(number, info.fileName() + QStringLiteral(": ") + why);
+        return true;
+    }
+
+    // Lists a damaged record of the records folder for the learner, once per file and run:
+    // each one found is said by name, not only the ones a change sets aside.
+    void noteFound(const QString& path, const QString& why, const shell::ErrorSite& site)
+    {
+        if (!isRecordPath(path))
+            return;
+        RunState& run = runOf(site);
+        const QFileInfo info(plat::toNativeSeparators(path));
+        const QString key = QStringLiteral("found:") + info.absoluteFilePath();
+        if (run.reported.contains(key))
+            return;
+        run.reported.insert(key);
+        run.found.append({ info.fileName(), info.dir().dirName(), why });
     }
 
     // Whether the file is there, a change waiting in an operation first.
@@ -251,8 +282,9 @@ namespace {
             // record is written. A file that is there but cannot be read is no missing record
             // to a rewrite, though: what it holds would be lost, so the rewrite is not made.
             if (const Foreign kind = foreignAt(path, site); kind != Foreign::None) {
-                reportOnce(path, plat::err::TypeMismatch,
-                    foreignText(kind) + QStringLiteral(" (damaged)"), site);
+                if (reportOnce(path, plat::err::TypeMismatch,
+                        foreignText(kind) + QStringLiteral(" (damaged)"), site))
+                    noteFound(path, foundText(kind), site);
                 if (use == Use::Rewriting && kind == Foreign::Unreadable)
                     return std::nullopt;
                 return QStringList {};
@@ -413,7 +445,12 @@ namespace {
         site.fail(plat::err::TypeMismatch,
             info.fileName() + QStringLiteral(": ") + what + QStringLiteral("; kept as ") + copy
                 + QStringLiteral(" and started again"));
-        runOf(site).setAside.append({ info.fileName(), copy, info.dir().dirName() });
+        RunState& run = runOf(site);
+        run.setAside.append({ info.fileName(), copy, info.dir().dirName() });
+        // Said as set aside now, no longer as left where it was.
+        run.found.removeIf([&](const Found& f) {
+            return f.file == info.fileName() && f.folder == info.dir().dirName();
+        });
     }
 
     // Frees a name of what a write must not go through, keeping it whole under another name.
@@ -432,6 +469,17 @@ namespace {
         keptAside(plat::resolvePath(path), foreignText(kind), *aside, site);
         return true;
     }
+}
+
+bool setAside(const QString& path, const QString& what, const shell::ErrorSite& site)
+{
+    if (!allowed(path, site))
+        return false;
+    const std::optional<QString> aside = renameAside(path, QStringLiteral("yyyyMMdd-HHmm"), site);
+    if (!aside)
+        return false;
+    keptAside(plat::toNativeSeparators(path), what, *aside, site);
+    return true;
 }
 
 bool freeName(const QString& path, const shell::ErrorSite& site)
@@ -550,8 +598,9 @@ namespace {
         const QString number = nameOf(path).section(u'.', 0, 0);
         if (!isRecordPath(path) || isIdListFile(number) || !damagedLines(path, lines))
             return false;
-        reportOnce(path, plat::err::TypeMismatch,
-            QStringLiteral("not readable as its format (damaged)"), site);
+        if (reportOnce(path, plat::err::TypeMismatch,
+                QStringLiteral("not readable as its format (damaged)"), site))
+            noteFound(path, kNotItsFormat, site);
         return use == Use::Rewriting || number == QStringLiteral("288893");
     }
 }
@@ -625,8 +674,17 @@ QList<SetAside> takeSetAside(shell::AppState& state)
     return std::exchange(runOf(state).setAside, {});
 }
 
+QList<Found> takeFound(shell::AppState& state) { return std::exchange(runOf(state).found, {}); }
+
+bool isUnreadable(const QString& path, const shell::ErrorSite& site)
+{
+    return foreignAt(path, site) == Foreign::Unreadable;
+}
+
 void reportRejected(const QString& path, const QStringList& rejected, const shell::ErrorSite& site)
 {
+    if (!rejected.isEmpty())
+        noteFound(path, kNotItsFormat, site);
     for (const QString& chunk : rejected)
         site.fail(plat::err::TypeMismatch,
             nameOf(path) + QStringLiteral(": \"") + chunk

@@ -130,6 +130,23 @@ struct SetAside {
 };
 // The records set aside in this run since the last time, each once.
 QList<SetAside> takeSetAside(shell::AppState& state);
+// Renames whatever has the name `path` aside whole, as above, reports it as `what` and lists it
+// for the learner: for a name the program must own alone (the single-instance lock), where
+// another user's file or a link proves nothing. False (reported) when it cannot be moved.
+[[nodiscard]] bool setAside(const QString& path, const QString& what, const shell::ErrorSite& site);
+
+// A record found damaged, oversized, unreadable or not a file when it was read, and left where
+// it is: the learner is told each once a run, by name, whether or not a change later sets it
+// aside (which then says so instead).
+struct Found {
+    QString file {}; // the file's name ("288862.mxy")
+    QString folder {}; // the name of its folder ("ksdata")
+    QString why {}; // what is wrong with it, as the learner is told
+};
+QList<Found> takeFound(shell::AppState& state);
+// Whether the record at `path` is there but cannot be read (reading it gives nothing, and a
+// change that starts from it is not made).
+bool isUnreadable(const QString& path, const shell::ErrorSite& site);
 // Renames whatever has the name `path` aside as "<name>.damaged-<stamp>" (the caller has asked
 // the fault hook); the new name, or nothing (reported) when it could not be renamed. Not listed
 // for the learner: the caller says what it was.
@@ -171,6 +188,7 @@ struct RunState {
     QHash<QString, Folder> folders {};
     QSet<QString> reported {};
     QList<io::SetAside> setAside {};
+    QList<io::Found> found {};
     QStringList journalNotices {};
 };
 RunState& runOf(shell::AppState& state);

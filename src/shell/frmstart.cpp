@@ -4,10 +4,13 @@
 #include "core/system.h"
 #include "platform/services.h"
 #include "records/operation.h"
+#include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "shell/moduleinfo.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QStringList>
 
 namespace shell {
 
@@ -37,8 +40,8 @@ void FrmStart::Form_Load()
     auto& ui = uiNoLoad();
     ui.Timer1.Tick = [this] { Timer1_Timer(); };
 
-    // A second instance only says so and ends; nothing is written.
-    if (!sys_.services().singleInstance->acquire()) {
+    // A second copy on these records only says so and ends; nothing is written.
+    if (!holdInstanceLock()) {
         sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
             QStringLiteral("考试练习系统已在运行。如果你没有找到，请关闭其它窗口和程序，或者注销或"
                            "重启。"),
@@ -75,6 +78,33 @@ void FrmStart::Form_Load()
     });
 }
 
+bool FrmStart::holdInstanceLock()
+{
+    // Only a live holder of the lock is another copy. Whatever else has the lock's name (a link,
+    // a folder, another user's file) is kept aside and the lock made afresh; a records folder
+    // that takes no lock file takes no records either, so the start goes on.
+    const ErrorSite site(sys_.state, QStringLiteral("startload"));
+    const QString lockFile = records::InstanceLockFile(records::RecordsDir::of(sys_));
+    plat::SingleInstance& instance = *sys_.services().singleInstance;
+    using Outcome = plat::SingleInstance::Outcome;
+    plat::SingleInstance::Attempt attempt = instance.acquire(lockFile);
+    if (attempt.outcome == Outcome::NotOurs && records::io::setAside(lockFile, attempt.why, site))
+        attempt = instance.acquire(lockFile);
+    switch (attempt.outcome) {
+    case Outcome::Acquired:
+        return true;
+    case Outcome::HeldElsewhere:
+        return false;
+    case Outcome::NotOurs:
+    case Outcome::Failed:
+        break;
+    }
+    site.fail(plat::err::FileIo,
+        lockFile + QStringLiteral(": no single-instance lock (") + attempt.why
+            + QStringLiteral("); starting without it"));
+    return true;
+}
+
 void FrmStart::Timer1_Timer()
 {
     if (!HandOverPending)
@@ -87,13 +117,23 @@ void FrmStart::Timer1_Timer()
 void FrmStart::UpdataExe()
 {
     // The run log first, so that whatever the first reads of the records meet is logged; then
-    // an operation cut short by the last run is completed before anything reads the records.
-    // A link, a pipe or a folder at the log's name is kept aside whole, so the log is written
-    // to a file of its own (until then, and if it cannot be moved, entries go to the standard
-    // error).
+    // the temporaries of saves cut short, in every folder the program saves into (this copy
+    // holds the lock, so none is another copy's save in flight), and an operation cut short by
+    // the last run is completed before anything reads the records. A link, a pipe or a folder
+    // at the log's name is kept aside whole, so the log is written to a file of its own (until
+    // then, and if it cannot be moved, entries go to the standard error).
     const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
     sys_.state.LogPath = runLogPath(sys_.programDir(), QDateTime::currentDateTime());
     (void)records::io::freeName(sys_.state.LogPath, site);
+    QStringList swept;
+    for (const QString& folder : { records::DataDir::of(sys_).path,
+             sys_.programFile(QStringLiteral("examdata")), sys_.programDir() }) {
+        const QString clean = QDir::cleanPath(folder);
+        if (!clean.isEmpty() && !swept.contains(clean)) {
+            swept.append(clean);
+            records::removeSaveTemporaries(clean, site);
+        }
+    }
     records::rollForward(records::RecordsDir::of(sys_), site);
     sys_.handovers.showHome(sys_);
     if (sys_.ended())

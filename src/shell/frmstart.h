@@ -34,6 +34,8 @@ protected:
 
 private:
     void Timer1_Timer();
+    // Takes the single-instance lock of the records folder; false when another copy holds it.
+    bool holdInstanceLock();
     System& sys_;
 };
 

@@ -9,8 +9,10 @@
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
 #include "records/learnerrecords.h"
+#include "records/recordio.h"
 #include "workspace/frmmain.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -255,6 +257,25 @@ TEST_F(ChengjiTest, AnEmptyWrongListGivesANoticeAndTheSheetStays)
     EXPECT_FALSE(prompt.isEmpty());
     EXPECT_TRUE(sheet().visible());
     EXPECT_EQ(app.st().StudyMode, 0);
+    EXPECT_FALSE(app.sys->form<exercise::FrmTm>().isLoaded());
+}
+
+// The paper's wrong-question record there but unreadable reads as no wrong questions: the sheet
+// names the record instead of saying there is nothing to review, and stays.
+TEST_F(ChengjiTest, AnUnreadableWrongListIsNamedNotCalledEmpty)
+{
+    handIn(0, 1, 3, "2026-12-10 12:00:00");
+    records::io::setReadFaultHook([](const QString& path) {
+        return QDir::fromNativeSeparators(path).endsWith(QStringLiteral("/ksdata/182401.mxy"));
+    });
+    QString prompt;
+    app.answerBox(true, &prompt);
+    app.driver->click(sheet().ui().Command3.control());
+    records::io::setReadFaultHook({});
+    EXPECT_TRUE(prompt.contains(QStringLiteral("ksdata\\182401.mxy）无法读取")))
+        << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(QStringLiteral("没有"))) << prompt.toStdString();
+    EXPECT_TRUE(sheet().visible());
     EXPECT_FALSE(app.sys->form<exercise::FrmTm>().isLoaded());
 }
 

@@ -47,9 +47,9 @@ struct RealBoxes : ExamApp {
     RealBoxes()
     {
         readModuleOnTheRealScreen();
-        sys->services().messageBoxes = plat::makeRealServices(QStringLiteral("ksxt-questions-test"),
-            out(QStringLiteral("questions-desktop-test.ini")))
-                                           .messageBoxes;
+        sys->services().messageBoxes
+            = plat::makeRealServices(out(QStringLiteral("questions-desktop-test.ini")))
+                  .messageBoxes;
     }
 
     // Runs `ask`, which opens a question box, and presses Enter in the box once it is on the

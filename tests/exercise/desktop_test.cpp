@@ -173,9 +173,9 @@ TEST(RealDisplay, TheViewAnswerQuestionStandsAboveTheNoticeInChinese)
     static const bool translated = plat::installStandardTranslation(*QCoreApplication::instance());
     ASSERT_TRUE(translated) << "Qt's Chinese translation (scripts/install-deps installs it)";
     DesktopPractice p(0, 14);
-    p.sys.services().messageBoxes = plat::makeRealServices(QStringLiteral("ksxt-desktop-test"),
-        testsupport::outputDir() + QStringLiteral("/desktop-test.ini"))
-                                        .messageBoxes;
+    p.sys.services().messageBoxes
+        = plat::makeRealServices(testsupport::outputDir() + QStringLiteral("/desktop-test.ini"))
+              .messageBoxes;
     p.sys.modalDriver = nullptr; // the notice runs its own modal loop
     auto& notice = p.sys.form<exercise::FrmCZTS>();
 

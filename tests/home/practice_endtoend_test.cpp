@@ -166,9 +166,8 @@ TEST(RealDisplay, AnEndOfPracticeThatCannotBeSavedIsTold)
     const QString progressFile = h.dir.path() + QStringLiteral("/ksdata/288893.mxy");
     const QByteArray before = testsupport::readFile(progressFile);
 
-    h.sys->services().messageBoxes = plat::makeRealServices(
-        h.dir.path() + QStringLiteral("/lock"), h.dir.path() + QStringLiteral("/settings.ini"))
-                                         .messageBoxes;
+    h.sys->services().messageBoxes
+        = plat::makeRealServices(h.dir.path() + QStringLiteral("/settings.ini")).messageBoxes;
     // Waits for the box, keeps its text and a picture of the screen, and closes it.
     QString shown;
     QTimer watch;

@@ -2,7 +2,9 @@
 // choice, the chart, and the launch of unit practice in its three scopes.
 
 #include "home/unitmodule.h"
+#include "records/recordio.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -213,6 +215,48 @@ TEST(UnitPractice, NothingStartsWithoutAUnitOrWithAnEmptyScope)
         EXPECT_EQ(prompt, c.prompt);
         EXPECT_TRUE(m.home().visible());
         EXPECT_FALSE(QFile::exists(m.st.SkinPath + "288819.mxy"));
+    }
+}
+
+// A unit progress record that is there but cannot be read makes every unit read as empty. The
+// start says so by the record's name, once; every scope of 开始练习 says the record could not be
+// read (not that the unit has no questions) and starts nothing; the record stays as it was.
+TEST(UnitPractice, AnUnreadableProgressRecordIsSaidByNameNotAsAnEmptyUnit)
+{
+    const struct {
+        QList<int> clicks;
+    } cases[] = { { { 4, 50, 20 } }, { { 4, 51, 38, 20 } }, { { 4, 50, 39, 20 } } };
+    for (const auto& c : cases) {
+        UnitModule m({ 3, 2 }, { "TFT", "FF" });
+        const QByteArray before = m.record("288893");
+        // As a file without read permission is to anyone but the superuser.
+        struct Unreadable {
+            Unreadable()
+            {
+                records::io::setReadFaultHook([](const QString& path) {
+                    return QDir::fromNativeSeparators(path).endsWith(
+                        QStringLiteral("/ksdata/288893.mxy"));
+                });
+            }
+            ~Unreadable() { records::io::setReadFaultHook({}); }
+        } unreadable;
+        m.home().show();
+        ASSERT_EQ(m.systemBoxes().shown.size(), 1u);
+        EXPECT_TRUE(m.systemBoxes().shown[0].text.contains(
+            QStringLiteral("单元学习进度（ksdata\\288893.mxy，无法读取）")))
+            << m.systemBoxes().shown[0].text.toStdString();
+        QString title, prompt;
+        m.answerBox(true, &title, &prompt);
+        for (int i : c.clicks)
+            m.click(i);
+        EXPECT_EQ(title, QStringLiteral("章节练习"));
+        EXPECT_TRUE(prompt.contains(QStringLiteral("ksdata\\288893.mxy）无法读取")))
+            << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(QStringLiteral("没有"))) << prompt.toStdString();
+        EXPECT_TRUE(m.home().visible());
+        EXPECT_FALSE(m.app.sys->form<workspace::FrmMain>().isLoaded());
+        EXPECT_EQ(m.record("288893"), before);
+        EXPECT_EQ(m.systemBoxes().shown.size(), 1u) << "said once a run";
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTcpServer>
@@ -25,6 +26,8 @@
 
 #include <atomic>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace plat;
 using namespace testsupport;
@@ -187,7 +190,7 @@ protected:
     }
 
     LoopbackServer server {};
-    Services services = makeRealServices(QStringLiteral("unused"), QString());
+    Services services = makeRealServices(QString());
     Http& http = *services.http;
     QTemporaryDir dir {};
 };
@@ -508,7 +511,7 @@ TEST(ServicesSettings, RoundTripThroughTheIniFile)
     const QString file = dir.filePath(QStringLiteral("settings.ini"));
     const QString key = QStringLiteral("Software\\Practice\\Module");
     {
-        Services services = makeRealServices(QStringLiteral("unused"), file);
+        Services services = makeRealServices(file);
         ASSERT_TRUE(
             services.settings
                 ->setValue(key, QStringLiteral("ProPath01"), QStringLiteral("C:\\exam\\data\\"))
@@ -520,7 +523,7 @@ TEST(ServicesSettings, RoundTripThroughTheIniFile)
         ASSERT_TRUE(
             services.settings->setValue(key, QStringLiteral("a/b\\c"), QStringLiteral("x")).ok());
     }
-    Services reopened = makeRealServices(QStringLiteral("unused"), file);
+    Services reopened = makeRealServices(file);
     Settings& settings = *reopened.settings;
     EXPECT_EQ(settings.value(key, QStringLiteral("ProPath01")), QStringLiteral("C:\\exam\\data\\"));
     EXPECT_EQ(settings.value(key, QStringLiteral("ProName01")), QStringLiteral("图像处理"));
@@ -538,8 +541,7 @@ TEST(ServicesSettings, UnwritableFileIsAFailure)
     // The settings folder would have to be created inside a plain file.
     const QString blocker = dir.filePath(QStringLiteral("file"));
     testsupport::writeFile(blocker, "x");
-    Services services
-        = makeRealServices(QStringLiteral("unused"), blocker + QStringLiteral("/settings.ini"));
+    Services services = makeRealServices(blocker + QStringLiteral("/settings.ini"));
     Status status = services.settings->setValue(
         QStringLiteral("Software\\Name"), QStringLiteral("v"), QStringLiteral("1"));
     ASSERT_FALSE(status.ok());
@@ -576,7 +578,7 @@ TEST(ServicesSettings, OnlyAPlainFileWithinItsLimitIsUsed)
                         kMaxSettingsBytes - ini.size() + (entry == Entry::PastLimit), '\n'));
             break;
         }
-        Services services = makeRealServices(QStringLiteral("unused"), file);
+        Services services = makeRealServices(file);
         const Status written
             = services.settings->setValue(key, QStringLiteral("v2"), QStringLiteral("new"));
         EXPECT_FALSE(pipes.fired());
@@ -597,38 +599,171 @@ TEST(ServicesSettings, OnlyAPlainFileWithinItsLimitIsUsed)
 
 TEST(ServicesSingleInstance, SecondHolderOfTheSameLockIsRefused)
 {
-    const QString name
-        = QStringLiteral("services-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    Services first = makeRealServices(name, QString());
-    Services second = makeRealServices(name, QString());
-    Services other = makeRealServices(name + QStringLiteral("-other"), QString());
-    EXPECT_TRUE(first.singleInstance->acquire());
-    EXPECT_TRUE(first.singleInstance->acquire()); // asking again keeps the lock it holds
-    EXPECT_FALSE(second.singleInstance->acquire());
-    EXPECT_TRUE(other.singleInstance->acquire());
+    using Outcome = SingleInstance::Outcome;
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(QStringLiteral("ksdata/instance.lock"));
+    Services first = makeRealServices(QString());
+    Services second = makeRealServices(QString());
+    Services other = makeRealServices(QString());
+    EXPECT_EQ(first.singleInstance->acquire(lock).outcome, Outcome::Acquired); // folder made
+    // Asking again keeps the lock it holds.
+    EXPECT_EQ(first.singleInstance->acquire(lock).outcome, Outcome::Acquired);
+    EXPECT_EQ(second.singleInstance->acquire(lock).outcome, Outcome::HeldElsewhere);
+    EXPECT_EQ(
+        other.singleInstance->acquire(dir.filePath(QStringLiteral("other/instance.lock"))).outcome,
+        Outcome::Acquired);
+    // Only this user may open it, so no one else can hold it to keep the program from starting.
+    EXPECT_EQ(QFileInfo(lock).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 
     // The lock lives as long as its holder.
     first = Services {};
-    EXPECT_TRUE(second.singleInstance->acquire());
+    EXPECT_EQ(second.singleInstance->acquire(lock).outcome, Outcome::Acquired);
 }
 
-TEST(ServicesSingleInstance, LockLeftByADeadProcessIsTakenOver)
+// Only a live holder of the kernel lock is another copy: a lock file's bytes mean nothing, and a
+// process that died, however, holds nothing. What is not this user's plain file is neither
+// followed nor taken for a running copy: the caller is asked to move it aside. No state waits.
+TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
 {
-    const QString name
-        = QStringLiteral("services-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    const QString lockPath = QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
-    // A lock file as a crashed instance leaves it: a process id that cannot be running.
-    testsupport::writeFile(
-        lockPath, "2147483646\nks\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    Services services = makeRealServices(name, QString());
-    EXPECT_TRUE(services.singleInstance->acquire());
-    services = Services {};
-    EXPECT_FALSE(QFile::exists(lockPath));
+    using Outcome = SingleInstance::Outcome;
+    enum class State {
+        Absent,
+        HeldByAnotherProcess,
+        LeftByAKilledProcess,
+        Empty,
+        RandomBytes,
+        NotWritable,
+        Folder,
+        DanglingLink,
+        LinkElsewhere,
+        Pipe,
+        AnotherUsersFile,
+    };
+    const struct {
+        State state;
+        const char* name;
+        Outcome outcome;
+    } cases[] = {
+        { State::Absent, "absent", Outcome::Acquired },
+        { State::HeldByAnotherProcess, "held by another process", Outcome::HeldElsewhere },
+        { State::LeftByAKilledProcess, "left by a killed process", Outcome::Acquired },
+        { State::Empty, "empty", Outcome::Acquired },
+        { State::RandomBytes, "random bytes", Outcome::Acquired },
+        { State::NotWritable, "not writable", Outcome::Acquired },
+        { State::Folder, "folder", Outcome::NotOurs },
+        { State::DanglingLink, "dangling link", Outcome::NotOurs },
+        { State::LinkElsewhere, "link to another file", Outcome::NotOurs },
+        { State::Pipe, "pipe", Outcome::NotOurs },
+        { State::AnotherUsersFile, "another user's file", Outcome::NotOurs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("ksdata"));
+        const QString lock = dir.filePath(QStringLiteral("ksdata/instance.lock"));
+        const QString elsewhere = dir.filePath(QStringLiteral("288862.mxy"));
+        QByteArray random(300, '\0');
+        for (char& b : random)
+            b = char(QRandomGenerator::global()->bounded(256));
+        std::optional<LockHoldingProcess> holder;
+        PlantedPipes pipes;
+        switch (c.state) {
+        case State::Absent:
+            break;
+        case State::HeldByAnotherProcess:
+        case State::LeftByAKilledProcess:
+            holder.emplace(lock);
+            ASSERT_TRUE(holder->holds());
+            if (c.state == State::LeftByAKilledProcess)
+                holder->kill();
+            break;
+        case State::Empty:
+            writeFile(lock, {});
+            break;
+        case State::RandomBytes:
+            writeFile(lock, random);
+            break;
+        case State::NotWritable:
+            writeFile(lock, "x");
+            ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner));
+            break;
+        case State::Folder:
+            ASSERT_TRUE(QDir().mkpath(lock));
+            break;
+        case State::DanglingLink:
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nothing")), lock));
+            break;
+        case State::LinkElsewhere:
+            writeFile(elsewhere, random);
+            ASSERT_TRUE(QFile::link(elsewhere, lock));
+            break;
+        case State::Pipe:
+            ASSERT_TRUE(pipes.plant(lock));
+            break;
+        case State::AnotherUsersFile:
+            writeFile(lock, {});
+            // Only the superuser (as CI runs) can give a file away.
+            if (::geteuid() != 0)
+                continue;
+            ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+            break;
+        }
+        Services services = makeRealServices(QString());
+        const SingleInstance::Attempt attempt = services.singleInstance->acquire(lock);
+        EXPECT_EQ(attempt.outcome, c.outcome) << attempt.why.toStdString();
+        EXPECT_EQ(attempt.why.isEmpty(), c.outcome != Outcome::NotOurs);
+        EXPECT_FALSE(pipes.fired());
+        if (c.state == State::RandomBytes) {
+            EXPECT_EQ(readFile(lock), random);
+        }
+        if (c.state == State::LinkElsewhere) {
+            EXPECT_EQ(readFile(elsewhere), random);
+            EXPECT_TRUE(QFileInfo(lock).isSymLink());
+        }
+        if (c.outcome == Outcome::Acquired) {
+            // Held for real: another copy is refused now.
+            Services second = makeRealServices(QString());
+            EXPECT_EQ(second.singleInstance->acquire(lock).outcome, Outcome::HeldElsewhere);
+        }
+        if (c.state == State::HeldByAnotherProcess) {
+            // The holder dies as a crash would: the kernel lets go of the lock.
+            holder->kill();
+            EXPECT_EQ(services.singleInstance->acquire(lock).outcome, Outcome::Acquired);
+        }
+    }
+}
+
+// The lock is on the file, not on the path or the environment: another TMPDIR, or the program
+// folder reached through a link, meets the same lock.
+TEST(ServicesSingleInstance, AnotherPathOrTmpdirMeetsTheSameLock)
+{
+    using Outcome = SingleInstance::Outcome;
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString link = dir.filePath(QStringLiteral("another-path"));
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/ksdata")));
+    ASSERT_TRUE(QFile::link(program, link));
+    Services first = makeRealServices(QString());
+    ASSERT_EQ(
+        first.singleInstance->acquire(program + QStringLiteral("/ksdata/instance.lock")).outcome,
+        Outcome::Acquired);
+
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("elsewhere")).toLocal8Bit());
+    Services second = makeRealServices(QString());
+    EXPECT_EQ(
+        second.singleInstance->acquire(link + QStringLiteral("/ksdata/instance.lock")).outcome,
+        Outcome::HeldElsewhere);
+    if (tmpdir.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", tmpdir);
+    }
 }
 
 TEST(ServicesKeyboardLayouts, ListedLayoutsActivateUnknownOnesFail)
 {
-    Services services = makeRealServices(QStringLiteral("unused"), QString());
+    Services services = makeRealServices(QString());
     const std::vector<KeyboardLayout> layouts = services.keyboardLayouts->list();
     ASSERT_FALSE(layouts.empty());
     for (const KeyboardLayout& layout : layouts) {
@@ -646,7 +781,7 @@ TEST(ServicesKeyboardLayouts, ListedLayoutsActivateUnknownOnesFail)
 
 TEST(ServicesShell, RefusesWhatItCannotOpen)
 {
-    Services services = makeRealServices(QStringLiteral("unused"), QString());
+    Services services = makeRealServices(QString());
     Shell& shell = *services.shell;
     EXPECT_EQ(
         shell.openFolder(QStringLiteral("/no/such/folder/here")).error().number, err::PathNotFound);

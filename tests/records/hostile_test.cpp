@@ -560,7 +560,7 @@ TEST_F(HostileRecords, ADownloadCutShortLeavesOnlyWhatAStartRemoves)
         putRaw(dir.path + "/" + name, name.toUtf8() + "\r\n");
     QTcpServer silent; // takes the request and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    const plat::Services services = plat::makeRealServices(tmp.path() + "/lock", QString());
+    const plat::Services services = plat::makeRealServices(QString());
     const QStringList before = QDir(dir.path).entryList(QDir::Files | QDir::Hidden);
 
     // What stands in the folder while the bytes are on their way is what a kill would leave.

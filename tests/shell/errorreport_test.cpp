@@ -60,7 +60,7 @@ protected:
     QTemporaryDir dir {};
     shell::AppState state {};
     plat::Services services { plat::makeRealServices(
-        dir.path() + QStringLiteral("/lock"), dir.path() + QStringLiteral("/settings.ini")) };
+        dir.path() + QStringLiteral("/settings.ini")) };
 };
 
 TEST_F(ReporterTest, RunLogEntriesHaveTheirLayout)

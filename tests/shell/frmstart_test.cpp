@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "records/operation.h"
+#include "records/recordio.h"
 #include "shell/frmstart.h"
 #include "support/driven.h"
 #include "support/numericencoding.h"
@@ -21,6 +22,8 @@
 #include <QWidget>
 
 #include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +280,283 @@ TEST_F(FrmStartTest, TheHomeWindowsPicturesAreDecodedWhileTheSplashWaits)
     EXPECT_EQ(home.area().picture().image().cacheKey(), loaded[0].image().cacheKey());
     EXPECT_EQ(home.ui().picShouYe.picture().image().cacheKey(), loaded[1].image().cacheKey());
     EXPECT_EQ(home.ui().ClickBotn[4].picture().image().cacheKey(), loaded[2].image().cacheKey());
+}
+
+// What a start with the real single-instance lock shows: the refusal, the notices, and whether
+// the home window came up.
+struct Started {
+    bool refused = false;
+    bool home = false;
+    QStringList notices;
+};
+
+class FrmStartLockTest : public FrmStartTest {
+protected:
+    QString ksdata() const { return dir.path() + QStringLiteral("/ksdata/"); }
+    QString lockFile() const { return ksdata() + QStringLiteral("instance.lock"); }
+    // Starts the program on `programDir` (the fixture's folder by default) with the real lock.
+    Started startWithTheRealLock(const QString& programDir = {})
+    {
+        run.reset();
+        run.emplace(programDir.isEmpty() ? dir.path() : programDir);
+        sys = &run->sys;
+        driver = &run->driver;
+        sys->services().singleInstance = plat::makeRealServices(QString()).singleInstance;
+        sys->form<FrmStart>().show();
+        if (!sys->ended())
+            driver->advance(100);
+        Started started;
+        for (const auto& box : boxes().shown) {
+            if (box.text.startsWith(QStringLiteral("考试练习系统已在运行")))
+                started.refused = true;
+            else
+                started.notices << box.text;
+        }
+        started.home = !sys->ended() && sys->form<home::FrmFengmian>().visible();
+        return started;
+    }
+};
+
+// No state of the lock file stops a start; only a live copy holding the lock does. What is not
+// this user's plain file is kept aside whole (a link as a link, its target untouched) and said.
+TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
+{
+    enum class State {
+        Absent,
+        HeldByARunningCopy,
+        LeftByAKilledCopy,
+        Empty,
+        RandomBytes,
+        Folder,
+        DanglingLink,
+        LinkElsewhere,
+        Pipe,
+        AnotherUsersFile,
+    };
+    const struct {
+        State state;
+        const char* name;
+        bool refused;
+        bool setAside;
+    } cases[] = {
+        { State::Absent, "absent", false, false },
+        { State::HeldByARunningCopy, "held by a running copy", true, false },
+        { State::LeftByAKilledCopy, "left by a killed copy", false, false },
+        { State::Empty, "empty", false, false },
+        { State::RandomBytes, "random bytes", false, false },
+        { State::Folder, "folder", false, true },
+        { State::DanglingLink, "dangling link", false, true },
+        { State::LinkElsewhere, "link to another file", false, true },
+        { State::Pipe, "pipe", false, true },
+        { State::AnotherUsersFile, "another user's file", false, true },
+    };
+    const QString elsewhere = dir.path() + QStringLiteral("/pstx/288895.mxy");
+    const QByteArray elsewhereBytes = testsupport::readFile(elsewhere);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.reset();
+        QDir(ksdata()).removeRecursively();
+        QDir().mkpath(ksdata());
+        std::optional<testsupport::LockHoldingProcess> copy;
+        testsupport::PlantedPipes pipes;
+        switch (c.state) {
+        case State::Absent:
+            break;
+        case State::HeldByARunningCopy:
+        case State::LeftByAKilledCopy:
+            copy.emplace(lockFile());
+            ASSERT_TRUE(copy->holds());
+            if (c.state == State::LeftByAKilledCopy)
+                copy->kill();
+            break;
+        case State::Empty:
+            testsupport::writeFile(lockFile(), {});
+            break;
+        case State::RandomBytes:
+            testsupport::writeFile(lockFile(), QByteArray("\x93\x00\xffks\x01", 6).repeated(50));
+            break;
+        case State::Folder:
+            ASSERT_TRUE(QDir().mkpath(lockFile()));
+            break;
+        case State::DanglingLink:
+            ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nothing"), lockFile()));
+            break;
+        case State::LinkElsewhere:
+            ASSERT_TRUE(QFile::link(elsewhere, lockFile()));
+            break;
+        case State::Pipe:
+            ASSERT_TRUE(pipes.plant(lockFile()));
+            break;
+        case State::AnotherUsersFile:
+            testsupport::writeFile(lockFile(), {});
+            // Only the superuser (as CI runs) can give a file away.
+            if (::geteuid() != 0)
+                continue;
+            ASSERT_EQ(::chown(QFile::encodeName(lockFile()).constData(), 65534, 65534), 0);
+            break;
+        }
+
+        const Started started = startWithTheRealLock();
+        EXPECT_FALSE(pipes.fired());
+        EXPECT_EQ(started.refused, c.refused);
+        EXPECT_EQ(started.home, !c.refused);
+        EXPECT_EQ(testsupport::readFile(elsewhere), elsewhereBytes);
+        const QStringList kept = QDir(ksdata()).entryList(
+            { QStringLiteral("instance.lock.damaged-*") }, QDir::AllEntries | QDir::System);
+        if (c.refused) {
+            // The refused start touched nothing: no run log, nothing kept aside.
+            EXPECT_EQ(QDir(ksdata()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                QStringList { QStringLiteral("instance.lock") });
+            continue;
+        }
+        ASSERT_EQ(kept.size(), c.setAside ? 1 : 0);
+        if (c.setAside) {
+            ASSERT_EQ(started.notices.size(), 1);
+            EXPECT_TRUE(started.notices[0].contains(QStringLiteral("ksdata\\instance.lock")))
+                << started.notices[0].toStdString();
+            EXPECT_TRUE(started.notices[0].contains(kept[0]));
+        } else {
+            EXPECT_TRUE(started.notices.isEmpty()) << started.notices.join('\n').toStdString();
+        }
+        if (c.state == State::LinkElsewhere) {
+            EXPECT_EQ(QFileInfo(ksdata() + kept[0]).symLinkTarget(), elsewhere);
+        }
+        // This copy holds the lock now: another is refused.
+        EXPECT_TRUE(QFileInfo(lockFile()).isFile());
+        EXPECT_FALSE(QFileInfo(lockFile()).isSymLink());
+        plat::Services another = plat::makeRealServices(QString());
+        EXPECT_EQ(another.singleInstance->acquire(lockFile()).outcome,
+            plat::SingleInstance::Outcome::HeldElsewhere);
+    }
+}
+
+// A second copy started with another TMPDIR, through a link to the program folder, meets the
+// running copy's lock and ends; it removes none of that copy's saves in flight and writes no run
+// log.
+TEST_F(FrmStartLockTest, ASecondCopyByAnotherPathAndTmpdirIsRefusedAndTouchesNothing)
+{
+    QDir().mkpath(ksdata());
+    testsupport::LockHoldingProcess running(lockFile());
+    ASSERT_TRUE(running.holds());
+    const QString inFlight = ksdata() + QStringLiteral(".ksxt-saving.journal.ksj.Ab12Cd");
+    const QString dataInFlight
+        = dir.path() + QStringLiteral("/pstx/.ksxt-saving.288891.mxy.Xy34Zw");
+    testsupport::writeFile(inFlight, "the running copy's save");
+    testsupport::writeFile(dataInFlight, "a download in flight");
+    QTemporaryDir other;
+    const QString link = other.path() + QStringLiteral("/program");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", other.path().toLocal8Bit());
+
+    const Started started = startWithTheRealLock(link);
+    if (tmpdir.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", tmpdir);
+    }
+    EXPECT_TRUE(started.refused);
+    EXPECT_FALSE(started.home);
+    EXPECT_EQ(testsupport::readFile(inFlight), QByteArray("the running copy's save"));
+    EXPECT_EQ(testsupport::readFile(dataInFlight), QByteArray("a download in flight"));
+    EXPECT_TRUE(QDir(ksdata()).entryList({ QStringLiteral("*.txt") }, QDir::Files).isEmpty());
+}
+
+// The atomic save's temporaries a cut save left go at the start from every folder the program
+// saves into, and only they: files that merely look like them stay byte for byte, and a link
+// with such a name is not followed.
+TEST_F(FrmStartLockTest, TheStartRemovesCutSavesTemporariesFromEveryFolder)
+{
+    const QString examdata = dir.path() + QStringLiteral("/examdata/");
+    QDir().mkpath(ksdata());
+    QDir().mkpath(examdata);
+    const QStringList folders { ksdata(), dir.path() + QStringLiteral("/pstx/"), examdata,
+        dir.path() + QStringLiteral("/") };
+    const QString target = dir.path() + QStringLiteral("/pstx/288899.mxy");
+    const QByteArray targetBytes = testsupport::readFile(target);
+    QStringList temporaries;
+    QStringList lookAlikes;
+    for (const QString& folder : folders) {
+        temporaries << folder + QStringLiteral(".ksxt-saving.288862.mxy.Ab12Cd")
+                    << folder + QStringLiteral(".ksxt-saving.ksxt.Zz99zZ");
+        lookAlikes << folder + QStringLiteral("288862.mxy.AbCdEf") // an earlier version's name
+                   << folder + QStringLiteral(".ksxt-saving.288862.mxy.Ab12C") // five letters
+                   << folder + QStringLiteral("ksxt-saving.288862.mxy.Ab12Cd") // not hidden
+                   << folder
+                + QStringLiteral(".ksxt-saving.288862.mxy.Ab12Cd~"); // an editor's copy
+    }
+    for (const QString& file : std::as_const(temporaries) + lookAlikes)
+        testsupport::writeFile(file, QFileInfo(file).fileName().toUtf8());
+    const QString link = examdata + QStringLiteral(".ksxt-saving.288899.mxy.Lk12Lk");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    // A refused start removes nothing.
+    {
+        testsupport::LockHoldingProcess running(lockFile());
+        ASSERT_TRUE(running.holds());
+        EXPECT_TRUE(startWithTheRealLock().refused);
+        for (const QString& file : std::as_const(temporaries))
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    }
+    const Started started = startWithTheRealLock();
+    ASSERT_TRUE(started.home);
+    for (const QString& file : std::as_const(temporaries))
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : std::as_const(lookAlikes))
+        EXPECT_EQ(testsupport::readFile(file), QFileInfo(file).fileName().toUtf8())
+            << file.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(testsupport::readFile(target), targetBytes);
+}
+
+// Every damaged, oversized or unreadable record the start meets is said by name in one notice,
+// not only the one the refresh rewrites; the ones left in place are left byte for byte.
+TEST_F(FrmStartTest, EveryDamagedRecordFoundAtStartIsSaidByName)
+{
+    const QString ksdata = dir.path() + QStringLiteral("/ksdata/");
+    QDir().mkpath(ksdata);
+    testsupport::writeFile(dir.path() + "/pstx/288891.mxy", "0203\r\n0305\r\n");
+    QByteArray huge(3'000'000, '\0');
+    for (qsizetype i = 0; i < huge.size(); ++i)
+        huge[i] = char((i * 7919) % 251);
+    QByteArray binary = huge.left(5000);
+    for (const char* name : { "288862", "288891", "288893" })
+        testsupport::writeFile(ksdata + name + ".mxy", huge);
+    testsupport::writeFile(ksdata + "288872.mxy", binary);
+    testsupport::writeFile(ksdata + "288892.mxy", "ok\r\n");
+    // Unreadable as a file without read permission is to anyone but the superuser.
+    struct Unreadable {
+        Unreadable()
+        {
+            records::io::setReadFaultHook([](const QString& path) {
+                return QDir::fromNativeSeparators(path).endsWith(
+                    QStringLiteral("/ksdata/288892.mxy"));
+            });
+        }
+        ~Unreadable() { records::io::setReadFaultHook({}); }
+    } unreadable;
+
+    start();
+    sys->form<FrmStart>().show();
+    driver->advance(100);
+    ASSERT_TRUE(sys->form<home::FrmFengmian>().visible());
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    const QString notice = boxes().shown[0].text;
+    for (const char* said :
+        { "收藏夹（ksdata\\288862.mxy，文件过大）", "随机试卷（ksdata\\288891.mxy，文件过大）",
+            "收藏夹的复习记录（ksdata\\288872.mxy，内容不是这项记录的格式）",
+            "考试成绩记录（ksdata\\288892.mxy，无法读取）",
+            "单元学习进度（原文件另存为 ksdata\\288893.mxy.damaged-" })
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(said))) << said << "\n"
+                                                              << notice.toStdString();
+    EXPECT_EQ(notice.count(QStringLiteral("288893")), 1) << "said once, as set aside";
+    EXPECT_EQ(testsupport::readFile(ksdata + "288862.mxy"), huge);
+    EXPECT_EQ(testsupport::readFile(ksdata + "288872.mxy"), binary);
+    EXPECT_EQ(testsupport::readFile(ksdata + "288892.mxy"), QByteArray("ok\r\n"));
+
+    // Said once a run: the next refresh says nothing new.
+    sys->form<home::FrmFengmian>().FengMainCsh();
+    EXPECT_EQ(boxes().shown.size(), 1u);
 }
 
 TEST_F(FrmStartTest, MissingSplashPicturesAreReportedAndStartUpGoesOn)

@@ -29,7 +29,7 @@ protected:
 
     QTemporaryDir dir {};
     plat::Services services { plat::makeRealServices(
-        dir.path() + QStringLiteral("/lock"), dir.path() + QStringLiteral("/settings.ini")) };
+        dir.path() + QStringLiteral("/settings.ini")) };
     shell::AppState state {};
     QStringList reports {};
 };

@@ -308,7 +308,7 @@ public:
             writeFile(programDir + "/tx/288895.mxy", kInstalled.toLatin1() + "\r\n");
 
         plat::Services services = testsupport::makeFakeServices();
-        services.http = plat::makeRealServices(programDir + "/lock", programDir + "/reg.ini").http;
+        services.http = plat::makeRealServices(programDir + "/reg.ini").http;
         run.emplace(programDir, std::move(services));
         sys = &run->sys;
         driver = &run->driver;

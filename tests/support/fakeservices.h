@@ -20,7 +20,12 @@ using plat::Status;
 class FakeSingleInstance : public plat::SingleInstance {
 public:
     bool otherRunning = false;
-    bool acquire() override { return !otherRunning; }
+    QStringList asked; // the lock files asked for, in order
+    Attempt acquire(const QString& lockFile) override
+    {
+        asked << lockFile;
+        return { otherRunning ? Outcome::HeldElsewhere : Outcome::Acquired };
+    }
 };
 
 class FakeShell : public plat::Shell {

@@ -16,8 +16,10 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -102,6 +104,42 @@ bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QStri
         return QFileInfo(name).isDir();
     }
     return false;
+}
+
+LockHoldingProcess::LockHoldingProcess(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // The child of a threaded process: nothing but plain system calls.
+        ::close(ready[0]);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1 || !held)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    if (pid_ > 0 && ::read(ready[0], &held, 1) == 1)
+        holds_ = held == 1;
+    ::close(ready[0]);
+}
+
+LockHoldingProcess::~LockHoldingProcess() { kill(); }
+
+void LockHoldingProcess::kill()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    holds_ = false;
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes)

@@ -55,6 +55,24 @@ private:
     void (*savedHandler)(int) = nullptr;
 };
 
+// Another process holding the kernel lock (flock) on a file, as a running copy of the program
+// holds its single-instance lock: a child of the test, made with fork, that opens the file
+// (making it when missing), locks it and waits. kill() ends it as a crash would (SIGKILL).
+class LockHoldingProcess {
+public:
+    explicit LockHoldingProcess(const QString& file);
+    ~LockHoldingProcess();
+    LockHoldingProcess(const LockHoldingProcess&) = delete;
+    LockHoldingProcess& operator=(const LockHoldingProcess&) = delete;
+
+    bool holds() const { return holds_; } // the child has the lock
+    void kill();
+
+private:
+    int pid_ = -1;
+    bool holds_ = false;
+};
+
 // Pipes (FIFOs) planted where the program may write or read, with a guard so that no test waits
 // for ever: should the program open one and wait for the other end, the guard opens both ends of
 // every pipe after `seconds` (the program goes on, a reader finding the end of the data, and
