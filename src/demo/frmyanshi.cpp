@@ -219,6 +219,8 @@ void FrmYanShi::Form_Load()
     shell::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
+    // It stands in for the simulated window, hidden while it runs.
+    setOwner(&sys_.exerciseWindows().simulatedWindow());
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
     PointerX = toInt32(kPointerStartX * sx);
     PointerY = toInt32(kPointerStartY * sy);

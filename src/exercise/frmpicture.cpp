@@ -31,6 +31,7 @@ void FrmPicture::Form_Load()
 {
     const shell::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
+    setOwner(&sys_.exerciseWindows().simulatedWindow());
     setBackColor(kRed);
     ui.Image1.move(kMargin * st.ScaleX, kMargin * st.ScaleY);
     ui.Timer1.Tick = [this] { Timer1_Timer(); };

@@ -229,9 +229,10 @@ void FrmTm::layOut()
     ui.ImgLogo1.move(60 * sx, 30 * sy);
     sys_.logSkinFailure(ui.ImgLogo1.setPicture(skin("l20067")));
     setTopMost(true);
+    setOwner(&sys_.exerciseWindows().simulatedWindow());
     // Where the window manager refuses the simulated window the activation that the focus
     // return asks for, the keys typed into the panel still reach the simulated application.
-    setKeyTarget(&sys_.exerciseWindows().keyTarget());
+    setKeyTarget(&sys_.exerciseWindows().simulatedWindow());
     // The bottom-right corner of a 1024 x 600 area until the simulated window docks the panel.
     setLeft(15360 * sx - width());
     setTop(9000 * sy - height());

@@ -135,7 +135,7 @@ void ExerciseWindowsOwner::focusAnswerField()
     sys_.form<workspace::FrmMain>().focusAnswerField();
 }
 
-plat::Form& ExerciseWindowsOwner::keyTarget() { return sys_.form<workspace::FrmMain>(); }
+plat::Form& ExerciseWindowsOwner::simulatedWindow() { return sys_.form<workspace::FrmMain>(); }
 
 std::optional<std::pair<double, double>> ExerciseWindowsOwner::simulatedWindowPlace()
 {

@@ -23,11 +23,18 @@ namespace {
     // connection. Every call answers "nothing" on a display that is no X display.
     class XDisplay {
     public:
-        explicit XDisplay(QWidget& window)
+        // The display alone: its first screen's root, no window.
+        XDisplay()
         {
             const auto* x11
                 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
             c_ = x11 ? x11->connection() : nullptr;
+            if (c_)
+                root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        }
+        explicit XDisplay(QWidget& window)
+            : XDisplay()
+        {
             if (!c_)
                 return;
             window_ = xcb_window_t(window.winId());
@@ -186,36 +193,6 @@ namespace {
         bool done_ = false;
     };
 
-    // A manager that does not read the Motif hints offers a dialog minimise all the same, and a
-    // dialog minimised while it blocks can take its owner down with it. Once the manager shows
-    // that it offers it, the dialog is named a toolbar first (a manager takes the first type it
-    // knows; managers offer a toolbar neither minimise nor maximise), and stays a dialog for
-    // every other reader. A manager reads the type as it maps the window and again when what the
-    // window is transient for changes: that is said again, unchanged.
-    void withdrawMinimiseWhereOffered(QWidget& window)
-    {
-        XDisplay x(window);
-        if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE)
-            return;
-        const xcb_atom_t minimise = x.atom("_NET_WM_ACTION_MINIMIZE");
-        new PropertyWatch(window, x.window(), x.atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
-            [&window, minimise](const std::vector<uint32_t>& actions) {
-                if (std::ranges::find(actions, minimise) == actions.end())
-                    return true;
-                XDisplay x(window);
-                const xcb_atom_t typeProperty = x.atom("_NET_WM_WINDOW_TYPE");
-                const xcb_atom_t toolbar = x.atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
-                std::vector<uint32_t> types = x.items(x.window(), typeProperty, XCB_ATOM_ATOM);
-                std::erase(types, toolbar);
-                types.insert(types.begin(), toolbar);
-                x.setItems(typeProperty, XCB_ATOM_ATOM, types);
-                const auto owner = x.items(x.window(), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-                if (!owner.empty())
-                    x.setItems(XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, owner);
-                return false;
-            });
-    }
-
     QMargins marginsOf(const std::vector<uint32_t>& extents)
     {
         if (extents.size() != 4)
@@ -254,14 +231,20 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
     window.winId();
     if (QWindow* handle = window.windowHandle())
         handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
-    // After the flags: setting them writes the window's type afresh.
-    withdrawMinimiseWhereOffered(window);
 }
 
-void restoreMinimisedDialog(QWidget& window, std::function<void()> then)
+bool windowManagerRuns()
 {
-    QTimer::singleShot(0, &window, [w = &window, then = std::move(then)] {
-        if (!w->isMinimized())
+    const XDisplay x;
+    return x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+}
+
+void restoreMinimisedDialog(
+    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then)
+{
+    QTimer::singleShot(0, &window,
+        [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
+        if (!w->isMinimized() || (stillWanted && !stillWanted()))
             return;
         w->showNormal();
         w->raise();

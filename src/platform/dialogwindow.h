@@ -15,14 +15,20 @@ namespace plat {
 
 // Makes `window` a dialog of `owner` (none: of no window) before it is shown: a title and the
 // close button only (no title at all when `frameless`), kept above its owner by the window
-// manager (transient for it) and above every window when `topMost`, and offered neither
-// minimise nor maximise, also by a manager that offers them against the window's hints. Its
-// close goes through the window's own close handling.
+// manager (transient for it) and above every window when `topMost`. Its close goes through the
+// window's own close handling. A manager that minimises it all the same (not every one reads
+// the title's buttons) is answered by `restoreMinimisedDialog`.
 void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topMost);
 
-// Puts a minimised dialog back once the event that minimised it is over: hidden while it
-// blocks, it would leave every window of the program dead. `then` runs when it is back.
-void restoreMinimisedDialog(QWidget& window, std::function<void()> then);
+// Whether a window manager runs on the display (it names itself on the root window); none on a
+// display that is no X display.
+bool windowManagerRuns();
+
+// Puts a minimised dialog back once the event that minimised it is over, if `stillWanted`
+// says so then: hidden while it blocks, it would leave every window of the program dead.
+// `then` runs when it is back.
+void restoreMinimisedDialog(
+    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then);
 
 // Places `window` as it is shown: `place` sets its geometry for the frame the window manager
 // puts around it. Called at once, with the frame the manager has put around the window when it

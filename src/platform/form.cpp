@@ -116,6 +116,7 @@ void Form::buildControls()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setWindowFlag(Qt::FramelessWindowHint, borderless_);
     w->setWindowFlag(Qt::WindowStaysOnTopHint, topMost_);
+    applyWindowKind(*w);
     window_ = w;
     area_->attach(w);
     area_->setBackColor(syscolor::ButtonFace);
@@ -376,7 +377,7 @@ void Form::applyWindowGeometry()
     const QRect g = pixelGeometry();
     // A dialog's size is fixed, and so is a window's of a fixed design size: the window manager
     // offers no resizing or maximising.
-    if (dialog_ || fixedSize_)
+    if (fixedOnScreen())
         window_->setFixedSize(g.size());
     window_->setGeometry(g);
     syncing_ = false;
@@ -392,14 +393,16 @@ void Form::syncFromWindow()
         return;
     const QRect g = window_->geometry();
     const QRect mine = pixelGeometry();
+    // A fixed size is the program's: another size is a maximise or full screen that is about
+    // to be undone (its state may come after its geometry), and its place is not the window's.
+    if (fixedOnScreen() && windowState_ == 0 && g.size() != mine.size())
+        return;
     const double tx = rt_->twipsPerPixelX(), ty = rt_->twipsPerPixelY();
     if (g.x() != mine.x())
         left_ = g.x() * tx;
     if (g.y() != mine.y())
         top_ = g.y() * ty;
-    // A fixed size is the program's: a maximise or full screen that is about to be undone
-    // does not change it.
-    if (fixedSize_ && windowState_ == 0)
+    if (fixedOnScreen() && windowState_ == 0)
         return;
     if (g.width() != mine.width())
         width_ = g.width() * tx;
@@ -414,15 +417,16 @@ void Form::noteWindowState()
     const int wanted = windowState_;
     windowState_ = window_->isMinimized() ? 1 : window_->isMaximized() ? 2 : 0;
     // A modal dialog hidden while it blocks would leave every window of the program dead; a
-    // window that may not be minimised has no way back.
+    // window that may not be minimised has no way back, unless it went with its owner, which
+    // brings it back when it comes back itself.
     if (windowState_ == 1
         && (!minimisable_ || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end()))
-        restoreMinimisedDialog(*window_, [this] {
+        restoreMinimisedDialog(*window_, [this] { return !ownerMinimised(); }, [this] {
             rt_->raiseTopMost();
             activate();
         });
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (fixedSize_ && wanted == 0 && (window_->windowState() & grown)) {
+    if (fixedOnScreen() && wanted == 0 && (window_->windowState() & grown)) {
         windowState_ = 0;
         // Once the event that grew it is over.
         QTimer::singleShot(0, window_, [this, grown] {
@@ -434,34 +438,36 @@ void Form::noteWindowState()
     }
 }
 
-namespace {
-    // The type the X platform of Qt gives a window ahead of the one its flags make (the value of
-    // its window property "_q_xcb_wm_window_type"). openbox offers a utility window no full
-    // screen, and a toolbar neither full screen nor minimise or maximise.
-    enum class XWindowType { Toolbar = 0x08, Utility = 0x20 };
-
-    void declareWindowType(QWidget& window, XWindowType type)
-    {
-        QWindow* handle = window.windowHandle();
-        const char* const property = "_q_xcb_wm_window_type";
-        if (!handle || QGuiApplication::platformName() != QStringLiteral("xcb")
-            || handle->property(property).toInt() == int(type))
-            return;
-        handle->setProperty(property, int(type));
-        // The platform writes the window's type when its flags change; a flag that changes
-        // nothing else on X makes it write it now. (A change of the stacking flags would
-        // have it re-create the window at the showing.)
-        const Qt::WindowFlags flags = handle->flags();
-        handle->setFlags(flags ^ Qt::WindowContextHelpButtonHint);
-        handle->setFlags(flags);
-    }
-}
-
 void Form::noteShowing()
 {
-    // A dialog's type is its own (`makeDialogWindow`).
-    if (window_ && !dialog_ && (fixedSize_ || !minimisable_))
-        declareWindowType(*window_, minimisable_ ? XWindowType::Utility : XWindowType::Toolbar);
+    // Read by the platform as it maps the window: the window manager keeps a window that
+    // belongs to another above that one (transient for it). An owner without a window of its
+    // own yet stands for the program's group.
+    if (!window_ || !owner_)
+        return;
+    if (QWindow* handle = window_->windowHandle())
+        handle->setTransientParent(owner_->window_ ? owner_->window_->windowHandle() : nullptr);
+}
+
+bool Form::ownerMinimised() const
+{
+    return owner_ && owner_->visible() && owner_->window_->isMinimized();
+}
+
+void Form::setOwner(Form* owner)
+{
+    owner_ = owner != this ? owner : nullptr;
+    if (window_ && !dialog_)
+        applyWindowKind(*window_);
+}
+
+void Form::applyWindowKind(QWidget& window) const
+{
+    // A window of another is a tool window of it, as a palette is of its document: the platform
+    // names it a utility window transient for its owner. Every other form is a main window.
+    const Qt::WindowType kind = owner_ ? Qt::Tool : Qt::Window;
+    if (window.windowType() != kind)
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | kind);
 }
 
 QRect Form::pixelGeometry() const

@@ -110,12 +110,17 @@ public:
     // window.
     void setTopMost(bool topMost);
     // A window of a fixed design size (a design property, set before the load): the window
-    // manager is told the size and offered neither maximise nor full screen, and a maximise or
-    // full screen it makes anyway is undone, the window going back to normal at its size.
+    // manager is told the size as both the least and the most the window takes, and a maximise
+    // or full screen it makes anyway is undone, the window going back to its size and place.
     void setFixedSize(bool fixed) { fixedSize_ = fixed; }
     // Whether the window may be minimised (a design property, set before the load). One that
-    // may not is offered no minimise, and is put back at once when something minimises it.
+    // may not is put back at once when something minimises it.
     void setMinimisable(bool minimisable) { minimisable_ = minimisable; }
+    // The window this one belongs to (set before it shows; none: a main window of its own). The
+    // window manager keeps it above its owner and leaves it out of the task bar; it stays
+    // above a hidden owner too.
+    void setOwner(Form* owner);
+    Form* owner() const { return owner_; }
     void bringToFront();
     // The caption drag of a borderless window, called on the press of the left button. While
     // the button stays held the window moves with the pointer, the pressed point of the caption
@@ -152,7 +157,7 @@ public:
     // The window manager moved or sized the window, or changed its state.
     void syncFromWindow();
     void noteWindowState();
-    // The window is about to map.
+    // The window is about to map: what the window manager reads at the map is set.
     void noteShowing();
     // The window's rectangle in pixels, from its twips.
     QRect pixelGeometry() const;
@@ -177,6 +182,12 @@ private:
     friend class Runtime;
     friend class Surface;
     void applyWindowGeometry();
+    // Whether the owner is shown minimised: the window manager minimises a window with its owner.
+    bool ownerMinimised() const;
+    // A dialog's size is fixed, and so is a window's of a fixed design size.
+    bool fixedOnScreen() const { return dialog_ || fixedSize_; }
+    // The window's kind as the window manager sees it: main window, or tool window of its owner.
+    void applyWindowKind(QWidget& window) const;
     // The window, its client area, its menu tree and the controls.
     void buildControls();
     // Makes the window a fixed dialog of `owner` (none: of no window) before a modal showing.
@@ -212,6 +223,7 @@ private:
     std::unique_ptr<MenuItem> menuBar_;
     Control* focused_ = nullptr;
     Form* keyTarget_ = nullptr;
+    Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
     std::vector<Timer*> timers_;
     bool painted_ = false; // since the load

@@ -114,7 +114,8 @@ public:
     // Top-most windows without a window manager: nothing but the program keeps them on top. After
     // any other window is shown, raised or activated the runtime raises every visible top-most
     // form again, in the order they were last shown, then the modal windows running, innermost
-    // last (a dialog opened from a top-most window stands above it).
+    // last (a dialog opened from a top-most window stands above it). Under a window manager it
+    // does nothing: the manager keeps them so.
     void raiseTopMost();
     void noteTopMost(Form& f);
     void forgetTopMost(Form& f) { std::erase(topOrder_, &f); }

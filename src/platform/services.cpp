@@ -548,7 +548,7 @@ namespace {
         {
             auto* w = qobject_cast<QWidget*>(o);
             if (e->type() == QEvent::WindowStateChange && w && w->isMinimized())
-                restoreMinimisedDialog(*w, [w] { w->activateWindow(); });
+                restoreMinimisedDialog(*w, {}, [w] { w->activateWindow(); });
             return false;
         }
     };

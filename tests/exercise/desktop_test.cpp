@@ -234,7 +234,6 @@ TEST(RealDisplay, TheViewAnswerQuestionStandsAboveTheNoticeInChinese)
         << noticeProps.toStdString();
     if (underWindowManager()) {
         EXPECT_TRUE(noticeProps.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")));
-        EXPECT_FALSE(noticeProps.contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE")));
         EXPECT_FALSE(noticeProps.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE")));
     }
     EXPECT_TRUE(noticeStaysShown);

@@ -1,6 +1,6 @@
 // Windows of a fixed design size on a real X desktop: the size they tell the window manager,
 // what it offers for them, and what a pager's maximise, full screen and minimise do to them.
-// Run under openbox and without a window manager (tests/realdisplay.sh), e.g.
+// Run without a window manager and under openbox, xfwm4 and IceWM (tests/realdisplay.sh), e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" tests/realdisplay.sh openbox
 //   build/tests/tests_exercise --gtest_filter='RealDisplay.*'
 
@@ -41,8 +41,10 @@ QStringList wmStates(WId id)
 }
 
 // The size the window manager is told and what it offers; then a pager asks it to maximise
-// the window, to make it full screen and, for a window that must stay, to minimise it: the
-// window stays on the screen at its size, in the normal state.
+// the window, to make it full screen and to minimise it: the window stays on the screen at its
+// size and place, in the normal state, and one that may be minimised comes back when activated.
+// The window managers differ in what they offer a window of one size (IceWM offers full screen
+// and resizing too); what they do with it is the same.
 void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
 {
     SCOPED_TRACE(f.name().toStdString());
@@ -51,30 +53,47 @@ void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
     EXPECT_EQ(m.minSize, design);
     EXPECT_EQ(m.maxSize, design);
     if (underWindowManager()) {
-        for (const char* refused : { "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "FULLSCREEN", "RESIZE" })
+        for (const char* refused : { "MAXIMIZE_HORZ", "MAXIMIZE_VERT" })
             EXPECT_FALSE(m.allowedActions.contains(QString::fromLatin1(refused))) << refused;
-        EXPECT_EQ(m.allowedActions.contains(QStringLiteral("MINIMIZE")), minimisable);
+        if (minimisable) {
+            EXPECT_TRUE(m.allowedActions.contains(QStringLiteral("MINIMIZE")));
+        }
     }
     const QRect before = xWindow(id).rect;
     EXPECT_EQ(before.size(), design);
 
     const auto expectNormal = [&](const char* after) {
-        EXPECT_EQ(xWindow(id).rect.size(), design) << after;
+        EXPECT_EQ(xWindow(id).rect, before) << after;
         const QStringList states = wmStates(id);
         for (const char* grown : { "MAXIMIZED_VERT", "MAXIMIZED_HORZ", "FULLSCREEN" })
             EXPECT_FALSE(states.contains(QString::fromLatin1(grown))) << after << ": " << grown;
         EXPECT_EQ(f.windowState(), 0) << after;
     };
     requestWindowState(id, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    waitUntil([&] { return xWindow(id).rect == before; });
     expectNormal("after a maximise");
     requestWindowState(id, "_NET_WM_STATE_FULLSCREEN");
+    waitUntil([&] { return xWindow(id).rect == before; });
     expectNormal("after a full screen");
-    if (!minimisable) {
-        xdo({ QStringLiteral("windowminimize"), hex(id) });
-        settle(300);
-        EXPECT_TRUE(xWindow(id).viewable) << "after a minimise";
-        EXPECT_EQ(f.windowState(), 0);
+    xdo({ QStringLiteral("windowminimize"), hex(id) });
+    settle(300);
+    // As the task bar or Alt+Tab brings a window back.
+    const auto activate = [&](plat::Form& listed) {
+        xdo({ QStringLiteral("windowactivate"), hex(listed.hWnd()->winId()) });
+        waitUntil([&] { return xWindow(id).viewable && f.windowState() == 0; });
+    };
+    if (minimisable && underWindowManager()) {
+        EXPECT_EQ(f.windowState(), 1) << "after a minimise";
+        activate(f);
+    } else if (!xWindow(id).viewable) {
+        // openbox minimises a window with the one it belongs to, which is listed and brings
+        // both back.
+        ASSERT_TRUE(f.owner()) << "minimised, and nothing brings it back";
+        EXPECT_EQ(f.owner()->windowState(), 1) << "minimised without its owner";
+        activate(*f.owner());
     }
+    EXPECT_TRUE(xWindow(id).viewable) << "after a minimise";
+    expectNormal("after a minimise");
 }
 
 // Maximised or made full screen, the simulated window showed its picture in a corner with grey

@@ -2,8 +2,8 @@
 
 // What the real-window tests (RealDisplay.*) share: real X input through xdotool, what the X
 // server and the window manager say about a window, and a window manager's close request. The
-// tests run under openbox and without a window manager (tests/realdisplay.sh), which sets
-// KSXT_WINDOW_MANAGER.
+// tests run without a window manager and under openbox, xfwm4 and IceWM (tests/realdisplay.sh),
+// which sets KSXT_WINDOW_MANAGER.
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -45,11 +45,14 @@
 namespace testsupport::desktop {
 
 inline QString windowManager() { return QString::fromLocal8Bit(qgetenv("KSXT_WINDOW_MANAGER")); }
-inline bool underWindowManager() { return windowManager() == QStringLiteral("openbox"); }
+inline bool underWindowManager()
+{
+    return !windowManager().isEmpty() && windowManager() != QStringLiteral("none");
+}
 // For file names of screenshots.
 inline QString windowManagerName()
 {
-    return underWindowManager() ? QStringLiteral("openbox") : QStringLiteral("nowm");
+    return underWindowManager() ? windowManager() : QStringLiteral("nowm");
 }
 
 // Lets the X server and the window manager answer, handling events meanwhile.
@@ -211,7 +214,8 @@ inline WId focusedWindow()
 
 // A modal dialog as a learner must meet it: of a fixed size, kept above one of `owners`
 // (transient for it), its whole window centred on `centredOn`'s to within a few pixels, holding
-// the keyboard; under a window manager offered the close but neither minimise nor maximise.
+// the keyboard; under a window manager offered the close but no maximise. (Some offer a
+// minimise or a resize all the same: what those do is tried where the dialog is met.)
 inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
 {
     const ManagedWindow d = managedWindow(dialog);
@@ -224,7 +228,7 @@ inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
     EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(dialog).toStdString()) << "focus";
     if (underWindowManager()) {
         EXPECT_TRUE(d.allowedActions.contains(QStringLiteral("CLOSE")));
-        for (const char* refused : { "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE" })
+        for (const char* refused : { "MAXIMIZE_HORZ", "MAXIMIZE_VERT" })
             EXPECT_FALSE(d.allowedActions.contains(QString::fromLatin1(refused))) << refused;
     }
 }
@@ -302,13 +306,15 @@ inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> atBox, int tr
     });
 }
 
-// The close a learner asks of a window: under openbox its own Alt+F4 on the window given the
-// focus, without a window manager the client message WM_DELETE_WINDOW a manager would send.
+// The close a learner asks of a window: under a window manager its own Alt+F4 (every one tried
+// binds it) on the window given the focus, without a window manager the client message WM_DELETE_WINDOW a manager would send.
 inline void closeFromWindowManager(plat::Form& f)
 {
     const QString id = hex(f.hWnd()->winId());
     if (underWindowManager()) {
-        xdo({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
+        // Activated through the manager, as a click or the task bar does: xfwm4 closes the
+        // window it activated itself, not one the X server was told to focus behind its back.
+        xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), id });
         key(QStringLiteral("alt+F4"));
         return;
     }
