@@ -29,9 +29,9 @@ void ExerciseWindowsOwner::openExercise(bool newSet)
     tm.ui().TimerREDO.setEnabled(true);
     if (newSet)
         tm.ui().TimKsModel.setEnabled(true);
-    // The simulated window last: the learner's keys go to it.
-    tm.show();
+    // The simulated window first: the learner's keys go to it, and the panel takes none.
     sys_.form<workspace::FrmMain>().show();
+    tm.show();
 }
 
 void ExerciseWindowsOwner::resumeExercise()
@@ -170,10 +170,10 @@ void ExerciseWindowsOwner::endDemonstration()
 {
     auto& tm = sys_.form<exercise::FrmTm>();
     tm.ui().TimerREDO.setEnabled(true);
-    tm.show();
-    // The simulated window last, as an exercise opens: a window takes the keyboard when it maps,
-    // and the learner's next key belongs to the simulated window, not to the panel.
+    // The simulated window first, as an exercise opens: the learner's next key belongs to it,
+    // and the panel, shown above it, takes no keyboard.
     sys_.form<workspace::FrmMain>().show();
+    tm.show();
 }
 
 // What an examination drives on the panel ---------------------------------------------------

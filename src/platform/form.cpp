@@ -214,6 +214,10 @@ void Form::show(bool modal)
     }
     if (modal && !modalLoop_)
         window_->setWindowModality(Qt::ApplicationModal);
+    // The window manager is told not to give the keyboard at the map to a window that hands
+    // its keys to another (xfwm4 left them with the panel shown beside the simulated window).
+    window_->setAttribute(
+        Qt::WA_ShowWithoutActivating, !modal && keyTarget_ && keyTarget_ != this);
     switch (windowState_) {
     case 1:
         window_->showMinimized();
@@ -231,7 +235,12 @@ void Form::show(bool modal)
     watchKeys();
     rt_->noteActivated(*this);
     if (!modal || modalLoop_) {
-        activate();
+        // A window that hands its keys to another gives it the keyboard when it is shown, and
+        // takes none itself: the other is about to show.
+        if (!keyTarget_ || keyTarget_ == this)
+            activate();
+        else if (keyTarget_->visible())
+            keyTarget_->activate();
         return;
     }
 

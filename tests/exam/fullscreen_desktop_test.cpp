@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -39,10 +40,14 @@ struct Coverage {
     QPoint firstBeyond;
     int onPage = 0; // pixels of the page not as the window renders them
 };
-Coverage coverage(plat::Form& f, const QRect& page, const QColor& back)
+// Where a window draws its page: at its corner (the login) or in its middle (the score sheet).
+using PagePlace = std::function<QRect(const QRect& window)>;
+
+Coverage coverage(plat::Form& f, const PagePlace& pageIn, const QColor& back, const QRect& area)
 {
     Coverage c;
     c.window = xWindow(f.hWnd()->winId());
+    const QRect page = pageIn(c.window.rect);
     c.shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
     const QImage own = HeadlessDriver::render(f).convertToFormat(QImage::Format_RGB32);
@@ -51,6 +56,8 @@ Coverage coverage(plat::Form& f, const QRect& page, const QColor& back)
         const auto* line = reinterpret_cast<const QRgb*>(c.shot.constScanLine(y));
         for (int x = 0; x < c.shot.width(); ++x) {
             const QRgb seen = line[x] & 0xFFFFFF;
+            if (!area.contains(x, y))
+                continue; // the desktop's own task bar
             if (page.contains(x, y)) {
                 const QPoint inWindow = QPoint(x, y) - c.window.rect.topLeft();
                 c.onPage += !own.valid(inWindow) || (own.pixel(inWindow) & 0xFFFFFF) != seen;
@@ -62,28 +69,33 @@ Coverage coverage(plat::Form& f, const QRect& page, const QColor& back)
     return c;
 }
 
-// The window covers the screen; on `page` (screen pixels) stands what the window renders there;
-// every other pixel is the back colour. A window left at its page's size, or painting only part
+// The window covers the screen, or the part of it a window manager's task bar leaves (IceWM's,
+// when maximised); on `page` (screen pixels) stands what the window renders there; every other
+// pixel of that part is the back colour. A window left at its page's size, or painting only part
 // of itself, leaves the screen's black or a colour of its own beyond the page. The window is
 // given a second to paint after a change.
-void expectPaintsTheScreen(plat::Form& f, const QRect& page, const QColor& back, const char* state)
+void expectPaintsTheScreen(
+    plat::Form& f, const PagePlace& page, const QColor& back, const char* state)
 {
     SCOPED_TRACE(state);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect area = workArea();
     // A text box's caret may blink between the screen's picture and the window's rendering.
-    const int caret = page.width() * page.height() / 100;
+    const int caret = kFullScreenPage.width() * kFullScreenPage.height() / 100;
+    const auto covers = [&](const QRect& r) { return r == screen || r == area; };
     const auto painted = [&](const Coverage& c) {
-        return c.window.viewable && c.window.rect == screen && c.beyond == 0 && c.onPage <= caret;
+        return c.window.viewable && covers(c.window.rect) && c.beyond == 0 && c.onPage <= caret;
     };
-    Coverage c = coverage(f, page, back);
+    Coverage c = coverage(f, page, back, area);
     for (int tries = 0; tries < 10 && !painted(c); ++tries) {
         settle(100);
-        c = coverage(f, page, back);
+        c = coverage(f, page, back, area);
     }
     if (painted(c))
         return;
     EXPECT_TRUE(c.window.viewable);
-    EXPECT_EQ(c.window.rect, screen);
+    EXPECT_TRUE(covers(c.window.rect)) << c.window.rect.x() << "," << c.window.rect.y() << " "
+                                       << c.window.rect.width() << "x" << c.window.rect.height();
     EXPECT_EQ(c.beyond, 0) << "pixels beyond the page not in the back colour, the first at "
                            << c.firstBeyond.x() << "," << c.firstBeyond.y() << ": "
                            << QColor(c.shot.pixel(c.firstBeyond)).name().toStdString();
@@ -124,13 +136,13 @@ TEST(RealDisplay, TheLoginAndTheScoreSheetPaintAllTheyCoverInEveryState)
     ExamApp app;
     app.readModuleOnTheRealScreen();
     ASSERT_EQ(app.st().ScaleX, 1.0) << "not at 96 dpi";
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-
     app.openLogin();
     auto& logon = app.sys->form<exam::FrmLogon>();
     ASSERT_TRUE(logon.ui().Picture1.visible());
     waitUntilViewable(logon);
-    const QRect corner(screen.topLeft(), kFullScreenPage);
+    const PagePlace corner = [](const QRect& window) {
+        return QRect(window.topLeft(), kFullScreenPage);
+    };
     throughTheManagersStates(logon,
         [&](const char* state) { expectPaintsTheScreen(logon, corner, kLoginBackColour, state); });
     // The confirmation page stays while the test's clock stands still.
@@ -147,8 +159,15 @@ TEST(RealDisplay, TheLoginAndTheScoreSheetPaintAllTheyCoverInEveryState)
     ASSERT_TRUE(sheet.visible());
     app.driver->advance(100); // the page is centred
     waitUntilViewable(sheet);
-    const QSize margin = (screen.size() - kFullScreenPage) / 2;
-    const QRect middle(screen.topLeft() + QPoint(margin.width(), margin.height()), kFullScreenPage);
+    // The sheet centres its page once, in the window as shown: maximised under IceWM, above
+    // the task bar; made full screen later, it keeps the page there.
+    std::optional<QRect> shownIn;
+    const PagePlace middle = [&shownIn](const QRect& window) {
+        if (!shownIn)
+            shownIn = window;
+        const QSize margin = (shownIn->size() - kFullScreenPage) / 2;
+        return QRect(shownIn->topLeft() + QPoint(margin.width(), margin.height()), kFullScreenPage);
+    };
     throughTheManagersStates(sheet,
         [&](const char* state) { expectPaintsTheScreen(sheet, middle, kSheetBackColour, state); });
 }

@@ -204,6 +204,23 @@ inline void requestWindowState(WId id, const char* state, const char* alsoState 
     changeWindowState(id, StateChange::Add, state, alsoState);
 }
 
+// The part of the screen a window manager leaves to windows, its own task bar aside (IceWM's
+// stands at the bottom): the first desktop's _NET_WORKAREA, else the whole screen.
+inline QRect workArea()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (!underWindowManager())
+        return screen;
+    static const QRegularExpression area(
+        QStringLiteral("_NET_WORKAREA\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const auto m = area.match(
+        run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA") }));
+    if (!m.hasMatch())
+        return screen;
+    return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+        m.captured(4).toInt());
+}
+
 // The window that has the keyboard focus, as the X server says.
 inline WId focusedWindow()
 {
