@@ -110,6 +110,19 @@ TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised
     ASSERT_EQ(h.home().pixelGeometry().size(), kWindowSize) << "not at 96 dpi";
     waitUntilViewable(h.home());
     expectFixedWindow(h.home(), kWindowSize, true);
+    // Its own "—" minimises it, and it stays in the task bar, whence it comes back. Xfce left a
+    // minimised home window out of its task bar and Alt+Tab, and KDE refused the minimise.
+    if (underWindowManager()) {
+        const WId home = h.home().hWnd()->winId();
+        EXPECT_FALSE(wmStates(home).contains(QStringLiteral("SKIP_TASKBAR")));
+        clickAt(h.button(2).control());
+        EXPECT_TRUE(waitUntil([&] { return h.home().windowState() == 1; })) << "not minimised";
+        EXPECT_FALSE(xWindow(home).viewable);
+        EXPECT_FALSE(wmStates(home).contains(QStringLiteral("SKIP_TASKBAR")));
+        xdo({ QStringLiteral("windowactivate"), hex(home) });
+        EXPECT_TRUE(waitUntil([&] { return xWindow(home).viewable; })) << "not back";
+        EXPECT_EQ(h.home().windowState(), 0);
+    }
 
     // The first unit's practice.
     h.driver->clickForm(h.home(), HeadlessDriver::centreInForm(h.button(4).control()));
