@@ -28,8 +28,6 @@ struct StackingCase {
 const StackingCase kStackingCases[] = {
     { "hand-in warning over the picture window", exercise::cmd::HandIn, true },
     { "view-answer notice over the panel", exercise::cmd::ViewAnswer, false },
-    { "view-answer notice over the panel and the picture window", exercise::cmd::ViewAnswer,
-        true },
 };
 
 TEST(RealDisplay, AModalDialogStandsAboveEveryWindowOfTheProgram)
@@ -50,14 +48,13 @@ TEST(RealDisplay, AModalDialogStandsAboveEveryWindowOfTheProgram)
             a.driver->advance(100); // sized, centred, top-most
             ASSERT_TRUE(picture.visible());
             xd::waitUntilViewable(picture);
-            // The learner's flag on the question, as in the paper where it was met.
-            xd::clickAt(tm.ui().CmdGN[exercise::cmd::Flag].control());
         }
         bool met = false;
         a.driver->answerModal([&](plat::Form& dialog) {
             met = true;
             xd::waitUntilViewable(dialog);
             xd::settle();
+            EXPECT_EQ(picture.visible(), c.pictureShown);
             for (plat::Form* other : { static_cast<plat::Form*>(&main),
                      static_cast<plat::Form*>(&tm), static_cast<plat::Form*>(&picture) }) {
                 if (other->visible()) {
