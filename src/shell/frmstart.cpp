@@ -90,6 +90,7 @@ bool FrmStart::holdInstanceLock()
     plat::SingleInstance::Attempt attempt = instance.acquire(lockFile);
     if (attempt.outcome == Outcome::NotOurs && records::io::setAside(lockFile, attempt.why, site))
         attempt = instance.acquire(lockFile);
+    lockHeld_ = attempt.outcome == Outcome::Acquired;
     switch (attempt.outcome) {
     case Outcome::Acquired:
         return true;
@@ -129,7 +130,8 @@ void FrmStart::UpdataExe()
     for (const QString& folder : { records::DataDir::of(sys_).path,
              sys_.programFile(QStringLiteral("examdata")), sys_.programDir() }) {
         const QString clean = QDir::cleanPath(folder);
-        if (!clean.isEmpty() && !swept.contains(clean)) {
+        // Started without the lock, another copy may be saving there.
+        if (lockHeld_ && !clean.isEmpty() && !swept.contains(clean)) {
             swept.append(clean);
             records::removeSaveTemporaries(clean, site);
         }

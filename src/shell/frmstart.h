@@ -36,6 +36,8 @@ private:
     void Timer1_Timer();
     // Takes the single-instance lock of the records folder; false when another copy holds it.
     bool holdInstanceLock();
+    // Whether this copy holds the lock: only then are the temporaries of saves no other copy's.
+    bool lockHeld_ = false;
     System& sys_;
 };
 
