@@ -384,8 +384,8 @@ void Form::applyWindowGeometry()
         return;
     syncing_ = true;
     const QRect g = pixelGeometry();
-    // A dialog's size is fixed, and so is a window's of a fixed design size: the window manager
-    // offers no resizing or maximising.
+    // A dialog's size is fixed, and so is a window's of a fixed design size: its size hints
+    // name one size, and the window manager offers no maximising.
     if (fixedOnScreen())
         window_->setFixedSize(g.size());
     window_->setGeometry(g);
@@ -602,9 +602,12 @@ void Form::bringToFront()
     load();
     if (!window_ || !window_->isVisible())
         return;
-    window_->raise();
     if (topMost_)
         rt_->noteTopMost(*this);
+    // A top-most window stands above the others by its state wherever a window manager runs;
+    // raised again at every step load, xfwm4 gave it the keyboard.
+    if (!topMost_ || !windowManagerRuns())
+        window_->raise();
     rt_->raiseTopMost();
 }
 

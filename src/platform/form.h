@@ -117,10 +117,11 @@ public:
     // may not is put back at once when something minimises it.
     void setMinimisable(bool minimisable) { minimisable_ = minimisable; }
     // The window this one belongs to (set before it shows; none: a main window of its own). The
-    // window manager keeps it above its owner and leaves it out of the task bar; it stays
-    // above a hidden owner too.
+    // window manager keeps it above its owner, also a hidden one; its owner's task-bar entry
+    // stands for it.
     void setOwner(Form* owner);
     Form* owner() const { return owner_; }
+    // Raises the window; a top-most one only where no window manager keeps it above.
     void bringToFront();
     // The caption drag of a borderless window, called on the press of the left button. While
     // the button stays held the window moves with the pointer, the pressed point of the caption

@@ -138,10 +138,10 @@ void Runtime::noteTopMost(Form& f)
 void Runtime::raiseTopMost()
 {
     // Raising may activate nothing, but a window system's answer can come back as an activation
-    // of one of these windows while this runs.
-    // Under a window manager the stacking is its own, from what each window says of itself (the
-    // top-most state, the window it belongs to); raising them here is taken by some (xfwm4)
-    // as their activation, and a window activated by a click lost the keyboard to the panel.
+    // of one of these windows while this runs. Under a window manager the stacking is its own,
+    // from what each window says of itself (the top-most state, the window it belongs to);
+    // raising them here is taken by some (xfwm4) as their activation, and a window activated
+    // by a click lost the keyboard to the panel.
     if (raising_ || windowManagerRuns())
         return;
     raising_ = true;
