@@ -11,7 +11,6 @@
 #include "records/homefiles.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
-#include "records/recordio.h"
 #include "widgets/msgbox.h"
 
 #include <algorithm>
@@ -43,9 +42,8 @@ void FrmFengmian::unitRefresh()
     // The progress file fitted to the unit sizes and written back: after a bank update every
     // unit has one flag per question, the new questions unlearned.
     const auto sizes = records::readUnitSizes(records::DataDir::of(sys_), site);
-    const records::RecordsDir dir = records::RecordsDir::of(sys_);
-    const QStringList progress = records::refreshUnitProgress(dir, sizes, site);
-    unitProgressUnreadable_ = records::io::isUnreadable(records::UnitProgressFile(dir), site);
+    const QStringList progress = records::refreshUnitProgress(
+        records::RecordsDir::of(sys_), sizes, site, &unitProgressUnreadable_);
 
     // ModuleSettings columns 2 to 4 of the module's units; the others empty, so that no row
     // beyond the module adds to the totals of all units.

@@ -537,10 +537,12 @@ QStringList readUnitProgress(const RecordsDir& dir, const shell::ErrorSite& site
     return progressLines(dir, site, nullptr).value_or(QStringList(kProgressLinesRead, QString()));
 }
 
-QStringList refreshUnitProgress(
-    const RecordsDir& dir, const std::optional<QList<int>>& unitSizes, const shell::ErrorSite& site)
+QStringList refreshUnitProgress(const RecordsDir& dir, const std::optional<QList<int>>& unitSizes,
+    const shell::ErrorSite& site, bool* unreadable)
 {
     const std::optional<QStringList> read = progressLines(dir, site, nullptr);
+    if (unreadable)
+        *unreadable = !read;
     QStringList lines
         = read.value_or(QStringList(kProgressLinesRead, QString())).mid(0, kProgressLinesWritten);
     if (!unitSizes || !read)

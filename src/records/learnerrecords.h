@@ -187,9 +187,10 @@ QStringList readUnitProgress(const RecordsDir& dir, const shell::ErrorSite& site
 // Refresh at every home refresh: each line of units 0..24 padded with "F" and cut to its unit's
 // question count, then the 25 lines rewritten. Without unit sizes (a paper file that cannot be
 // read, or that has no sizes line) the file is left as it is. Returns the progress lines
-// 0..24 as they now stand.
+// 0..24 as they now stand; `unreadable`, when given, tells whether the file is there but could
+// not be read (the lines are then empty, which says nothing of the learner's progress).
 QStringList refreshUnitProgress(const RecordsDir& dir, const std::optional<QList<int>>& unitSizes,
-    const shell::ErrorSite& site);
+    const shell::ErrorSite& site, bool* unreadable = nullptr);
 // Unit practice done (study mode 20, some question done): line SetNo becomes one "T" or "F" per
 // question of the exercise; lines 0 .. unitCount-1 are rewritten (never fewer than that line and
 // the lines read when the unit count is unknown).

@@ -327,9 +327,25 @@ UpdateCheck BankUpdater::check()
 bool BankUpdater::fetchListCopy()
 {
     // An old copy must not stand in for the list just checked: it would name the wrong files
-    // and become the bank version.
-    return download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag))
-        == Fetched::Arrived;
+    // and become the bank version. The list is held and checked before its copy is written, so
+    // a damaged one writes nothing.
+    list.reset();
+    const plat::DownloadCheck whole { records::maxBytesOf(listCopyPath()),
+        [this](const QByteArray& body) {
+            QStringList lines = plat::splitLines(plat::decodeGbk(body));
+            const std::optional<UpdateListFault> fault = checkUpdateList(lines);
+            list = FetchedList { body, std::move(lines), fault };
+            if (!fault)
+                return plat::Status();
+            return plat::Status::failure(plat::err::TypeMismatch,
+                QStringLiteral("the update list is damaged, its copy is not written"));
+        } };
+    if (download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag), whole)
+        == Fetched::Arrived)
+        return true;
+    if (list && !list->fault)
+        list.reset(); // checked but not written: the copy could not be replaced
+    return list.has_value();
 }
 
 namespace {
@@ -353,19 +369,11 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
 {
     const ErrorSite site(state, kTag);
     UpdateOutcome outcome;
-    // Read once, within the list's own limit: the bytes whose lines are fetched are the ones
-    // that become the bank version file.
-    const std::optional<QByteArray> list = records::io::bytesOf(listCopyPath(), site);
     if (!list) {
-        site.fail(plat::err::FileIo,
-            listCopyPath()
-                + QStringLiteral(": missing, not a plain file or larger than %1 bytes")
-                      .arg(records::kMaxUpdateListBytes));
+        site.fail(plat::err::FileIo, QStringLiteral("No update list was fetched"));
         return outcome;
     }
-
-    const QStringList lines = plat::splitLines(plat::decodeGbk(*list));
-    if ((outcome.listFault = checkUpdateList(lines))) {
+    if ((outcome.listFault = list->fault)) {
         site.fail(plat::err::TypeMismatch,
             QStringLiteral("The update list is damaged (line %1: %2); nothing was fetched")
                 .arg(outcome.listFault->line)
@@ -375,7 +383,7 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
 
     bool everyFileArrived = true;
     const QString dataFolder = dataFolderName(state.SkinPath, programDir);
-    for (const UpdateListEntry& entry : parseUpdateList(lines, dataFolder)) {
+    for (const UpdateListEntry& entry : parseUpdateList(list->lines, dataFolder)) {
         const QString localName = entry.localName();
         QString localPath = programPath(entry.folderPart + localName);
         if (!needsDownload(localFileStamp(localPath), entry.stamp))
@@ -416,7 +424,7 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
     if (!everyFileArrived)
         return outcome;
     outcome.bankVersionReplaced = records::io::freeName(bankVersionPath(), site)
-        && site.check(plat::writeFileAtomically(bankVersionPath(), *list));
+        && site.check(plat::writeFileAtomically(bankVersionPath(), list->bytes));
     return outcome;
 }
 

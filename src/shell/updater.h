@@ -167,9 +167,11 @@ public:
     void fetchAdvert();
     // Fetches the list and compares its version with BankVersion.
     UpdateCheck check();
-    // Downloads the list to its local copy, which the pass reads.
+    // Fetches the list and checks it whole before its local copy is replaced: a damaged list
+    // leaves the copy as it was. True when the list came whole, damaged or not (the pass says
+    // why it refuses a damaged one).
     bool fetchListCopy();
-    // Checks the list whole; when it holds, downloads every listed file that is newer than the
+    // Refuses a damaged list; when it holds, downloads every listed file that is newer than the
     // local one until `deadline`, and replaces the bank version file with the list when all of
     // them arrived.
     UpdateOutcome applyList(QDeadlineTimer deadline);
@@ -188,6 +190,14 @@ private:
     QString programName {};
     QString baseUrl {};
     UpdateLimits limits {};
+    // The list as fetchListCopy received it: the bytes that become the bank version file, their
+    // lines, and what is wrong with them, if anything.
+    struct FetchedList {
+        QByteArray bytes {};
+        QStringList lines {};
+        std::optional<UpdateListFault> fault {};
+    };
+    std::optional<FetchedList> list {};
 };
 
 } // namespace shell

@@ -9,10 +9,9 @@
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
 #include "records/learnerrecords.h"
-#include "records/recordio.h"
+#include "support/testsupport.h"
 #include "workspace/frmmain.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -265,13 +264,12 @@ TEST_F(ChengjiTest, AnEmptyWrongListGivesANoticeAndTheSheetStays)
 TEST_F(ChengjiTest, AnUnreadableWrongListIsNamedNotCalledEmpty)
 {
     handIn(0, 1, 3, "2026-12-10 12:00:00");
-    records::io::setReadFaultHook([](const QString& path) {
-        return QDir::fromNativeSeparators(path).endsWith(QStringLiteral("/ksdata/182401.mxy"));
-    });
     QString prompt;
-    app.answerBox(true, &prompt);
-    app.driver->click(sheet().ui().Command3.control());
-    records::io::setReadFaultHook({});
+    {
+        const testsupport::UnreadableRecord unreadable(QStringLiteral("182401"));
+        app.answerBox(true, &prompt);
+        app.driver->click(sheet().ui().Command3.control());
+    }
     EXPECT_TRUE(prompt.contains(QStringLiteral("ksdata\\182401.mxy）无法读取")))
         << prompt.toStdString();
     EXPECT_FALSE(prompt.contains(QStringLiteral("没有"))) << prompt.toStdString();

@@ -2,9 +2,8 @@
 // choice, the chart, and the launch of unit practice in its three scopes.
 
 #include "home/unitmodule.h"
-#include "records/recordio.h"
+#include "support/testsupport.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -229,17 +228,7 @@ TEST(UnitPractice, AnUnreadableProgressRecordIsSaidByNameNotAsAnEmptyUnit)
     for (const auto& c : cases) {
         UnitModule m({ 3, 2 }, { "TFT", "FF" });
         const QByteArray before = m.record("288893");
-        // As a file without read permission is to anyone but the superuser.
-        struct Unreadable {
-            Unreadable()
-            {
-                records::io::setReadFaultHook([](const QString& path) {
-                    return QDir::fromNativeSeparators(path).endsWith(
-                        QStringLiteral("/ksdata/288893.mxy"));
-                });
-            }
-            ~Unreadable() { records::io::setReadFaultHook({}); }
-        } unreadable;
+        const testsupport::UnreadableRecord unreadable(QStringLiteral("288893"));
         m.home().show();
         ASSERT_EQ(m.systemBoxes().shown.size(), 1u);
         EXPECT_TRUE(m.systemBoxes().shown[0].text.contains(

@@ -3,29 +3,13 @@
 
 #include "home/paperpanel.h"
 #include "home/unitmodule.h"
-#include "records/recordio.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using testsupport::UnitModule;
-
-// As a file without read permission is to anyone but the superuser (CI runs as root).
-struct UnreadableRecord {
-    explicit UnreadableRecord(const QString& name)
-    {
-        const QString tail = QStringLiteral("/ksdata/") + name + QStringLiteral(".mxy");
-        records::io::setReadFaultHook([tail](const QString& path) {
-            return QDir::fromNativeSeparators(path).endsWith(tail);
-        });
-    }
-    ~UnreadableRecord() { records::io::setReadFaultHook({}); }
-    UnreadableRecord(const UnreadableRecord&) = delete;
-    UnreadableRecord& operator=(const UnreadableRecord&) = delete;
-};
+using testsupport::UnreadableRecord;
 
 TEST(UnreadableRecords, ACommandNamesTheRecordAndStartsNothing)
 {

@@ -6,7 +6,6 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "records/operation.h"
-#include "records/recordio.h"
 #include "shell/frmstart.h"
 #include "support/driven.h"
 #include "support/numericencoding.h"
@@ -524,17 +523,7 @@ TEST_F(FrmStartTest, EveryDamagedRecordFoundAtStartIsSaidByName)
         testsupport::writeFile(ksdata + name + ".mxy", huge);
     testsupport::writeFile(ksdata + "288872.mxy", binary);
     testsupport::writeFile(ksdata + "288892.mxy", "ok\r\n");
-    // Unreadable as a file without read permission is to anyone but the superuser.
-    struct Unreadable {
-        Unreadable()
-        {
-            records::io::setReadFaultHook([](const QString& path) {
-                return QDir::fromNativeSeparators(path).endsWith(
-                    QStringLiteral("/ksdata/288892.mxy"));
-            });
-        }
-        ~Unreadable() { records::io::setReadFaultHook({}); }
-    } unreadable;
+    const testsupport::UnreadableRecord unreadable(QStringLiteral("288892"));
 
     start();
     sys->form<FrmStart>().show();

@@ -595,8 +595,8 @@ QStringList filesUnder(const QString& dir)
 // A list damaged in any field is refused whole before anything is fetched: once a random list of
 // 900 KB beginning "2099" made thousands of requests and left files with garbage names in every
 // folder, and names that left their folder were refused one by one while the rest was believed.
-// Now the server sees no request for a file, nothing is written (the list's own copy aside), the
-// learner is told why and the program goes on as it was.
+// Now the server sees no request for a file, nothing is written (not even the list's own copy),
+// the learner is told why and the program goes on as it was.
 TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
 {
     QTemporaryDir root;
@@ -655,9 +655,12 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
         server.routes[kListPath] = { 200, c.list };
         for (const char* file : { "tx/l30001.rar", "tx/l30002.rar", "tx/sub/l30001.rar" })
             server.routes[QStringLiteral("/up/plmrx/图像处理/") + file] = { 200, "a file" };
+        // The copy an earlier update left stays as it was.
+        const QByteArray oldCopy = kInstalled.toLatin1() + "\r\nD201501011200l30001\r\n";
+        QDir().mkpath(programDir + "/ksdata");
+        writeFile(programDir + "/ksdata/288895.mxy", oldCopy);
         UpdaterApp app(programDir, server.baseUrl());
-        QStringList expectedFiles = filesUnder(programDir) << "ksdata/288895.mxy";
-        expectedFiles.sort();
+        const QStringList expectedFiles = filesUnder(programDir);
         FrmUpdata& f = app.sys->form<FrmUpdata>();
 
         app.open();
@@ -666,9 +669,9 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
             lines(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)), "prog");
         EXPECT_EQ(lines(server.paths.filter("plmrx")), lines({ kListPath, kListPath }))
             << "no file was asked for";
-        EXPECT_EQ(lines(filesUnder(programDir)), lines(expectedFiles))
-            << "nothing but the list's own copy was written";
+        EXPECT_EQ(lines(filesUnder(programDir)), lines(expectedFiles)) << "nothing was written";
         EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+        EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), oldCopy);
         ASSERT_EQ(app.boxes().shown.size(), 2u);
         const QString said = app.boxes().shown[1].text;
         EXPECT_TRUE(said.startsWith(QStringLiteral("更新列表已损坏（") + QString::fromUtf8(c.said)))

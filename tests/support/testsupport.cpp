@@ -2,6 +2,7 @@
 
 #include "core/system.h"
 #include "platform/text.h"
+#include "records/recordio.h"
 #include "stepengine/steprecord.h"
 
 #include <QDir>
@@ -131,6 +132,15 @@ LockHoldingProcess::LockHoldingProcess(const QString& file)
 }
 
 LockHoldingProcess::~LockHoldingProcess() { kill(); }
+
+UnreadableRecord::UnreadableRecord(const QString& number)
+{
+    const QString tail = QStringLiteral("/ksdata/") + number + QStringLiteral(".mxy");
+    records::io::setReadFaultHook(
+        [tail](const QString& path) { return QDir::fromNativeSeparators(path).endsWith(tail); });
+}
+
+UnreadableRecord::~UnreadableRecord() { records::io::setReadFaultHook({}); }
 
 void LockHoldingProcess::kill()
 {

@@ -73,6 +73,16 @@ private:
     bool holds_ = false;
 };
 
+// While it lives, the learner record `number` ("288893") of a ksdata folder reads as a file
+// without read permission does to anyone but the superuser (CI runs as root, which reads all).
+class UnreadableRecord {
+public:
+    explicit UnreadableRecord(const QString& number);
+    ~UnreadableRecord();
+    UnreadableRecord(const UnreadableRecord&) = delete;
+    UnreadableRecord& operator=(const UnreadableRecord&) = delete;
+};
+
 // Pipes (FIFOs) planted where the program may write or read, with a guard so that no test waits
 // for ever: should the program open one and wait for the other end, the guard opens both ends of
 // every pipe after `seconds` (the program goes on, a reader finding the end of the data, and
