@@ -908,14 +908,26 @@ TEST(UpdWindow, TheListsCopyIsReadWithinItsLimit)
 
         app.open();
 
-        EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), list) << "the download took it whole";
+        // A copy over its limit is refused like any unfit download: nothing is put in ksdata,
+        // and the learner is told the check failed, not that an update took place.
+        EXPECT_EQ(QFileInfo::exists(app.file("ksdata/288895.mxy")), !over);
+        if (!over) {
+            EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), list)
+                << "the download took it whole";
+        }
         EXPECT_EQ(QFileInfo::exists(app.file("tx/l30001.mxy")), !over);
         EXPECT_EQ(
             readFile(app.file("tx/288895.mxy")), over ? kInstalled.toLatin1() + "\r\n" : list);
         EXPECT_EQ(app.reports.filter("288895.mxy").size(), over ? 1 : 0)
             << qPrintable(lines(app.reports));
+        if (over) {
+            EXPECT_TRUE(app.boxes().shown.empty());
+            EXPECT_EQ(
+                app.sys->form<FrmUpdata>().ui().Label2.caption(), shell::kUpdateCheckFailedText);
+            continue;
+        }
         ASSERT_EQ(app.boxes().shown.size(), 2u);
-        EXPECT_EQ(app.boxes().shown[1].text, over ? updatedText(0, 0) : updatedText(1, 1));
+        EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
     }
 }
 
