@@ -242,14 +242,14 @@ bool windowManagerRuns()
 void restoreMinimisedDialog(
     QWidget& window, std::function<bool()> stillWanted, std::function<void()> then)
 {
-    QTimer::singleShot(0, &window,
-        [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
-        if (!w->isMinimized() || (stillWanted && !stillWanted()))
-            return;
-        w->showNormal();
-        w->raise();
-        then();
-    });
+    QTimer::singleShot(
+        0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
+            if (!w->isMinimized() || (stillWanted && !stillWanted()))
+                return;
+            w->showNormal();
+            w->raise();
+            then();
+        });
 }
 
 void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& place)

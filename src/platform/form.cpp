@@ -216,8 +216,7 @@ void Form::show(bool modal)
         window_->setWindowModality(Qt::ApplicationModal);
     // The window manager is told not to give the keyboard at the map to a window that hands
     // its keys to another (xfwm4 left them with the panel shown beside the simulated window).
-    window_->setAttribute(
-        Qt::WA_ShowWithoutActivating, !modal && keyTarget_ && keyTarget_ != this);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, !modal && keyTarget_ && keyTarget_ != this);
     switch (windowState_) {
     case 1:
         window_->showMinimized();
@@ -430,10 +429,12 @@ void Form::noteWindowState()
     // brings it back when it comes back itself.
     if (windowState_ == 1
         && (!minimisable_ || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end()))
-        restoreMinimisedDialog(*window_, [this] { return !ownerMinimised(); }, [this] {
-            rt_->raiseTopMost();
-            activate();
-        });
+        restoreMinimisedDialog(
+            *window_, [this] { return !ownerMinimised(); },
+            [this] {
+                rt_->raiseTopMost();
+                activate();
+            });
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (fixedOnScreen() && wanted == 0 && (window_->windowState() & grown)) {
         windowState_ = 0;

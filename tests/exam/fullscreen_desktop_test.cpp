@@ -140,9 +140,8 @@ TEST(RealDisplay, TheLoginAndTheScoreSheetPaintAllTheyCoverInEveryState)
     auto& logon = app.sys->form<exam::FrmLogon>();
     ASSERT_TRUE(logon.ui().Picture1.visible());
     waitUntilViewable(logon);
-    const PagePlace corner = [](const QRect& window) {
-        return QRect(window.topLeft(), kFullScreenPage);
-    };
+    const PagePlace corner
+        = [](const QRect& window) { return QRect(window.topLeft(), kFullScreenPage); };
     throughTheManagersStates(logon,
         [&](const char* state) { expectPaintsTheScreen(logon, corner, kLoginBackColour, state); });
     // The confirmation page stays while the test's clock stands still.

@@ -217,8 +217,8 @@ inline QRect workArea()
         run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA") }));
     if (!m.hasMatch())
         return screen;
-    return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-        m.captured(4).toInt());
+    return QRect(
+        m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
 }
 
 // The window that has the keyboard focus, as the X server says.
@@ -324,7 +324,8 @@ inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> atBox, int tr
 }
 
 // The close a learner asks of a window: under a window manager its own Alt+F4 (every one tried
-// binds it) on the window given the focus, without a window manager the client message WM_DELETE_WINDOW a manager would send.
+// binds it) on the window given the focus, without a window manager the client message
+// WM_DELETE_WINDOW a manager would send.
 inline void closeFromWindowManager(plat::Form& f)
 {
     const QString id = hex(f.hWnd()->winId());
