@@ -626,27 +626,15 @@ TEST(ServicesSingleInstance, SecondHolderOfTheSameLockIsRefused)
 TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
 {
     using Outcome = SingleInstance::Outcome;
-    enum class State {
-        Absent,
-        HeldByAnotherProcess,
-        LeftByAKilledProcess,
-        Empty,
-        RandomBytes,
-        NotWritable,
-        Folder,
-        DanglingLink,
-        LinkElsewhere,
-        Pipe,
-        AnotherUsersFile,
-    };
+    using State = testsupport::LockFileState;
     const struct {
         State state;
         const char* name;
         Outcome outcome;
     } cases[] = {
         { State::Absent, "absent", Outcome::Acquired },
-        { State::HeldByAnotherProcess, "held by another process", Outcome::HeldElsewhere },
-        { State::LeftByAKilledProcess, "left by a killed process", Outcome::Acquired },
+        { State::HeldByARunningCopy, "held by another process", Outcome::HeldElsewhere },
+        { State::LeftByAKilledCopy, "left by a killed process", Outcome::Acquired },
         { State::Empty, "empty", Outcome::Acquired },
         { State::RandomBytes, "random bytes", Outcome::Acquired },
         { State::NotWritable, "not writable", Outcome::Acquired },
@@ -662,62 +650,24 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
         QDir(dir.path()).mkpath(QStringLiteral("ksdata"));
         const QString lock = dir.filePath(QStringLiteral("ksdata/instance.lock"));
         const QString elsewhere = dir.filePath(QStringLiteral("288862.mxy"));
-        QByteArray random(300, '\0');
-        for (char& b : random)
-            b = char(QRandomGenerator::global()->bounded(256));
-        std::optional<LockHoldingProcess> holder;
-        PlantedPipes pipes;
-        switch (c.state) {
-        case State::Absent:
-            break;
-        case State::HeldByAnotherProcess:
-        case State::LeftByAKilledProcess:
-            holder.emplace(lock);
-            ASSERT_TRUE(holder->holds());
-            if (c.state == State::LeftByAKilledProcess)
-                holder->kill();
-            break;
-        case State::Empty:
-            writeFile(lock, {});
-            break;
-        case State::RandomBytes:
-            writeFile(lock, random);
-            break;
-        case State::NotWritable:
-            writeFile(lock, "x");
-            ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner));
-            break;
-        case State::Folder:
-            ASSERT_TRUE(QDir().mkpath(lock));
-            break;
-        case State::DanglingLink:
-            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nothing")), lock));
-            break;
-        case State::LinkElsewhere:
-            writeFile(elsewhere, random);
-            ASSERT_TRUE(QFile::link(elsewhere, lock));
-            break;
-        case State::Pipe:
-            ASSERT_TRUE(pipes.plant(lock));
-            break;
-        case State::AnotherUsersFile:
-            writeFile(lock, {});
-            // Only the superuser (as CI runs) can give a file away.
-            if (::geteuid() != 0)
-                continue;
-            ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
-            break;
-        }
+        const QByteArray elsewhereBytes("the learner's favourites\r\n");
+        writeFile(elsewhere, elsewhereBytes);
+        testsupport::PlantedLockFile planted(lock, c.state, elsewhere);
+        // Only the superuser (as CI runs) can give a file away.
+        if (c.state == State::AnotherUsersFile && !planted.planted() && ::geteuid() != 0)
+            continue;
+        ASSERT_TRUE(planted.planted());
+        testsupport::PlantedPipes& pipes = planted.pipes();
         Services services = makeRealServices(QString());
         const SingleInstance::Attempt attempt = services.singleInstance->acquire(lock);
         EXPECT_EQ(attempt.outcome, c.outcome) << attempt.why.toStdString();
         EXPECT_EQ(attempt.why.isEmpty(), c.outcome != Outcome::NotOurs);
         EXPECT_FALSE(pipes.fired());
         if (c.state == State::RandomBytes) {
-            EXPECT_EQ(readFile(lock), random);
+            EXPECT_EQ(readFile(lock), planted.bytes());
         }
         if (c.state == State::LinkElsewhere) {
-            EXPECT_EQ(readFile(elsewhere), random);
+            EXPECT_EQ(readFile(elsewhere), elsewhereBytes);
             EXPECT_TRUE(QFileInfo(lock).isSymLink());
         }
         if (c.outcome == Outcome::Acquired) {
@@ -725,9 +675,9 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
             Services second = makeRealServices(QString());
             EXPECT_EQ(second.singleInstance->acquire(lock).outcome, Outcome::HeldElsewhere);
         }
-        if (c.state == State::HeldByAnotherProcess) {
+        if (c.state == State::HeldByARunningCopy) {
             // The holder dies as a crash would: the kernel lets go of the lock.
-            holder->kill();
+            planted.killHolder();
             EXPECT_EQ(services.singleInstance->acquire(lock).outcome, Outcome::Acquired);
         }
     }

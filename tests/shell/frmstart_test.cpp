@@ -320,18 +320,7 @@ protected:
 // this user's plain file is kept aside whole (a link as a link, its target untouched) and said.
 TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
 {
-    enum class State {
-        Absent,
-        HeldByARunningCopy,
-        LeftByAKilledCopy,
-        Empty,
-        RandomBytes,
-        Folder,
-        DanglingLink,
-        LinkElsewhere,
-        Pipe,
-        AnotherUsersFile,
-    };
+    using State = testsupport::LockFileState;
     const struct {
         State state;
         const char* name;
@@ -356,44 +345,12 @@ TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
         run.reset();
         QDir(ksdata()).removeRecursively();
         QDir().mkpath(ksdata());
-        std::optional<testsupport::LockHoldingProcess> copy;
-        testsupport::PlantedPipes pipes;
-        switch (c.state) {
-        case State::Absent:
-            break;
-        case State::HeldByARunningCopy:
-        case State::LeftByAKilledCopy:
-            copy.emplace(lockFile());
-            ASSERT_TRUE(copy->holds());
-            if (c.state == State::LeftByAKilledCopy)
-                copy->kill();
-            break;
-        case State::Empty:
-            testsupport::writeFile(lockFile(), {});
-            break;
-        case State::RandomBytes:
-            testsupport::writeFile(lockFile(), QByteArray("\x93\x00\xffks\x01", 6).repeated(50));
-            break;
-        case State::Folder:
-            ASSERT_TRUE(QDir().mkpath(lockFile()));
-            break;
-        case State::DanglingLink:
-            ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nothing"), lockFile()));
-            break;
-        case State::LinkElsewhere:
-            ASSERT_TRUE(QFile::link(elsewhere, lockFile()));
-            break;
-        case State::Pipe:
-            ASSERT_TRUE(pipes.plant(lockFile()));
-            break;
-        case State::AnotherUsersFile:
-            testsupport::writeFile(lockFile(), {});
-            // Only the superuser (as CI runs) can give a file away.
-            if (::geteuid() != 0)
-                continue;
-            ASSERT_EQ(::chown(QFile::encodeName(lockFile()).constData(), 65534, 65534), 0);
-            break;
-        }
+        testsupport::PlantedLockFile planted(lockFile(), c.state, elsewhere);
+        // Only the superuser (as CI runs) can give a file away.
+        if (c.state == State::AnotherUsersFile && !planted.planted() && ::geteuid() != 0)
+            continue;
+        ASSERT_TRUE(planted.planted());
+        testsupport::PlantedPipes& pipes = planted.pipes();
 
         const Started started = startWithTheRealLock();
         EXPECT_FALSE(pipes.fired());

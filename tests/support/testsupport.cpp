@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,60 @@ UnreadableRecord::UnreadableRecord(const QString& number)
 }
 
 UnreadableRecord::~UnreadableRecord() { records::io::setReadFaultHook({}); }
+
+PlantedLockFile::PlantedLockFile(const QString& lock, LockFileState state, const QString& elsewhere)
+    : pipes_(std::make_unique<PlantedPipes>())
+{
+    using enum LockFileState;
+    switch (state) {
+    case Absent:
+        break;
+    case HeldByARunningCopy:
+    case LeftByAKilledCopy:
+        holder_ = std::make_unique<LockHoldingProcess>(lock);
+        if (!holder_->holds())
+            return;
+        if (state == LeftByAKilledCopy)
+            holder_->kill();
+        break;
+    case Empty:
+        writeFile(lock, {});
+        break;
+    case RandomBytes:
+        bytes_.resize(300);
+        for (char& b : bytes_)
+            b = char(QRandomGenerator::global()->bounded(256));
+        writeFile(lock, bytes_);
+        break;
+    case NotWritable:
+        writeFile(lock, "x");
+        if (!QFile::setPermissions(lock, QFile::ReadOwner))
+            return;
+        break;
+    case Folder:
+        if (!QDir().mkpath(lock))
+            return;
+        break;
+    case DanglingLink:
+        if (!QFile::link(QFileInfo(lock).dir().filePath(QStringLiteral("nothing")), lock))
+            return;
+        break;
+    case LinkElsewhere:
+        if (!QFile::link(elsewhere, lock))
+            return;
+        break;
+    case Pipe:
+        if (!pipes_->plant(lock))
+            return;
+        break;
+    case AnotherUsersFile:
+        writeFile(lock, {});
+        if (::geteuid() != 0 || ::chown(QFile::encodeName(lock).constData(), 65534, 65534) != 0)
+            return;
+        break;
+    }
+    planted_ = true;
+}
 
 void LockHoldingProcess::kill()
 {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -110,6 +111,43 @@ private:
     std::vector<QByteArray> paths {};
     std::vector<int> readers {};
     std::thread guard {};
+};
+
+// What may stand at the single-instance lock's name when a copy of the program starts.
+enum class LockFileState {
+    Absent,
+    HeldByARunningCopy, // another process holds the kernel lock
+    LeftByAKilledCopy, // the holder was killed
+    Empty,
+    RandomBytes,
+    NotWritable, // a file of ours without write permission
+    Folder,
+    DanglingLink,
+    LinkElsewhere, // a link to the file `elsewhere`
+    Pipe,
+    AnotherUsersFile,
+};
+// Puts `state` at `lock` and keeps what must live meanwhile (the holding process, the pipes'
+// guard). `planted()` is false when the state cannot be made here: another user's file needs the
+// superuser, as CI runs.
+class PlantedLockFile {
+public:
+    PlantedLockFile(const QString& lock, LockFileState state, const QString& elsewhere = {});
+    bool planted() const { return planted_; }
+    QByteArray bytes() const { return bytes_; } // those of random bytes
+    PlantedPipes& pipes() { return *pipes_; }
+    // The holding process dies as a crash would (SIGKILL).
+    void killHolder()
+    {
+        if (holder_)
+            holder_->kill();
+    }
+
+private:
+    bool planted_ = false;
+    QByteArray bytes_;
+    std::unique_ptr<PlantedPipes> pipes_;
+    std::unique_ptr<LockHoldingProcess> holder_;
 };
 
 } // namespace testsupport
