@@ -26,18 +26,19 @@ QString runLogPath(const QString& programDir, const QDateTime& handOverTime)
 
 void AppendLog(const QString& path, const QString& text, const QDateTime& when)
 {
-    if (path.isEmpty())
-        return;
     // appendLine ends the entry with CR LF; the empty line and the time stamp go in front so that
     // the whole entry is one write.
     const QString entry = QStringLiteral("\r\n")
         + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("\r\n")
         + plat::trimSpaces(text);
-    const plat::Status written = plat::appendLine(path, entry);
+    // Before the start names the run log (a refused lock, the splash's pictures), and when a
+    // read-only or full records folder cannot take the entry, neither the entry nor the reason
+    // may be lost: both go to the standard error, where a terminal or a session log keeps them.
+    const plat::Status written = path.isEmpty()
+        ? plat::Status::failure(plat::err::FileIo, QStringLiteral("no run log yet"))
+        : plat::appendLine(path, entry);
     if (written)
         return;
-    // A read-only or full records folder must not swallow the entry, nor the reason it could
-    // not be kept: both go to the standard error, where a terminal or a session log keeps them.
     QString fallback
         = entry + QStringLiteral("\r\n(") + written.error().description + QStringLiteral(")\n");
     fallback.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -528,10 +528,11 @@ void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site)
     }
 }
 
-bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site)
+bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site, Leftovers leftovers)
 {
     const io::NameScope scope(site);
-    removeSaveTemporaries(dir.path, site);
+    if (leftovers == Leftovers::Remove)
+        removeSaveTemporaries(dir.path, site);
     io::Failure failure = io::Failure::None;
     QStringList names;
     const Rolled rolled = rollForwardInto(dir, site, &failure, &names);

@@ -117,12 +117,15 @@ QStringList takeJournalNotices(shell::AppState& state);
 void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site);
 
 // At start-up, before the first read of a record: removes the temporary files an interrupted
-// rewrite left in the records folder (the atomic save's own names only) and completes the
-// operation whose journal is there, if any (also done before every commit). A journal that is
+// rewrite left in the records folder (the atomic save's own names only; only with
+// `Leftovers::Remove`, which a copy passes when it holds the single-instance lock) and completes
+// the operation whose journal is there, if any (also done before every commit). A journal that is
 // not one whole operation (or not a file) is set aside and applies nothing. A journal that
 // cannot be completed stays for the next start. Either is reported and waits as a notice for
 // the learner. False when a change could not be applied.
-bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site);
+enum class Leftovers { Remove, Keep };
+bool rollForward(
+    const RecordsDir& dir, const shell::ErrorSite& site, Leftovers leftovers = Leftovers::Remove);
 
 // The journal's bytes for a list of changes (record file names inside the records folder,
 // nullopt for a removal), and back; nullopt for bytes that are not a whole journal or that name

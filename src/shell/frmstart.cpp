@@ -118,9 +118,9 @@ void FrmStart::Timer1_Timer()
 void FrmStart::UpdataExe()
 {
     // The run log first, so that whatever the first reads of the records meet is logged; then
-    // the temporaries of saves cut short, in every folder the program saves into (this copy
-    // holds the lock, so none is another copy's save in flight), and an operation cut short by
-    // the last run is completed before anything reads the records. A link, a pipe or a folder
+    // the temporaries of saves cut short, in every folder the program saves into (only when this
+    // copy holds the lock, so none is another copy's save in flight), and an operation cut short
+    // by the last run is completed before anything reads the records. A link, a pipe or a folder
     // at the log's name is kept aside whole, so the log is written to a file of its own (until
     // then, and if it cannot be moved, entries go to the standard error).
     const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
@@ -136,7 +136,8 @@ void FrmStart::UpdataExe()
             records::removeSaveTemporaries(clean, site);
         }
     }
-    records::rollForward(records::RecordsDir::of(sys_), site);
+    records::rollForward(records::RecordsDir::of(sys_), site,
+        lockHeld_ ? records::Leftovers::Remove : records::Leftovers::Keep);
     sys_.handovers.showHome(sys_);
     if (sys_.ended())
         return;

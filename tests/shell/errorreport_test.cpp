@@ -184,6 +184,8 @@ TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
         << server.targets[0].toStdString();
 }
 
+// Before the start names the run log (a refused lock, the splash's pictures) a report is sent
+// and goes to the standard error: no file is written, and the entry is not lost either.
 TEST_F(ReporterTest, ReportBeforeTheRunLogPathIsSentButNotWritten)
 {
     LoopbackServer server(LoopbackServer::Mode::Answer, "ok");
@@ -191,11 +193,16 @@ TEST_F(ReporterTest, ReportBeforeTheRunLogPathIsSentButNotWritten)
     reporter.install(state);
     state.LogPath.clear();
 
+    testing::internal::CaptureStderr();
     shell::fail(state, QStringLiteral("startload"), { 481, QStringLiteral("Invalid picture") });
+    const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
 
     EXPECT_TRUE(arrived(server.targets, 1));
     EXPECT_EQ(server.targets.size(), 1);
     EXPECT_TRUE(QDir(dir.path() + "/ksdata").isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("软件运行提示:startloadInvalid picture")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("no run log yet"))) << err.toStdString();
 }
 
 // A report runs nothing of the program inside the failing statement: a timer that is due and

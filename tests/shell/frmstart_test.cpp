@@ -465,6 +465,29 @@ TEST_F(FrmStartLockTest, TheStartRemovesCutSavesTemporariesFromEveryFolder)
     EXPECT_EQ(testsupport::readFile(target), targetBytes);
 }
 
+// A start that could not take the lock goes on, but removes no save's temporary from any folder:
+// another copy may be saving there, the records most of all.
+TEST_F(FrmStartTest, AStartWithoutTheLockRemovesNoTemporaries)
+{
+    start();
+    static_cast<testsupport::FakeSingleInstance&>(*sys->services().singleInstance).noLockFile
+        = true;
+    QStringList inFlight;
+    for (const char* folder : { "/ksdata/", "/pstx/", "/" }) {
+        QDir().mkpath(dir.path() + folder);
+        inFlight << dir.path() + folder + QStringLiteral(".ksxt-saving.288862.mxy.Ab12Cd");
+        testsupport::writeFile(inFlight.back(), "another copy's save");
+    }
+    sys->form<FrmStart>().show();
+    driver->advance(100);
+    EXPECT_TRUE(sys->form<home::FrmFengmian>().visible());
+    for (const QString& file : std::as_const(inFlight))
+        EXPECT_EQ(testsupport::readFile(file), QByteArray("another copy's save"))
+            << file.toStdString();
+    EXPECT_TRUE(reports.join('\n').contains(QStringLiteral("no single-instance lock")))
+        << reports.join('\n').toStdString();
+}
+
 // Every damaged, oversized or unreadable record the start meets is said by name in one notice,
 // not only the one the refresh rewrites; the ones left in place are left byte for byte.
 TEST_F(FrmStartTest, EveryDamagedRecordFoundAtStartIsSaidByName)
