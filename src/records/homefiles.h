@@ -2,8 +2,9 @@
 
 // The home screen's own data files: the paper file and the module-number file of the module
 // data folder, the random-paper list and the advert text of the records folder, and the help
-// pages. Missing files read as their empty values without a report; any other failure to read
-// or write is reported through the caller's error site.
+// pages. Missing files read as their empty values without a report (the paper file excepted,
+// whose absence is reported); any other failure to read or write is reported through the
+// caller's error site.
 
 #include "records/recordfiles.h"
 

@@ -38,8 +38,8 @@ QString UnitProgressFile(const RecordsDir& dir); // 288893: one line of learned 
 QString ImeOptionFile(const RecordsDir& dir); // 288890: "1" or "0"
 QString RandomPaperFile(const RecordsDir& dir); // 288891: random papers 20..29, newest first
 QString AdvertFile(const RecordsDir& dir); // 170100: advert text, colour, link
-// 288895: the update list as last downloaded, which the update run reads and makes the bank
-// version file.
+// 288895: a copy of the update list as last downloaded and checked (the update run works on
+// the list it holds in memory; nothing reads the copy back).
 QString UpdateListCopyFile(const RecordsDir& dir);
 // The single-instance lock: one running copy per records folder holds it. Never read; what it
 // holds means nothing.
