@@ -143,20 +143,21 @@ StepAction StepAction::of(const QString& code)
     case ActionKind::ContextMenu:
         a.menuDigit = digit(code[0]);
         break;
-    case ActionKind::Location:
-        a.presetRow = readInt16(plat::mid(code, 2, 1));
-        a.row = readInt16(plat::mid(code, 3, 2));
-        break;
     case ActionKind::List:
         a.listLine = code.mid(1);
         break;
     default:
         break;
     }
+    // The location picker reads its rows from any code it is shown with.
+    a.presetRow = readInt16(plat::mid(code, 2, 1));
+    a.row = readInt16(plat::mid(code, 3, 2));
     if (a.kind == ActionKind::ButtonClick || a.kind == ActionKind::Key)
         a.modifiers = a.number % 1000 / 100;
     if (a.kind == ActionKind::ButtonClick)
         a.button = a.number % 100;
+    if (a.kind == ActionKind::Key)
+        a.key = a.number % 100;
     if (a.kind == ActionKind::Text)
         a.text = kTextEntries[digit(code[3])];
     return a;

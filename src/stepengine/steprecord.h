@@ -152,9 +152,12 @@ struct StepAction {
     ActionKind family = ActionKind::Unknown;
     int modifiers = 0; // 004x, 005x: Val(character 11); 9SBB, 6SKK: S
     int button = 0; // 9SBB: BB (1 left, 2 right, 4 middle)
+    int key = 0; // 6SKK: KK, the key number the key check maps
     int menuDigit = 0; // ContextMenu family: the leading digit, 3, 4 or 5
-    int16_t presetRow = 0; // Location: the row shown preset (character 9)
-    int16_t row = 0; // Location: the row to choose (characters 10-11)
+    // The rows of a location step, read as numbers from any code: the row shown preset
+    // (character 9) and the row to choose (characters 10-11).
+    int16_t presetRow = 0;
+    int16_t row = 0;
     QString listLine {}; // List: the answer line that holds the items (characters 9-11)
     TextEntry text {}; // kind Text; the default for any other code
     // Any code beginning "80": the loader leaves no click areas.

@@ -256,6 +256,8 @@ TEST(StepActions, EveryCodeFamilyWithItsBoundaries)
     EXPECT_EQ(location.number, 0); // letter codes read as 0
     EXPECT_EQ(StepAction::of(QStringLiteral("L012")).listLine, QStringLiteral("012"));
     EXPECT_EQ(StepAction::of(QStringLiteral("9201")).number, 9201);
+    EXPECT_EQ(StepAction::of(QStringLiteral("6265")).key, 65); // key 65 with Ctrl
+    EXPECT_EQ(StepAction::of(QStringLiteral("9201")).key, 0);
 
     // Any code beginning "80" leaves no click areas, a handle step or not.
     for (const char* code : { "8001", "8005", "8000", "80x1" })
