@@ -69,14 +69,14 @@ DemoMenu demoMenuOf(const stepengine::StepRecord& step)
     m.code = static_cast<int16_t>(menus::menuCodeOfStep(step));
     const int thousands = m.code / 1000;
     m.family = thousands >= 3 && thousands <= 6 ? thousands - 2 : 0;
-    const QString action = step.actionCode();
-    if (action.startsWith(u'3'))
+    const stepengine::StepAction action = step.action();
+    if (action.menuDigit == 3)
         m.family = 1;
-    else if (action.startsWith(u'4'))
+    else if (action.menuDigit == 4)
         m.family = 2;
     m.menuNo = static_cast<int16_t>(m.code / 100 % 10);
-    m.entry = stepengine::readInt16(action.mid(2, 1));
-    m.item = stepengine::readInt16(action.mid(3, 1));
+    m.entry = stepengine::readInt16(action.code.mid(2, 1));
+    m.item = stepengine::readInt16(action.code.mid(3, 1));
     return m;
 }
 

@@ -527,6 +527,7 @@ void FrmYanShi::prologue()
     TypedCount = 0;
     TickCount = 0;
     DragLeg = 0;
+    LastLeg = false; // the loader lays Shape4 back over Label4
     ui.Shape6.setWidth(10);
     ui.Shape6.setHeight(10);
     ReplayHotspot = ReplayItem = ReplaySubItem = 0;
@@ -534,10 +535,10 @@ void FrmYanShi::prologue()
     ui.Timer3.setEnabled(false);
 }
 
-bool FrmYanShi::endOfQuestion(const QString& actionCode)
+bool FrmYanShi::endOfQuestion(const stepengine::StepAction& action)
 {
     auto& ui = this->ui();
-    if (actionCode != stepengine::kEndOfQuestion) {
+    if (action.kind != stepengine::ActionKind::EndOfQuestion) {
         stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, true);
         return true;
     }
@@ -547,9 +548,9 @@ bool FrmYanShi::endOfQuestion(const QString& actionCode)
     return false;
 }
 
-void FrmYanShi::pointerTarget(const QString& actionCode)
+void FrmYanShi::pointerTarget(const stepengine::StepAction& action)
 {
-    if (actionCode != QStringLiteral("7000"))
+    if (action.kind != stepengine::ActionKind::HotspotPath)
         return;
     namespace field = stepengine::field;
     const stepengine::StepRecord r(sys_.state.StepLine);

@@ -121,6 +121,7 @@ public:
     QString ReplayNextCode = QStringLiteral("0");
     double GlideStep = 0;
     int16_t DragLeg = 0; // -1 on the second leg of a drag
+    bool LastLeg = false; // the pointer is on the last leg of the step; every load clears it
     int32_t PointerX = 0, PointerY = 0;
     int32_t TargetX = 0, TargetY = 0;
     int16_t GlideDX = 0, GlideDY = 0;
@@ -149,8 +150,8 @@ protected:
     void prologue() override;
     void afterLineRead() override { }
     void setStepType(int16_t value) override { DemoMenuCode = value; }
-    bool endOfQuestion(const QString& actionCode) override;
-    void pointerTarget(const QString& actionCode) override;
+    bool endOfQuestion(const stepengine::StepAction& action) override;
+    void pointerTarget(const stepengine::StepAction& action) override;
     void epilogue() override;
     bool demonstration() const override { return true; }
     QString examDataPath() const override { return InterfaceFolder; }
@@ -178,6 +179,7 @@ private:
     void showCursorPicture();
     void typingSetUp();
     void carrySetUp();
+    void startLastLeg(); // sets the mark and moves the source frame out of view
     void secondLeg(int32_t x, int32_t y); // the mark, then one tick at once
     void advanceBy(const QString& nextCode); // "0": doNext, otherwise GoStep
     void stand(const QString& why); // the pointer stays where it is; written to the run log

@@ -15,7 +15,7 @@ namespace {
     namespace field = stepengine::field;
     using stepengine::StepRecord;
 
-    constexpr double kLastLegMark = -100; // Shape4.Left on the last leg of a step
+    constexpr double kLastLegMark = -100; // Shape4.Left on the last leg: the frame leaves view
     constexpr double kTextInset = 300; // typing aims this far inside the text box, unscaled
     constexpr double kListMiddle = 165; // the closed location box's middle, times ScaleY
     constexpr double kListRow = 255; // pitch of the open location list's rows, times ScaleY
@@ -26,20 +26,27 @@ namespace {
     constexpr int kBlinkTicks = 3;
     constexpr int16_t kSelectAll = 300;
 
-    bool isOneOf(const QString& code, std::initializer_list<const char*> codes)
+    using stepengine::ActionKind;
+    using stepengine::StepAction;
+
+    // The steps done by one click, double-click, right click or hover on the target area.
+    bool plainClick(const StepAction& a)
     {
-        for (const char* c : codes)
-            if (code == QLatin1String(c))
-                return true;
-        return false;
+        switch (a.kind) {
+        case ActionKind::LeftClick:
+        case ActionKind::DoubleClick:
+        case ActionKind::RightClick:
+        case ActionKind::Click:
+        case ActionKind::Hover:
+            return true;
+        default:
+            return false;
+        }
     }
-    bool plainClick(const QString& a)
+    // A drag from the second area, whether or not it draws a marquee.
+    bool dragFromSecondArea(const StepAction& a)
     {
-        return isOneOf(a, { "0001", "0002", "0003", "0004", "0030" });
-    }
-    bool startsWithAny(const QString& a, const char* firsts)
-    {
-        return !a.isEmpty() && QLatin1String(firsts).contains(a[0]);
+        return a.family == ActionKind::RubberBand || a.family == ActionKind::DragArea;
     }
 
     // A tab step that still has to click its tab.
@@ -103,7 +110,7 @@ void FrmYanShi::MuBiaoWei()
         return;
     auto& ui = this->ui();
     const StepRecord r(st.StepLine);
-    const QString a = r.actionCode();
+    const StepAction a = r.action();
     const auto centre = [this](const plat::Control& c) {
         glideTo(centreOf(c.left(), c.width()), centreOf(c.top(), c.height()));
     };
@@ -112,15 +119,16 @@ void FrmYanShi::MuBiaoWei()
             centre(*tab);
         else
             stand(QStringLiteral("tab %1 does not exist").arg(TabToClick));
-    } else if (plainClick(a) || startsWithAny(a, "3459")) {
+    } else if (plainClick(a) || a.family == ActionKind::ContextMenu
+        || a.family == ActionKind::ButtonClick) {
         centre(ui.Label1);
-    } else if (a.startsWith(QLatin1String("004")) || a.startsWith(QLatin1String("005"))) {
+    } else if (dragFromSecondArea(a)) {
         centre(ui.Label4);
-    } else if (a.startsWith(QLatin1String("002"))) {
+    } else if (a.family == ActionKind::Text) {
         glideTo(toInt32(ui.Text1.left() + kTextInset), centreOf(ui.Text1.top(), ui.Text1.height()));
-    } else if (a.startsWith(QLatin1String("800"))) {
+    } else if (a.family == ActionKind::DragHandle) {
         centre(ui.Image5);
-    } else if (a == QStringLiteral("7000")) {
+    } else if (a.kind == ActionKind::HotspotPath) {
         const plat::Label* hot
             = ReplayHotspot >= 1 && ReplayHotspot <= 67 ? ui.LblZHU.at(ReplayHotspot) : nullptr;
         if (hot) {
@@ -130,9 +138,9 @@ void FrmYanShi::MuBiaoWei()
         } else {
             stand(QStringLiteral("hotspot %1 is not on the window").arg(ReplayHotspot));
         }
-    } else if (a.startsWith(u'6') || a == stepengine::kTimedStep) {
+    } else if (a.family == ActionKind::Key || a.kind == ActionKind::Timed) {
         // Key and timed steps: a pause where the pointer stands.
-        if (a.startsWith(u'6')) {
+        if (a.family == ActionKind::Key) {
             TargetX = PointerX;
             TargetY = PointerY;
             TickCount = 0;
@@ -140,13 +148,13 @@ void FrmYanShi::MuBiaoWei()
         ui.Timer4.setEnabled(true);
         ui.Timer2.setEnabled(false);
         return;
-    } else if (a.startsWith(u'L')) {
+    } else if (a.family == ActionKind::List) {
         centre(ui.LstLA);
-    } else if (a.startsWith(u'K')) {
+    } else if (a.family == ActionKind::Location) {
         glideTo(centreOf(ui.PicList.left(), ui.PicList.width()),
             toInt32(ui.PicList.top() + kListMiddle * st.ScaleY));
     } else {
-        stand(QStringLiteral("no action for the step code \"%1\"").arg(a));
+        stand(QStringLiteral("no action for the step code \"%1\"").arg(a.code));
     }
     ui.Timer2.setEnabled(true);
 }
@@ -194,11 +202,16 @@ void FrmYanShi::showCursorPicture()
         lines->forEach([](plat::Line& l) { l.setPoints(kArrowAway, l.y1(), kArrowAway, l.y2()); });
 }
 
+void FrmYanShi::startLastLeg()
+{
+    LastLeg = true;
+    ui().Shape4.setLeft(kLastLegMark);
+}
+
 void FrmYanShi::secondLeg(int32_t x, int32_t y)
 {
-    auto& ui = this->ui();
     glideTo(x, y);
-    ui.Shape4.setLeft(kLastLegMark);
+    startLastLeg();
     Timer2_Timer(); // the new leg's first tick runs at once
 }
 
@@ -207,17 +220,17 @@ void FrmYanShi::Timer2_Timer()
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
     const StepRecord r(st.StepLine);
-    const QString a = r.actionCode();
-    ui.Shape5.setBorderColor(ringColour(a));
+    const StepAction a = r.action();
+    ui.Shape5.setBorderColor(ringColour(a.code));
     if (st.DemoActive == 0)
         return;
     ui.Shape6.setWidth(1);
     ui.Shape6.setHeight(1);
     movePointer();
 
-    const bool mark = ui.Shape4.left() == kLastLegMark;
-    const bool band = a.startsWith(QLatin1String("004"));
-    if (band || (a.startsWith(QLatin1String("005")) && mark)) {
+    const bool mark = LastLeg;
+    const bool band = a.family == ActionKind::RubberBand;
+    if (band || (a.family == ActionKind::DragArea && mark)) {
         if (band && DragLeg != 0) {
             // The marquee grows only to the right of and below its corner.
             const double w = PointerX - ui.Shape6.left() + kMarqueeBeyond * st.ScaleX;
@@ -250,54 +263,54 @@ void FrmYanShi::Timer2_Timer()
         area.setWidth(Label1Width * st.ScaleX);
         ui.Shape1.move(area.left(), area.top(), area.width(), area.height());
         secondLeg(centreOf(area.left(), area.width()), centreOf(area.top(), area.height()));
-    } else if (plainClick(a) || a.startsWith(u'L') || mark) {
+    } else if (plainClick(a) || a.family == ActionKind::List || mark) {
         const QString next = r.text(field::TargetNext);
-        if (a == QStringLiteral("0001") && next != stepengine::kNoJump)
+        if (a.kind == ActionKind::LeftClick && next != stepengine::kNoJump)
             GoStep(next);
         else
             doNext();
-    } else if (band || a.startsWith(QLatin1String("005"))) {
+    } else if (dragFromSecondArea(a)) {
         const plat::Label& area = ui.Label1;
         DragLeg = -1;
         glideTo(centreOf(area.left(), area.width()), centreOf(area.top(), area.height()));
         ui.Shape6.move(ui.Shape4.left(), ui.Shape4.top(), 1, 1);
         ui.Shape6.setVisible(band);
-        ui.Shape4.setLeft(kLastLegMark);
+        startLastLeg();
         ui.Shape4.setWidth(15);
         Timer2_Timer();
-    } else if (a.startsWith(u'K')) {
+    } else if (a.family == ActionKind::Location) {
         ui.Shape6.setVisible(false);
         plat::PictureBox& list = ui.PicList;
         list.setHeight(stepengine::kLocationOpen * st.ScaleY);
-        const int16_t row = stepengine::readInt16(plat::right(a, 2));
+        const int16_t row = a.row;
         glideTo(centreOf(list.left(), list.width()),
             toInt32(list.top() + kListRow * (row + 1) * st.ScaleY));
-        ui.Shape4.setLeft(kLastLegMark);
+        startLastLeg();
         if (plat::Image* rowPicture = ui.ImgLiN.at(row))
             rowPicture->setVisible(true);
         Timer2_Timer();
-    } else if (a.startsWith(u'9') && a != stepengine::kEndOfQuestion) {
+    } else if (a.family == ActionKind::ButtonClick) {
         ui.Shape6.setVisible(false);
         doNext();
-    } else if (startsWithAny(a, "345")) {
+    } else if (a.family == ActionKind::ContextMenu) {
         ui.Shape6.setVisible(false);
         RightKeyMenu();
         ui.Timer2.setEnabled(false);
-    } else if (a.startsWith(QLatin1String("002"))) {
+    } else if (a.family == ActionKind::Text) {
         ui.Shape6.setVisible(false);
         typingSetUp();
         ui.Timer1.setEnabled(true);
         ui.Timer2.setEnabled(false);
-    } else if (a.startsWith(QLatin1String("800"))) {
+    } else if (a.family == ActionKind::DragHandle) {
         ui.Shape6.setVisible(false);
         carrySetUp();
         ui.Timer2.setEnabled(false);
         ui.Timer3.setEnabled(true);
-    } else if (a == stepengine::kEndOfQuestion) {
+    } else if (a.kind == ActionKind::EndOfQuestion) {
         ui.Shape6.setVisible(false);
         startEnd();
         ui.Timer2.setEnabled(false);
-    } else if (a == QStringLiteral("7000")) {
+    } else if (a.kind == ActionKind::HotspotPath) {
         ui.Shape6.setVisible(false);
         ui.Timer2.setEnabled(false);
         ToolClick(ReplayHotspot);
@@ -305,7 +318,7 @@ void FrmYanShi::Timer2_Timer()
         // A step no rule handles: the pointer stands rather than running on past its target.
         ui.Shape6.setVisible(false);
         ui.Timer2.setEnabled(false);
-        stand(QStringLiteral("no action for the step code \"%1\"").arg(a));
+        stand(QStringLiteral("no action for the step code \"%1\"").arg(a.code));
     }
 }
 
@@ -345,11 +358,11 @@ void FrmYanShi::Timer1_Timer()
         return;
     }
     ++TypedCount;
-    const QString a = StepRecord(st.StepLine).actionCode();
+    const stepengine::TextEntry entry = StepRecord(st.StepLine).action().text;
     // Select-text steps type nothing and end at once, whatever the answer's length.
-    const bool selectOnly = a == QStringLiteral("0023");
-    if (!selectOnly) {
-        plat::TextBox& box = a == QStringLiteral("0021") ? ui.Text2 : ui.Text1;
+    if (!entry.selects) {
+        // The demonstration has no third field: a "0027" step types into Text1.
+        plat::TextBox& box = entry.box == stepengine::TextEntry::Box::Text2 ? ui.Text2 : ui.Text1;
         box.setText(TypedAnswer.left(TypedCount));
         box.setSelStart(TypedCount);
         if (TypedCount < TypedAnswer.size())
@@ -357,10 +370,10 @@ void FrmYanShi::Timer1_Timer()
     }
     TypedCount = 0;
     ui.Timer1.setEnabled(false);
-    if (a == QStringLiteral("0026") || a == QStringLiteral("0022")) {
+    if (entry.demoClicks) {
         const plat::Label& area = ui.Label1;
         glideTo(centreOf(area.left(), area.width()), centreOf(area.top(), area.height()));
-        ui.Shape4.setLeft(kLastLegMark);
+        startLastLeg();
         ui.Timer2.setEnabled(true);
     } else {
         doNext();

@@ -1,6 +1,7 @@
 #include "demo/glide.h"
 
 #include "platform/rounding.h"
+#include "stepengine/steprecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,10 +106,11 @@ std::array<Segment, kOutlineSegments + kFillSegments> arrowSegments(
 
 uint32_t ringColour(const QString& actionCode)
 {
-    if (actionCode == QStringLiteral("0002"))
+    using stepengine::ActionKind;
+    const stepengine::StepAction a = stepengine::StepAction::of(actionCode);
+    if (a.kind == ActionKind::DoubleClick)
         return kGreen;
-    if (actionCode == QStringLiteral("0003") || actionCode.startsWith(u'3')
-        || actionCode.startsWith(u'4'))
+    if (a.kind == ActionKind::RightClick || a.menuDigit == 3 || a.menuDigit == 4)
         return kYellow;
     return kRed;
 }

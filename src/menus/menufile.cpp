@@ -96,7 +96,7 @@ int menuCodeOfStep(const stepengine::StepRecord& step)
     const auto d = step.descriptor(stepengine::field::MenuOfDescriptor);
     if (d.kind == u'R')
         return d.menuCode;
-    return stepengine::readInt16(step.actionCode());
+    return step.action().number;
 }
 
 bool choiceMatches(int menuCode, int menuNo, int position, int index)

@@ -233,7 +233,7 @@ void StepEngine::tabStripStage()
     }
 }
 
-void StepEngine::listAndLocationStage(const QString& actionCode)
+void StepEngine::listAndLocationStage(const StepAction& action)
 {
     const shell::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
@@ -242,7 +242,7 @@ void StepEngine::listAndLocationStage(const QString& actionCode)
     plat::Label& chosen = (*c.LblXXK)[0];
     const auto& [left, right, top, bottom] = c.listBorder;
 
-    if (actionCode.startsWith(u'L')) {
+    if (action.family == ActionKind::List) {
         list.setVisible(true);
         for (plat::Control* strip : c.listBorder)
             strip->setVisible(true);
@@ -256,7 +256,7 @@ void StepEngine::listAndLocationStage(const QString& actionCode)
         top->move(l, tp, w, sy);
         bottom->move(l, tp + h - sy, w, sy);
 
-        const QString items = lineText(answerLineFor(actionCode.mid(1)));
+        const QString items = lineText(answerLineFor(action.listLine));
         list.clear();
         for (const QString& item : items.split(u'|'))
             list.addItem(item);
@@ -274,10 +274,10 @@ void StepEngine::listAndLocationStage(const QString& actionCode)
         chosen.setCaption(QString());
     }
 
-    if (actionCode.startsWith(u'K')) {
+    if (action.family == ActionKind::Location) {
         c.PicList->move(c.Text1->left(), c.Text1->top());
         c.PicList->setVisible(true);
-        window_.chooseLocationRow(readInt16(plat::mid(actionCode, 2, 1)));
+        window_.chooseLocationRow(action.presetRow);
     } else {
         c.PicList->setVisible(false);
     }

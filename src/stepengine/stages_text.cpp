@@ -170,12 +170,12 @@ void StepEngine::textFormat(plat::TextBox& t, const QString& code)
         t.setBackColor(kBackColours[back]);
 }
 
-void StepEngine::extraTextFieldsStage(const QString& actionCode)
+void StepEngine::extraTextFieldsStage(const StepAction& action)
 {
     StepControls c = window_.stepControls();
     plat::TextBox& t = *c.Text1;
 
-    if (actionCode == QStringLiteral("0021")) {
+    if (action.text.box == TextEntry::Box::Text2) {
         plat::TextBox& second = *c.Text2;
         second.setText(t.text()); // raises Text2's check
         second.move(t.left(), t.top(), t.width(), t.height());
@@ -188,7 +188,7 @@ void StepEngine::extraTextFieldsStage(const QString& actionCode)
     if (!c.Text3)
         return; // the demonstration has no third field
     plat::TextBox& third = *c.Text3;
-    if (actionCode == QStringLiteral("0027")) {
+    if (action.text.box == TextEntry::Box::Text3) {
         frameTarget(c, false);
         third.setText(t.text()); // raises Text3's check
         third.move(t.left(), t.top(), t.width(), t.height());
@@ -206,13 +206,13 @@ void StepEngine::extraTextFieldsStage(const QString& actionCode)
     }
 }
 
-void StepEngine::textPromptsStage(const QString& actionCode)
+void StepEngine::textPromptsStage(const StepAction& action)
 {
     const shell::AppState& st = sys_.state;
     StepControls c = window_.stepControls();
     const bool demo = window_.demonstration();
     if (demo) {
-        const bool cellEntry = actionCode == kDemoCellEntry;
+        const bool cellEntry = action.code == kDemoCellEntry;
         if (cellEntry) {
             plat::TextBox& bar = *c.Text4;
             bar.move(kEditBar.left * st.ScaleX, kEditBar.top * st.ScaleY,
@@ -223,7 +223,7 @@ void StepEngine::textPromptsStage(const QString& actionCode)
         }
         c.Text4->setVisible(cellEntry);
     }
-    if (!actionCode.startsWith(QStringLiteral("002")))
+    if (action.family != ActionKind::Text)
         return;
 
     plat::Label& hint = *c.LHelp;
@@ -231,16 +231,16 @@ void StepEngine::textPromptsStage(const QString& actionCode)
     if (demo)
         window_.stepFields().DemoTypedText = hint.caption();
 
-    const Prompt& p = promptOf(actionCode, demo);
+    const Prompt& p = promptOf(action.code, demo);
     if (p.clearSelection)
         c.Text1->setSelLength(0);
     frameTarget(c, p.frame == Frame::FollowsHint);
-    hint.setCaption(textPromptCaption(actionCode, hint.caption(), demo));
+    hint.setCaption(textPromptCaption(action.code, hint.caption(), demo));
 }
 
 QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration)
 {
-    if (!actionCode.startsWith(QStringLiteral("002")))
+    if (StepAction::of(actionCode).family != ActionKind::Text)
         return hint;
     const Prompt& p = promptOf(actionCode, demonstration);
     return QString::fromUtf16(p.before) + QString(hint).replace(u'|', QStringLiteral("或  "))

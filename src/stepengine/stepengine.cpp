@@ -142,18 +142,18 @@ void StepEngine::runStages(const QString& record)
     targetArea(c);
     tabStripStage();
     secondArea(c);
-    const QString actionCode = stepType(c); // later stages compare this copy
-    if (!window_.endOfQuestion(actionCode)) // the demonstration's end marker ends its load
+    const StepAction action = stepType(c); // later stages read this copy
+    if (!window_.endOfQuestion(action)) // the demonstration's end marker ends its load
         return;
-    extraTextFieldsStage(actionCode);
-    textPromptsStage(actionCode);
-    listAndLocationStage(actionCode);
+    extraTextFieldsStage(action);
+    textPromptsStage(action);
+    listAndLocationStage(action);
     frameCheck(c);
     hintFrameStage();
     pointer(c);
     if (panelCodeOf(StepRecord(st.StepLine).text(field::PanelCode)).any)
         panelsStage();
-    window_.pointerTarget(actionCode);
+    window_.pointerTarget(action);
     hintLineBreaks(c);
     window_.epilogue();
 }
@@ -212,20 +212,19 @@ void StepEngine::secondArea(StepControls& c)
     trace(*c.Shape4, area);
 }
 
-QString StepEngine::stepType(StepControls& c)
+StepAction StepEngine::stepType(StepControls& c)
 {
-    const QString code = StepRecord(sys_.state.StepLine).actionCode();
-    const int16_t value = readInt16(code);
-    window_.setStepType(value);
-    c.Timer3->setEnabled(value == 8888);
-    if (code.startsWith(QLatin1String("80"))) {
+    const StepAction action = StepRecord(sys_.state.StepLine).action();
+    window_.setStepType(action.number);
+    c.Timer3->setEnabled(action.kind == ActionKind::Timed);
+    if (action.noClickAreas()) {
         // Drag-handle steps are done with Image5 alone; the frames keep their rectangles.
         for (plat::Label* area : { c.Label1, c.Label4 }) {
             area->setWidth(kOneTwip);
             area->setHeight(kOneTwip);
         }
     }
-    return code;
+    return action;
 }
 
 void StepEngine::frameCheck(StepControls& c)

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/timer.h"
+#include "stepengine/steprecord.h"
 
 #include <QSet>
 #include <QString>
@@ -94,9 +95,9 @@ public:
     // The number read from the ActionCode (StepTypeValue, DemoTypeValue), as soon as it is read.
     virtual void setStepType(int16_t value) = 0;
     // End of question, once the areas are placed. Returns false when the load stops here.
-    virtual bool endOfQuestion(const QString& actionCode) = 0;
+    virtual bool endOfQuestion(const StepAction& action) = 0;
     // The demonstration's pointer target of a "7000" step, late in the load, after the panels.
-    virtual void pointerTarget(const QString& actionCode) { }
+    virtual void pointerTarget(const StepAction& action) { }
     // The window's own epilogue after the hint's line breaks.
     virtual void epilogue() = 0;
 
@@ -148,7 +149,7 @@ private:
     void runStages(const QString& record);
     void targetArea(StepControls& c);
     void secondArea(StepControls& c);
-    QString stepType(StepControls& c);
+    StepAction stepType(StepControls& c);
     void frameCheck(StepControls& c);
     void frameTarget(StepControls& c, bool framed);
     void pointer(StepControls& c);
@@ -168,9 +169,9 @@ private:
     void textFormat(plat::TextBox& t, const QString& code);
     void hintStage();
     void tabStripStage();
-    void extraTextFieldsStage(const QString& actionCode);
-    void textPromptsStage(const QString& actionCode);
-    void listAndLocationStage(const QString& actionCode);
+    void extraTextFieldsStage(const StepAction& action);
+    void textPromptsStage(const StepAction& action);
+    void listAndLocationStage(const StepAction& action);
     void hintFrameStage();
     void panelsStage();
 

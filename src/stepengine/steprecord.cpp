@@ -75,6 +75,105 @@ ActionKind actionKindOf(const QString& code)
     return ActionKind::Unknown;
 }
 
+namespace {
+    // The typing steps, by the code's last digit ("0020".."0028").
+    constexpr TextEntry kTextEntries[] = {
+        /* 0020 */ { TextEntry::Box::Text1, true, false, false, false, false, false, false },
+        /* 0021 */ { TextEntry::Box::Text2, true, true, false, false, false, false, false },
+        /* 0022 */ { TextEntry::Box::Text1, false, false, true, true, false, false, true },
+        /* 0023 */ { TextEntry::Box::Text1, false, false, false, false, false, true, false },
+        /* 0024 */ { TextEntry::Box::Text1, false, false, true, false, false, false, false },
+        /* 0025 */ { TextEntry::Box::Text1, true, true, false, false, false, false, false },
+        /* 0026 */ { TextEntry::Box::Text1, false, false, false, true, false, false, true },
+        /* 0027 */ { TextEntry::Box::Text3, true, false, false, false, false, false, false },
+        /* 0028 */ { TextEntry::Box::Text1, false, false, true, true, true, false, false },
+    };
+
+    ActionKind familyOf(const QString& code, ActionKind kind)
+    {
+        switch (kind) {
+        case ActionKind::LeftClick:
+        case ActionKind::DoubleClick:
+        case ActionKind::RightClick:
+        case ActionKind::Click:
+        case ActionKind::Hover:
+        case ActionKind::HotspotPath:
+        case ActionKind::Timed:
+        case ActionKind::EndOfQuestion:
+            return kind;
+        default:
+            break;
+        }
+        struct Prefix {
+            const char* first;
+            ActionKind family;
+        };
+        static constexpr Prefix prefixes[] = {
+            { "002", ActionKind::Text },
+            { "004", ActionKind::RubberBand },
+            { "005", ActionKind::DragArea },
+            { "800", ActionKind::DragHandle },
+            { "3", ActionKind::ContextMenu },
+            { "4", ActionKind::ContextMenu },
+            { "5", ActionKind::ContextMenu },
+            { "6", ActionKind::Key },
+            { "9", ActionKind::ButtonClick },
+            { "K", ActionKind::Location },
+            { "L", ActionKind::List },
+        };
+        for (const Prefix& p : prefixes)
+            if (code.startsWith(QLatin1String(p.first)))
+                return p.family;
+        return ActionKind::Unknown;
+    }
+}
+
+StepAction StepAction::of(const QString& code)
+{
+    StepAction a;
+    a.code = code;
+    a.number = readInt16(code);
+    a.kind = actionKindOf(code);
+    a.family = familyOf(code, a.kind);
+    switch (a.family) {
+    case ActionKind::RubberBand:
+    case ActionKind::DragArea:
+        a.modifiers = readInt16(plat::mid(code, 4, 1));
+        break;
+    case ActionKind::ContextMenu:
+        a.menuDigit = digit(code[0]);
+        break;
+    case ActionKind::List:
+        a.listLine = code.mid(1);
+        break;
+    default:
+        break;
+    }
+    // The location picker reads its rows from any code it is shown with.
+    a.presetRow = readInt16(plat::mid(code, 2, 1));
+    a.row = readInt16(plat::mid(code, 3, 2));
+    if (a.kind == ActionKind::ButtonClick || a.kind == ActionKind::Key)
+        a.modifiers = a.number % 1000 / 100;
+    if (a.kind == ActionKind::ButtonClick)
+        a.button = a.number % 100;
+    if (a.kind == ActionKind::Key)
+        a.key = a.number % 100;
+    if (a.kind == ActionKind::Text)
+        a.text = kTextEntries[digit(code[3])];
+    return a;
+}
+
+StepAction StepAction::ofNumber(int number)
+{
+    constexpr int kLastCode = 9999;
+    if (number >= 0 && number <= kLastCode)
+        return of(QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')));
+    StepAction a;
+    a.number = static_cast<int16_t>(std::clamp<int>(
+        number, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    return a;
+}
+
 ActionDescriptor ActionDescriptor::parse(const QString& text)
 {
     ActionDescriptor d;

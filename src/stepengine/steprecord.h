@@ -121,7 +121,54 @@ enum class ActionKind {
     Location, // "K" xnn
     List, // "L" nnn
 };
+// The kind of the code as the table of codes lists it, compared exactly.
 ActionKind actionKindOf(const QString& actionCode);
+
+// How a typing step ("0020".."0028") takes its text and what confirms it.
+struct TextEntry {
+    enum class Box { Text1, Text2, Text3 };
+    Box box = Box::Text1; // the field that takes the typing
+    bool live = false; // compared at every change
+    bool keepCase = false; // the live comparison respects case
+    bool byEnter = false; // Enter confirms
+    bool byClick = false; // a left release on the target area confirms
+    bool onSecondArea = false; // a release on the second area confirms
+    bool selects = false; // the answer is selected in the field, not typed
+    bool demoClicks = false; // the demonstration confirms by a click on the target area
+};
+
+// One ActionCode decoded: every reader of the code, in both windows and the loader, asks this
+// instead of comparing characters. The code is read three ways, as its readers read it:
+// exactly (`kind`), by its leading characters (`family`: the demonstration and the loader's
+// stages go by these, so "0029" is typed and "6000" pauses there) and as a number (`number`,
+// the value the loader keeps for the checks).
+struct StepAction {
+    QString code {}; // the four characters as they stand
+    int16_t number = 0;
+    ActionKind kind = ActionKind::Unknown;
+    // By the leading characters: "002" Text, "004" RubberBand, "005" DragArea, "3" "4" "5"
+    // ContextMenu, "6" Key, "800" DragHandle, "9" ButtonClick, "K" Location, "L" List; the
+    // codes compared whole ("0001".."0004", "0030", "7000", "8888", "9999") are their kind.
+    ActionKind family = ActionKind::Unknown;
+    int modifiers = 0; // 004x, 005x: Val(character 11); 9SBB, 6SKK: S
+    int button = 0; // 9SBB: BB (1 left, 2 right, 4 middle)
+    int key = 0; // 6SKK: KK, the key number the key check maps
+    int menuDigit = 0; // ContextMenu family: the leading digit, 3, 4 or 5
+    // The rows of a location step, read as numbers from any code: the row shown preset
+    // (character 9) and the row to choose (characters 10-11).
+    int16_t presetRow = 0;
+    int16_t row = 0;
+    QString listLine {}; // List: the answer line that holds the items (characters 9-11)
+    TextEntry text {}; // kind Text; the default for any other code
+    // Any code beginning "80": the loader leaves no click areas.
+    bool noClickAreas() const { return code.startsWith(QLatin1String("80")); }
+
+    static StepAction of(const QString& actionCode);
+    // The code a numeric reading stands for, as the target area's release judges it: the
+    // number written with four digits (22 is "0022"); any other number, a letter code's 0
+    // among them, names no code.
+    static StepAction ofNumber(int number);
+};
 
 // A ten-character ActionDescriptor (record 86-95, 96-105 or 125-134).
 struct ActionDescriptor {
@@ -222,6 +269,7 @@ public:
     const QString& line() const { return line_; }
 
     QString actionCode() const { return text(field::ActionCode); }
+    StepAction action() const { return StepAction::of(actionCode()); }
     bool isEndOfQuestion() const { return actionCode() == kEndOfQuestion; }
     QString imageNext(int image) const; // image 1..6
     ActionDescriptor descriptor(Field slot) const { return ActionDescriptor::parse(text(slot)); }

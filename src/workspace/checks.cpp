@@ -6,34 +6,32 @@
 
 namespace workspace::checks {
 
-namespace {
-    constexpr int kClickFirst = 9000; // 9SBB: S the exact modifier mask, BB the button
-    constexpr int kClickLast = 9999;
-    constexpr int kLeftClick = 1;
-    constexpr int kDoubleClick = 2;
-    constexpr int kRightClick = 3;
-    constexpr int kConfirmCodes[] = { 22, 26, 28 }; // typed answer confirmed by a click
-}
-
 Release judgeRelease(int stepCode, QChar next, int button, int shift)
 {
-    if (stepCode >= kClickFirst && stepCode <= kClickLast)
-        return button == stepCode % 100 && shift == (stepCode % 1000) / 100 ? Release::Advance
-                                                                            : Release::Nothing;
-    if (stepCode == kRightClick)
+    using stepengine::ActionKind;
+    const stepengine::StepAction a = stepengine::StepAction::ofNumber(stepCode);
+    switch (a.kind) {
+    case ActionKind::ButtonClick:
+        return button == a.button && shift == a.modifiers ? Release::Advance : Release::Nothing;
+    case ActionKind::EndOfQuestion:
+        return Release::Nothing; // it stands among the button clicks, with no button of its own
+    case ActionKind::RightClick:
         return button == 2 ? Release::Advance : Release::Nothing;
-    if (stepengine::isContextMenuStep(stepCode))
+    case ActionKind::ContextMenu:
         return button == 2 ? Release::ContextMenu : Release::Nothing;
-    if (stepCode == kLeftClick)
+    case ActionKind::LeftClick:
         return button == 1 && shift == 0 ? Release::Advance : Release::Nothing;
-    for (int code : kConfirmCodes)
-        if (stepCode == code)
+    case ActionKind::DoubleClick:
+        return Release::Nothing; // a double-click step waits for the double-click
+    case ActionKind::Text:
+        if (a.text.byClick)
             return button == 1 ? Release::ConfirmAnswer : Release::Nothing;
-    // A step judged elsewhere still jumps when its target area names a step; a double-click
-    // step waits for the double-click.
-    if (stepCode != kDoubleClick && next != u'0')
-        return Release::Advance;
-    return Release::Nothing;
+        break;
+    default:
+        break;
+    }
+    // A step judged elsewhere still jumps when its target area names a step.
+    return next != u'0' ? Release::Advance : Release::Nothing;
 }
 
 bool liveMatch(const QString& typed, const QString& answer, bool keepCase)

@@ -367,7 +367,7 @@ void FrmMain::Timer3_Timer()
     // While the demonstration runs, StepLine holds its record, not this window's step.
     if (sys_.state.DemoActive != 0)
         return;
-    if (StepTypeValue == 8888)
+    if (stepengine::StepAction::ofNumber(StepTypeValue).kind == stepengine::ActionKind::Timed)
         doNext();
 }
 
@@ -407,14 +407,14 @@ void FrmMain::afterLineRead()
     st.ResumeStep(st.CurrentQuestion) = st.CurrentStep;
 }
 
-bool FrmMain::endOfQuestion(const QString& actionCode)
+bool FrmMain::endOfQuestion(const stepengine::StepAction& action)
 {
     shell::AppState& st = sys_.state;
     auto& ui = this->ui();
     // A done question's chrome stays on show, but its hotspots no longer take the mouse. The
     // panels themselves stay enabled: the menu bar holds the drag strip, which moves the window
     // for the whole question.
-    const bool done = actionCode == stepengine::kEndOfQuestion;
+    const bool done = action.kind == stepengine::ActionKind::EndOfQuestion;
     for (int i = 0; i <= stepengine::kLastHotspot; ++i)
         ui.LblZHU[i].setEnabled(!done);
     if (!done) {

@@ -168,7 +168,7 @@ protected:
     void prologue() override;
     void afterLineRead() override;
     void setStepType(int16_t value) override { StepTypeValue = value; }
-    bool endOfQuestion(const QString& actionCode) override;
+    bool endOfQuestion(const stepengine::StepAction& action) override;
     void epilogue() override;
     // The window's procedures that the stages call (frmmain_pickers.cpp).
     QString examDataPath() const override { return ExamDataPath; }

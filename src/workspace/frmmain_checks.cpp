@@ -47,7 +47,10 @@ namespace {
         return ui.ShapeHui;
     }
 
-    QString actionCodeOf(const QString& stepLine) { return StepRecord(stepLine).actionCode(); }
+    stepengine::StepAction actionOf(const QString& stepLine)
+    {
+        return StepRecord(stepLine).action();
+    }
     // The target area's NextStepCode; a record too short to hold one names no jump.
     QChar targetNextOf(const StepRecord& r)
     {
@@ -114,19 +117,20 @@ std::optional<QString> FrmMain::answerOf(stepengine::Field lineField)
 void FrmMain::Label1_DblClick()
 {
     const StepRecord r(sys_.state.StepLine);
-    if (r.actionCode() == QStringLiteral("0002"))
+    if (r.action().kind == stepengine::ActionKind::DoubleClick)
         advanceBy(targetNextOf(r));
 }
 
 void FrmMain::Label1_MouseMove(int, int, double, double)
 {
     const shell::AppState& st = sys_.state;
-    const QString code = actionCodeOf(st.StepLine);
-    if (code == QStringLiteral("0030"))
+    const stepengine::StepAction action = actionOf(st.StepLine);
+    if (action.kind == stepengine::ActionKind::Hover)
         doNext(); // hovering is the whole action
     auto& area = ui().Label1;
     // Rubber bands and drags end on the target area; their pointer is the drag's own.
-    if (code.startsWith(QLatin1String("004")) || code.startsWith(QLatin1String("005"))) {
+    if (action.family == stepengine::ActionKind::RubberBand
+        || action.family == stepengine::ActionKind::DragArea) {
         area.setMousePointer(0).ignore();
         return;
     }
@@ -180,23 +184,20 @@ void FrmMain::Label1_MouseUp(int button, int shift, double, double)
 
 void FrmMain::Text1_Change()
 {
-    const QString code = actionCodeOf(sys_.state.StepLine);
-    StepTypeValue = stepengine::readInt16(code);
-    const bool ignoreCase = code == QStringLiteral("0020");
-    if (!ignoreCase && code != QStringLiteral("0025"))
+    const stepengine::StepAction action = actionOf(sys_.state.StepLine);
+    StepTypeValue = action.number;
+    const stepengine::TextEntry& entry = action.text;
+    if (!entry.live || entry.box != stepengine::TextEntry::Box::Text1)
         return;
     // One judgement per change: a step advanced here is not judged again by the next record.
     if (const auto answer = answerOf(fd::AnswerLine);
-        answer && checks::liveMatch(ui().Text1.text(), *answer, !ignoreCase))
+        answer && checks::liveMatch(ui().Text1.text(), *answer, entry.keepCase))
         doNext();
 }
 
 void FrmMain::Text1_KeyUp(int keyCode, int)
 {
-    const QString code = actionCodeOf(sys_.state.StepLine);
-    if (keyCode != kEnter
-        || (code != QStringLiteral("0022") && code != QStringLiteral("0024")
-            && code != QStringLiteral("0028")))
+    if (keyCode != kEnter || !actionOf(sys_.state.StepLine).text.byEnter)
         return;
     auto& text = ui().Text1;
     if (const auto answer = answerOf(fd::AnswerLine);
@@ -208,7 +209,7 @@ void FrmMain::Text1_KeyUp(int keyCode, int)
 
 void FrmMain::Text1_MouseUp(int, int, double, double)
 {
-    if (actionCodeOf(sys_.state.StepLine) != QStringLiteral("0023"))
+    if (!actionOf(sys_.state.StepLine).text.selects)
         return;
     // The text to select is the step's hint line, whole.
     if (const auto answer = answerOf(fd::HintLine);
@@ -243,7 +244,7 @@ void FrmMain::Text1_GotFocus()
 {
     activateKeyboardLayout();
     // In a "0027" step Text3 stands in Text1's place and takes the typing.
-    if (actionCodeOf(sys_.state.StepLine) == QStringLiteral("0027"))
+    if (actionOf(sys_.state.StepLine).text.box == stepengine::TextEntry::Box::Text3)
         ui().Text3.setFocus().ignore();
 }
 

@@ -7,7 +7,6 @@
 #include "core/system.h"
 #include "platform/keys.h"
 #include "platform/rounding.h"
-#include "platform/text.h"
 #include "stepengine/answers.h"
 #include "workspace/checks.h"
 
@@ -58,20 +57,22 @@ namespace {
     constexpr stepengine::Field kHandleHomeTop = stepengine::kImageGroups[4].top;
     constexpr double kBandStartSize = 15; // twips, unscaled
 
-    // What a Label4 handler reads of the step: the ActionCode's first three characters and the
-    // modifier digit after them.
+    // What a Label4 handler reads of the step: the ActionCode's first three characters, the
+    // modifier digit after them, and whether a release here confirms a typed answer.
     struct DragStep {
-        QString code;
-        QString kind; // "004" rubber band, "005" drag and drop
+        stepengine::StepAction action;
         int modifiers = 0;
         explicit DragStep(const StepRecord& r)
-            : code(r.actionCode())
-            , kind(code.left(3))
-            , modifiers(stepengine::readInt16(plat::mid(code, 4, 1)))
+            : action(r.action())
+            , modifiers(action.modifiers)
         {
         }
-        bool band() const { return kind == QStringLiteral("004"); }
-        bool dragOrBand() const { return band() || kind == QStringLiteral("005"); }
+        bool band() const { return action.family == stepengine::ActionKind::RubberBand; }
+        bool dragOrBand() const
+        {
+            return band() || action.family == stepengine::ActionKind::DragArea;
+        }
+        bool confirmsAnswer() const { return action.text.onSecondArea; }
     };
 
     QChar charAt(const StepRecord& r, stepengine::Field f)
@@ -163,9 +164,8 @@ void FrmMain::Label4_MouseDown(int button, int shift, double x, double y)
     const StepRecord r(sys_.state.StepLine);
     const DragStep d(r);
     const QString noPress = QStringLiteral("EE");
-    if (d.code != QStringLiteral("0028") && charAt(r, fd::Area2Next) == u'0'
-        && button == plat::button::Left && r.text(fd::PressMarker) != noPress
-        && r.text(fd::PressMarkerAlt) != noPress) {
+    if (!d.confirmsAnswer() && charAt(r, fd::Area2Next) == u'0' && button == plat::button::Left
+        && r.text(fd::PressMarker) != noPress && r.text(fd::PressMarkerAlt) != noPress) {
         doNext();
         return;
     }
@@ -244,7 +244,7 @@ void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
         }
         ui.Label4.setMousePointer(0).ignore();
     }
-    if (d.code == QStringLiteral("0028")) {
+    if (d.confirmsAnswer()) {
         if (const auto answer = answerOf(fd::AnswerLine);
             answer && checks::liveMatch(ui.Text1.text(), *answer, false)) {
             doNext();

@@ -210,7 +210,7 @@ bool chooseLocationRow(plat::PictureBox& list, plat::ControlArray<plat::Image>& 
     chosen.setPicture(rowPictures[row].picture());
     // Closed like frmCsh closes it: a height, so ScaleY.
     list.setHeight(stepengine::kLocationClosed * scaleY);
-    return stepengine::readInt16(plat::mid(actionCode, 3, 2)) == row;
+    return stepengine::StepAction::of(actionCode).row == row;
 }
 
 } // namespace workspace

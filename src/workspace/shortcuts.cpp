@@ -9,7 +9,6 @@ namespace {
     namespace fd = stepengine::field;
     using stepengine::Field;
 
-    constexpr int kKeyFamily = 6; // 6SKK
     constexpr int kFunctionKeyOffset = 100; // KK 12 and up read as F1 and up where they shift
 
     // How each place reads KK: a KK in lowKK..highKK is KK + 100, any other is KK itself.
@@ -164,7 +163,8 @@ namespace {
         if (!field.startsWith(u'P'))
             return 0;
         const int code = stepengine::readInt16(plat::mid(field, 2, 4));
-        return code / 1000 == kKeyFamily ? code : 0;
+        return stepengine::StepAction::ofNumber(code).kind == stepengine::ActionKind::Key ? code
+                                                                                          : 0;
     }
 
     constexpr Field kShortcutDescriptors[] = { fd::Descriptor3, fd::Descriptor1, fd::Descriptor2 };
@@ -172,10 +172,11 @@ namespace {
 
 std::optional<KeyPress> expectedKey(int code, KeyPlace place)
 {
-    if (code / 1000 != kKeyFamily)
+    const stepengine::StepAction a = stepengine::StepAction::ofNumber(code);
+    if (a.kind != stepengine::ActionKind::Key)
         return std::nullopt;
-    const int mask = code % 1000 / 100;
-    int key = code % 100;
+    const int mask = a.modifiers;
+    int key = a.key;
     for (const PlaceRule& r : kPlaces)
         if (r.place == place && key >= r.lowKK && key <= r.highKK)
             key += kFunctionKeyOffset;

@@ -93,6 +93,13 @@ TEST(Arrival, EachRowActsOnceThePointerArrives)
         { "area drag starts its second leg without a marquee",
             click("0050", 6000, 6000).area2(1500, 1500, 600, 600),
             [](PlayerApp& a) { return a.demo().DragLeg == -1 && !a.dui().Shape6.visible(); } },
+        // The last leg is the player's own state: a source frame that a record puts at the
+        // place the frame is moved to on the last leg does not end the drag at its source.
+        { "drag source at Left -100 still has its second leg",
+            click("0050", 6000, 6000)
+                .area2(0, 1500, 600, 600)
+                .set(fd::Area2Left, QStringLiteral("-0100")),
+            [](PlayerApp& a) { return a.demo().DemoStep == 1 && a.demo().DragLeg == -1; } },
         { "location list opens",
             [] {
                 Rec r(QStringLiteral("K205"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 using namespace stepengine;
@@ -178,6 +180,161 @@ TEST(StepRecordCodes, ActionCodeTable)
     for (const Case& c : cases)
         EXPECT_EQ(actionKindOf(QString::fromLatin1(c.code)), c.kind) << c.code;
     EXPECT_EQ(readInt16(QStringLiteral("K105")), 0); // letter codes read as 0
+}
+
+// Each ActionCode read the three ways its readers read it: its kind compared whole, its family
+// by the leading characters (how the demonstration and the loader's stages test it), and what
+// it carries. The values are those of the table of codes.
+TEST(StepActions, EveryCodeFamilyWithItsBoundaries)
+{
+    using K = ActionKind;
+    struct Case {
+        const char* code;
+        K kind, family;
+        int modifiers, button;
+    };
+    const Case cases[] = {
+        { "0001", K::LeftClick, K::LeftClick, 0, 0 },
+        { "0002", K::DoubleClick, K::DoubleClick, 0, 0 },
+        { "0003", K::RightClick, K::RightClick, 0, 0 },
+        { "0004", K::Click, K::Click, 0, 0 }, // not a rubber band: "004" stands at 9-11
+        { "0030", K::Hover, K::Hover, 0, 0 },
+        { "0020", K::Text, K::Text, 0, 0 },
+        { "0028", K::Text, K::Text, 0, 0 },
+        { "0029", K::Unknown, K::Text, 0, 0 }, // typed by the demonstration all the same
+        { "002", K::Unknown, K::Text, 0, 0 }, // a record cut inside its code
+        { "0040", K::RubberBand, K::RubberBand, 0, 0 },
+        { "0047", K::RubberBand, K::RubberBand, 7, 0 },
+        { "004x", K::Unknown, K::RubberBand, 0, 0 },
+        { "0053", K::DragArea, K::DragArea, 3, 0 },
+        { "2999", K::Unknown, K::Unknown, 0, 0 },
+        { "3000", K::ContextMenu, K::ContextMenu, 0, 0 },
+        { "5999", K::ContextMenu, K::ContextMenu, 0, 0 },
+        { "6000", K::ContextMenu, K::Key, 0, 0 }, // a menu to the checks, a pause to the player
+        { "6001", K::Key, K::Key, 0, 0 },
+        { "6265", K::Key, K::Key, 2, 0 },
+        { "6999", K::Key, K::Key, 9, 0 },
+        { "7000", K::HotspotPath, K::HotspotPath, 0, 0 },
+        { "7001", K::Unknown, K::Unknown, 0, 0 },
+        { "8000", K::Unknown, K::DragHandle, 0, 0 },
+        { "8001", K::DragHandle, K::DragHandle, 0, 0 },
+        { "8009", K::DragHandle, K::DragHandle, 0, 0 },
+        { "8010", K::Unknown, K::Unknown, 0, 0 },
+        { "8888", K::Timed, K::Timed, 0, 0 },
+        { "9000", K::ButtonClick, K::ButtonClick, 0, 0 },
+        { "9201", K::ButtonClick, K::ButtonClick, 2, 1 },
+        { "9998", K::ButtonClick, K::ButtonClick, 9, 98 },
+        { "9999", K::EndOfQuestion, K::EndOfQuestion, 0, 0 }, // no click at all
+        { "9abc", K::Unknown, K::ButtonClick, 0, 0 },
+        { "K105", K::Location, K::Location, 0, 0 },
+        { "L012", K::List, K::List, 0, 0 },
+        { "Lab", K::Unknown, K::List, 0, 0 },
+        { "k105", K::Unknown, K::Unknown, 0, 0 },
+        { "l012", K::Unknown, K::Unknown, 0, 0 },
+        { "0000", K::Unknown, K::Unknown, 0, 0 },
+        { " 001", K::Unknown, K::Unknown, 0, 0 },
+        { "1000", K::Unknown, K::Unknown, 0, 0 },
+        { "", K::Unknown, K::Unknown, 0, 0 },
+        { "\xB0\xB4\xC5\xA5", K::Unknown, K::Unknown, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const StepAction a = StepAction::of(QString::fromLatin1(c.code));
+        EXPECT_EQ(a.code, QString::fromLatin1(c.code));
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.family, c.family);
+        EXPECT_EQ(a.modifiers, c.modifiers);
+        EXPECT_EQ(a.button, c.button);
+    }
+
+    EXPECT_EQ(StepAction::of(QStringLiteral("3121")).menuDigit, 3);
+    EXPECT_EQ(StepAction::of(QStringLiteral("5124")).menuDigit, 5);
+    EXPECT_EQ(StepAction::of(QStringLiteral("6000")).menuDigit, 0); // no menu to the player
+    const StepAction location = StepAction::of(QStringLiteral("K207"));
+    EXPECT_EQ(location.presetRow, 2);
+    EXPECT_EQ(location.row, 7);
+    EXPECT_EQ(location.number, 0); // letter codes read as 0
+    EXPECT_EQ(StepAction::of(QStringLiteral("L012")).listLine, QStringLiteral("012"));
+    EXPECT_EQ(StepAction::of(QStringLiteral("9201")).number, 9201);
+    EXPECT_EQ(StepAction::of(QStringLiteral("6265")).key, 65); // key 65 with Ctrl
+    EXPECT_EQ(StepAction::of(QStringLiteral("9201")).key, 0);
+
+    // Any code beginning "80" leaves no click areas, a handle step or not.
+    for (const char* code : { "8001", "8005", "8000", "80x1" })
+        EXPECT_TRUE(StepAction::of(QString::fromLatin1(code)).noClickAreas()) << code;
+    for (const char* code : { "8888", "0800", "7000", "" })
+        EXPECT_FALSE(StepAction::of(QString::fromLatin1(code)).noClickAreas()) << code;
+}
+
+// What each typing code asks of the field and what confirms it, one list per rule.
+TEST(StepActions, TypingCodesTakeAndConfirmTheirText)
+{
+    struct Rule {
+        const char* name;
+        bool TextEntry::*flag;
+        std::initializer_list<const char*> codes; // the codes that have the rule
+    };
+    const Rule rules[] = {
+        { "live", &TextEntry::live, { "0020", "0021", "0025", "0027" } },
+        { "keeps case", &TextEntry::keepCase, { "0021", "0025" } },
+        { "Enter", &TextEntry::byEnter, { "0022", "0024", "0028" } },
+        { "click", &TextEntry::byClick, { "0022", "0026", "0028" } },
+        { "second area", &TextEntry::onSecondArea, { "0028" } },
+        { "selects", &TextEntry::selects, { "0023" } },
+        { "demonstration clicks", &TextEntry::demoClicks, { "0022", "0026" } },
+    };
+    for (int last = 0; last <= 9; ++last) {
+        const QString code = QStringLiteral("002") + QString::number(last);
+        const TextEntry t = StepAction::of(code).text;
+        for (const Rule& r : rules) {
+            const bool listed = std::any_of(r.codes.begin(), r.codes.end(),
+                [&](const char* c) { return code == QLatin1String(c); });
+            EXPECT_EQ(t.*(r.flag), listed) << code.toStdString() << " " << r.name;
+        }
+        const TextEntry::Box box = last == 1 ? TextEntry::Box::Text2
+            : last == 7                      ? TextEntry::Box::Text3
+                                             : TextEntry::Box::Text1;
+        EXPECT_EQ(t.box, box) << code.toStdString();
+    }
+    // Codes that are no typing step take nothing.
+    const TextEntry none = StepAction::of(QStringLiteral("0001")).text;
+    EXPECT_FALSE(none.live || none.byEnter || none.byClick || none.selects);
+}
+
+// The release on the target area reads the code as a number: the number stands for the code
+// written with four digits, and one past the table names nothing.
+TEST(StepActions, ANumericReadingNamesTheCodeWrittenWithFourDigits)
+{
+    using K = ActionKind;
+    struct Case {
+        int number;
+        K kind;
+        int modifiers, button;
+    };
+    const Case cases[] = {
+        { 0, K::Unknown, 0, 0 }, // a letter code
+        { 1, K::LeftClick, 0, 0 },
+        { 3, K::RightClick, 0, 0 },
+        { 22, K::Text, 0, 0 },
+        { 43, K::RubberBand, 3, 0 },
+        { 4312, K::ContextMenu, 0, 0 },
+        { 9000, K::ButtonClick, 0, 0 },
+        { 9301, K::ButtonClick, 3, 1 },
+        { 9998, K::ButtonClick, 9, 98 },
+        { 9999, K::EndOfQuestion, 0, 0 },
+        { 10000, K::Unknown, 0, 0 },
+        { -1, K::Unknown, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const StepAction a = StepAction::ofNumber(c.number);
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.number, c.number);
+        EXPECT_EQ(a.modifiers, c.modifiers);
+        EXPECT_EQ(a.button, c.button);
+    }
+    EXPECT_TRUE(StepAction::ofNumber(26).text.byClick);
+    EXPECT_EQ(StepAction::ofNumber(40000).number, 32767);
 }
 
 TEST(StepRecordCodes, DescriptorsPanelsAndMenuCodes)
