@@ -53,15 +53,28 @@ bool System::firstTimeThisRun(const QString& what)
     return true;
 }
 
-void System::logSkinFailure(const plat::Status& load)
+bool System::firstSkinFailure(const plat::Error& failure)
 {
     // The description names the file, so it tells one file's failure from another's.
+    return firstTimeThisRun(QStringLiteral("skin\n") + failure.description);
+}
+
+void System::logSkinFailure(const plat::Status& load)
+{
     // Before the run log exists nothing is written, and nothing is marked as told either.
-    if (load.ok() || state.LogPath.isEmpty()
-        || !firstTimeThisRun(QStringLiteral("skin\n") + load.error().description))
+    if (load.ok() || state.LogPath.isEmpty() || !firstSkinFailure(load.error()))
         return;
     AppendLog(state.LogPath, QStringLiteral("skin picture not shown: ") + load.error().description,
         QDateTime::currentDateTime());
+}
+
+bool System::reportSkinFailure(const ErrorSite& site, const plat::Status& load)
+{
+    if (load.ok())
+        return true;
+    if (firstSkinFailure(load.error()))
+        site.fail(load.error());
+    return false;
 }
 
 void System::reportOnce(const QString& tag, const plat::Error& error)

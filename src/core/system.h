@@ -17,6 +17,7 @@
 namespace shell {
 
 class ErrorReporter;
+class ErrorSite;
 
 class System : public plat::Runtime {
 public:
@@ -46,6 +47,10 @@ public:
     // log says so once per file for the whole run, as windows load again and again. Nothing
     // happens for a load that succeeded.
     void logSkinFailure(const plat::Status& load);
+    // The same for a window whose failures go to the error reporter: the first failure of a file
+    // in the run is reported under the site's tag, later ones of that file (a face shared by
+    // many buttons, every refresh of the window) are not. True when the picture loaded.
+    bool reportSkinFailure(const ErrorSite& site, const plat::Status& load);
     // A module file that fails while a learner practises (an answer line that cannot be read)
     // fails again at every keystroke and every load of its step: it is reported under `tag`
     // once for the whole run, by its description, which names the file.
@@ -55,6 +60,9 @@ public:
     bool firstTimeThisRun(const QString& what);
 
 private:
+    // True the first time this run meets a failure of the file `load` names.
+    bool firstSkinFailure(const plat::Error& failure);
+
     QString programName_;
     QSet<QString> metThisRun_ {};
     std::unique_ptr<ErrorReporter> reporter_;

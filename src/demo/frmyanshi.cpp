@@ -8,6 +8,7 @@
 #include "core/system.h"
 #include "demo/glide.h"
 #include "menus/menufile.h"
+#include "menus/menulayout.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "stepengine/steprecord.h"
@@ -411,11 +412,8 @@ void FrmYanShi::CSH()
     for (plat::Control* c : std::initializer_list<plat::Control*> {
              &ui.LRightMMenu, &ui.LRightSub, &ui.ShapeRMain, &ui.ShapeRSUB })
         c->setVisible(false);
-    if (ReplayHotspot != 33 && ReplayHotspot != 34)
-        ui.Pic1J.setVisible(false);
-    ui.Pic2J.setVisible(false);
-    ui.ImgMenu.setPicture(plat::Picture {});
-    ui.ImgElse.setPicture(plat::Picture {});
+    workspace::clearLooksAndDropDowns(ui,
+        { .firstLevel = !menus::keepsDropDownThroughReset(ReplayHotspot), .panelLooks = false });
     ui.PicList.setHeight(stepengine::kLocationClosed * sys_.state.ScaleY);
 }
 

@@ -79,8 +79,8 @@ void FrmYanShi::ToolClick(int16_t hotspot)
 {
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
-    for (plat::Image* look : { &ui.ImgMenu, &ui.ImgHui, &ui.ImgTool, &ui.ImgElse })
-        look->setPicture(plat::Picture {});
+    // Only the looks here: the drop-down is closed below, for a path that goes into it.
+    workspace::clearLooksAndDropDowns(ui, { .firstLevel = false, .secondLevel = false });
     if (ReplayItem == 0 && ReplaySubItem == 0) {
         // The path ends at the hotspot: its click shows only as the ring.
         ui.Timer2.setEnabled(false);

@@ -212,7 +212,7 @@ namespace {
         const double sy = sys.state.ScaleY;
         plat::Image& face = builtParts(sys).of(t).face;
         face.move(0, 0);
-        site.check(face.setPicture(sys.skinFile(text(t.face))));
+        sys.reportSkinFailure(site, face.setPicture(sys.skinFile(text(t.face))));
 
         plat::Label& unreviewed = label(sys, t, false);
         plat::Label& reviewed = label(sys, t, true);
@@ -226,10 +226,12 @@ namespace {
 
         f.*t.filter = records::UnreviewedGroup;
         const int j = t.firstToggle - cmd::FirstGroupToggle;
-        site.check(ui.ClickBotn[t.firstToggle].setPicture(
-            sys.skinFile(QStringLiteral("l2009") + QString::number(j))));
-        site.check(ui.ClickBotn[t.firstToggle + 1].setPicture(
-            sys.skinFile(QStringLiteral("l2004") + QString::number(j + 1))));
+        sys.reportSkinFailure(site,
+            ui.ClickBotn[t.firstToggle].setPicture(
+                sys.skinFile(QStringLiteral("l2009") + QString::number(j))));
+        sys.reportSkinFailure(site,
+            ui.ClickBotn[t.firstToggle + 1].setPicture(
+                sys.skinFile(QStringLiteral("l2004") + QString::number(j + 1))));
 
         // The counts of the list as the practice sees it.
         const records::ReviewedList list = inModule(sys, t, readList(sys, t, site), site);
@@ -243,7 +245,7 @@ namespace {
         FrmFengmian& f = sys.form<FrmFengmian>();
         QString picture;
         f.*t.filter = toggledFilter(f.*t.filter, index, &picture);
-        site.check(f.ui().ClickBotn[index].setPicture(sys.skinFile(picture)));
+        sys.reportSkinFailure(site, f.ui().ClickBotn[index].setPicture(sys.skinFile(picture)));
     }
 
     void practice(shell::System& sys, const CollectionTwin& t, const shell::ErrorSite& site)

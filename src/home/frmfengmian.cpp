@@ -231,16 +231,16 @@ void FrmFengmian::Form_Load()
 
     setWidth(12000 * sx);
     setHeight(9000 * sy);
-    site.check(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    site.check(setPicture(sys_.skinFile(kWindowPicture)));
+    sys_.reportSkinFailure(site, setIcon(sys_.skinFile(QStringLiteral("l62011"))));
+    sys_.reportSkinFailure(site, setPicture(sys_.skinFile(kWindowPicture)));
     ui.picShouYe.move(0, 0);
-    site.check(ui.picShouYe.setPicture(sys_.skinFile(kStartPicture)));
+    sys_.reportSkinFailure(site, ui.picShouYe.setPicture(sys_.skinFile(kStartPicture)));
     ui.PicTop.move(0, 0, 12000 * sx, 1650 * sy);
-    site.check(ui.PicTop.setPicture(sys_.skinFile(QStringLiteral("l20052"))));
+    sys_.reportSkinFailure(site, ui.PicTop.setPicture(sys_.skinFile(QStringLiteral("l20052"))));
     ui.PicTop.setVisible(false);
     ui.lblMove.move(0, 0, 10455 * sx, 675 * sy);
     ui.PicTiKu.move(0, 1650 * sy, 12000 * sx, 6900 * sy);
-    site.check(ui.PicTiKu.setPicture(sys_.skinFile(QStringLiteral("l20053"))));
+    sys_.reportSkinFailure(site, ui.PicTiKu.setPicture(sys_.skinFile(QStringLiteral("l20053"))));
     ui.PicTiKu.setVisible(false);
     for (plat::PictureBox* p : { &ui.PicKaCH, &ui.PicBiaoZhi, &ui.PicCuoTi, &ui.PicHelp }) {
         p->move(ui.PicTiKu.left(), ui.PicTiKu.top(), ui.PicTiKu.width(), ui.PicTiKu.height());
@@ -255,7 +255,7 @@ void FrmFengmian::Form_Load()
     ui.PicAd.move(3000 * sx, 8100 * sy);
     ui.LblAD.move(0, 0);
     site.check(ui.LblAD.setMousePointer(plat::kCustomPointer));
-    site.check(ui.LblAD.setMouseIcon(sys_.skinFile(QStringLiteral("9l0015"))));
+    sys_.reportSkinFailure(site, ui.LblAD.setMouseIcon(sys_.skinFile(QStringLiteral("9l0015"))));
     ui.LblAD.setFontSize(10 * sx);
     ui.LblAD.setCaption(advert.text);
     ui.LblAD.setForeColor(static_cast<uint32_t>(advert.colour));

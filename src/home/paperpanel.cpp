@@ -134,7 +134,8 @@ void paperPass(shell::System& sys, PaperPanelUi& p)
 
     const auto dir = records::RecordsDir::of(sys);
     plat::Picture card;
-    if (auto pic = plat::loadPicture(sys.skinFile(QStringLiteral("l20065"))); site.check(pic))
+    if (auto pic = plat::loadPicture(sys.skinFile(QStringLiteral("l20065")));
+        sys.reportSkinFailure(site, pic.status()))
         card = pic.value();
     for (int r = 0; r < kPaperRows; ++r) {
         const double x = cardLeft(r) * sx;
@@ -173,7 +174,7 @@ void paperPass(shell::System& sys, PaperPanelUi& p)
     }
 
     p.ImgSuiJi.move(2730 * sx, 90 * sy);
-    site.check(p.ImgSuiJi.setPicture(sys.skinFile(QStringLiteral("l20066"))));
+    sys.reportSkinFailure(site, p.ImgSuiJi.setPicture(sys.skinFile(QStringLiteral("l20066"))));
     p.ImgSuiJi.setVisible(false);
     ui.ClickBotn[cmd::NewRandomPaper].setVisible(false);
     p.LblNoHis.move(4680 * sx, 2160 * sy);
@@ -196,7 +197,8 @@ void showList(shell::System& sys, PaperPanelUi& p, int index)
     for (int r = 0; r < kPaperRows; ++r) {
         showRow(home, p, r, v.rowShown[static_cast<size_t>(r)]);
         if (v.rowShown[static_cast<size_t>(r)])
-            site.check(ui.ClickBotn[cmd::FirstPaper + r].setPicture(sys.skinFile(v.face)));
+            sys.reportSkinFailure(
+                site, ui.ClickBotn[cmd::FirstPaper + r].setPicture(sys.skinFile(v.face)));
     }
     p.ImgSuiJi.setVisible(v.randomPageShown);
     p.LblNoHis.setVisible(v.noRandomNoticeShown);

@@ -104,14 +104,11 @@ void FrmFengmian::FengMainCsh()
 
     // Every button points with the hand; then the hidden and shown ones.
     const QString hand = sys_.skinFile(QStringLiteral("9l0015"));
-    bool handLoads = true;
     for (int i = 0; i <= 99; ++i) {
         if (!ui.ClickBotn.exists(i))
             continue;
         ui.ClickBotn[i].setMousePointer(plat::kCustomPointer).ignore();
-        // One report for a missing pointer picture, not one per button.
-        if (handLoads)
-            handLoads = site.check(ui.ClickBotn[i].setMouseIcon(hand));
+        sys_.reportSkinFailure(site, ui.ClickBotn[i].setMouseIcon(hand));
     }
     // The links point with the hand; the phone number is no link.
     for (int i : { 0, 1, 3, 17, 18, 19, 20, 21 }) {
@@ -145,7 +142,8 @@ void FrmFengmian::FengMainCsh()
     // Faces of the buttons 0 to 48; the unit and paper buttons get theirs with their panels.
     for (int j = 0; j <= kLastFacedButton; ++j)
         if (ui.ClickBotn.exists(j))
-            site.check(ui.ClickBotn[j].setPicture(sys_.skinFile(buttonFaceName(j))));
+            sys_.reportSkinFailure(
+                site, ui.ClickBotn[j].setPicture(sys_.skinFile(buttonFaceName(j))));
 
     // Minimise and close, on the start page and in the tab strip, at the window's right edge.
     const double w = width();

@@ -65,7 +65,8 @@ void FrmFengmian::unitRefresh()
     // Left column, at the foot of the panel.
     ui.PicUnitLeft.setLeft(0);
     ui.PicUnitLeft.setTop(ui.PicTiKu.height() - ui.PicUnitLeft.height() - 30 * sy);
-    site.check(ui.PicUnitLeft.setPicture(sys_.skinFile(QStringLiteral("l20054"))));
+    sys_.reportSkinFailure(
+        site, ui.PicUnitLeft.setPicture(sys_.skinFile(QStringLiteral("l20054"))));
 
     // Unit buttons; page 1 shows first.
     for (int i = cmd::FirstUnit; i <= cmd::LastUnit; ++i) {
@@ -75,13 +76,14 @@ void FrmFengmian::unitRefresh()
         b.setFontSize(9 * sx);
         b.setForeColor(0x000000);
         b.setCaption(unitCaption(k, st.ModuleSettings[static_cast<size_t>(k)][1]));
-        site.check(b.setPicture(sys_.skinFile(QStringLiteral("l20045"))));
+        sys_.reportSkinFailure(site, b.setPicture(sys_.skinFile(QStringLiteral("l20045"))));
         b.setVisible(k < kUnitsPerPage);
     }
 
     // The button of all units, above the unit buttons.
     ui.ClickBotn[cmd::AllUnits].move(15 * sx, 0, 2700 * sx, 870 * sy);
-    site.check(ui.ClickBotn[cmd::AllUnits].setPicture(sys_.skinFile(QStringLiteral("l20044"))));
+    sys_.reportSkinFailure(
+        site, ui.ClickBotn[cmd::AllUnits].setPicture(sys_.skinFile(QStringLiteral("l20044"))));
 
     // No unit chosen yet; the page buttons, the second one off when ten units fit on one page.
     SelectedUnit = -1;
@@ -89,12 +91,12 @@ void FrmFengmian::unitRefresh()
     widgets::mirtButton& page2 = ui.ClickBotn[cmd::UnitPage2];
     page1.move(150 * sx, 6270 * sy, 1185 * sx, 555 * sy);
     page1.setCaption(QStringLiteral("1-10单元"));
-    site.check(page1.setPicture(sys_.skinFile(QStringLiteral("l20086"))));
+    sys_.reportSkinFailure(site, page1.setPicture(sys_.skinFile(QStringLiteral("l20086"))));
     page2.move(1365 * sx, 6270 * sy, 1185 * sx, 555 * sy);
     page2.setEnabled(true);
     page2.setCaption(
         QStringLiteral("11-") + QString::number(st.UnitCount) + QStringLiteral("单元"));
-    site.check(page2.setPicture(sys_.skinFile(QStringLiteral("l20046"))));
+    sys_.reportSkinFailure(site, page2.setPicture(sys_.skinFile(QStringLiteral("l20046"))));
     for (widgets::mirtButton* b : { &page1, &page2 }) {
         b->setForeColor(0xFFFFFF);
         b->setFontSize(9 * sx);
@@ -108,7 +110,8 @@ void FrmFengmian::unitRefresh()
 
     // Chart: the grid, then the learned and unlearned bars side by side.
     ui.ImgUnitGezi.move(2730 * sx, 1680 * sy);
-    site.check(ui.ImgUnitGezi.setPicture(sys_.skinFile(QStringLiteral("l20055"))));
+    sys_.reportSkinFailure(
+        site, ui.ImgUnitGezi.setPicture(sys_.skinFile(QStringLiteral("l20055"))));
     ui.ImgUnitD.setLeft((1500 + 4410) * sx);
     ui.ImgUnitD.setWidth(900 * sx);
     ui.ImgUnitC.setLeft(ui.ImgUnitD.left() + 1500 * sx);
@@ -119,12 +122,12 @@ void FrmFengmian::unitRefresh()
     for (int s = 0; s <= 2; ++s)
         ui.ClickBotn[cmd::FirstUnitScope + s].move(
             (4485 + 1500 * s) * sx, 5700 * sy, 900 * sx, 375 * sy);
-    site.check(
+    sys_.reportSkinFailure(site,
         ui.ClickBotn[cmd::FirstUnitScope].setPicture(sys_.skinFile(QStringLiteral("l20087"))));
 
     // Title and labels.
     ui.imgPicIII.move(3150 * sx, 420 * sy);
-    site.check(ui.imgPicIII.setPicture(sys_.skinFile(QStringLiteral("l20064"))));
+    sys_.reportSkinFailure(site, ui.imgPicIII.setPicture(sys_.skinFile(QStringLiteral("l20064"))));
     ui.LblUnitDQCAP[1].setFontSize(12 * sx);
     ui.LblUnitDQCAP[1].move(4245 * sx, 630 * sy);
     ui.LblUnitDQCAP[0].setFontSize(10 * sx);
@@ -144,8 +147,10 @@ void FrmFengmian::setUnitPage(int page)
     const int units = shownUnits(sys_.state);
     const QString chosen = sys_.skinFile(QStringLiteral("l20086"));
     const QString other = sys_.skinFile(QStringLiteral("l20046"));
-    site.check(ui.ClickBotn[cmd::UnitPage1].setPicture(page == 1 ? chosen : other));
-    site.check(ui.ClickBotn[cmd::UnitPage2].setPicture(page == 1 ? other : chosen));
+    sys_.reportSkinFailure(
+        site, ui.ClickBotn[cmd::UnitPage1].setPicture(page == 1 ? chosen : other));
+    sys_.reportSkinFailure(
+        site, ui.ClickBotn[cmd::UnitPage2].setPicture(page == 1 ? other : chosen));
     for (int k = 0; k <= cmd::LastUnit - cmd::FirstUnit; ++k)
         ui.ClickBotn[cmd::FirstUnit + k].setVisible(
             (k < kUnitsPerPage) == (page == 1) && k < units);
@@ -206,7 +211,7 @@ void FrmFengmian::unitScope(int index)
     const shell::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
     UnitScope = static_cast<int16_t>(index - cmd::FirstUnitScope);
     for (int i = cmd::FirstUnitScope; i <= cmd::LastUnitScope; ++i)
-        site.check(
+        sys_.reportSkinFailure(site,
             ui.ClickBotn[i].setPicture(sys_.skinFile(buttonFaceName(i == index ? i + 50 : i))));
 }
 

@@ -96,6 +96,8 @@ DropDownPlace dropDownPlaceOf(int hotspot);
 inline constexpr double kLastTitleDropDownLeft = 8490; // design twips, times ScaleX
 // Tool groups of the toolbox, whose right or Alt release shows a flyout or a variant.
 inline bool isToolGroup(int hotspot) { return hotspot >= 42 && hotspot <= 61; }
+// The two options-bar hotspots whose drop-down a menu reset leaves open.
+inline bool keepsDropDownThroughReset(int hotspot) { return hotspot == 33 || hotspot == 34; }
 
 // The demonstration window's items lie on the window itself: every label, parked ones included,
 // is moved by the picture's origin and spans the picture less 60 twips (times ScaleX).

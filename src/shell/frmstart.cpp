@@ -57,7 +57,7 @@ void FrmStart::Form_Load()
     st.ScaleY = sys_.twipsPerPixelY() / 15;
     setWidth(6000 * st.ScaleX);
     setHeight(3000 * st.ScaleY);
-    site.check(setPicture(sys_.skinFile(QStringLiteral("l20059"))));
+    sys_.reportSkinFailure(site, setPicture(sys_.skinFile(QStringLiteral("l20059"))));
     ui.Label1.setTop(2160 * st.ScaleY);
     ui.Label1.setCaption(
         QStringLiteral("正在启动") + st.ModuleShortName + QStringLiteral("，请稍候..."));
@@ -66,7 +66,7 @@ void FrmStart::Form_Load()
     st.SetNo = 0;
     st.DemoActive = 0;
     st.CandidateName = st.ProductInfo[8];
-    site.check(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
+    sys_.reportSkinFailure(site, setIcon(sys_.skinFile(QStringLiteral("l62011"))));
     setCaption(QStringLiteral("全国专业技术人员计算机应用能力考试练习系统"));
     st.OsVersion = GetOSVersionOF();
     HandOverPending = true;

@@ -65,11 +65,11 @@ void FrmUpdata::Form_Load()
 
     setTopMost(true);
     move(left(), top(), 5550 * sx, 3750 * sy);
-    site.check(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
+    sys_.reportSkinFailure(site, setIcon(sys_.skinFile(QStringLiteral("l62011"))));
     setCaption(QStringLiteral("全国专业技术人员计算机应用能力考试练习系统"));
-    site.check(setPicture(sys_.skinFile(QStringLiteral("l20069"))));
+    sys_.reportSkinFailure(site, setPicture(sys_.skinFile(QStringLiteral("l20069"))));
     ui.ImgLogo1.move(120 * sx, 90 * sy);
-    site.check(ui.ImgLogo1.setPicture(sys_.skinFile(QStringLiteral("l20067"))));
+    sys_.reportSkinFailure(site, ui.ImgLogo1.setPicture(sys_.skinFile(QStringLiteral("l20067"))));
     ui.lblMove.move(0, 0, 5580 * sx, 540 * sy);
     ui.Label4.move(600 * sx, 150 * sy);
     ui.Label4.setFont({ QStringLiteral("宋体"), 10 * sx });
@@ -83,11 +83,11 @@ void FrmUpdata::Form_Load()
     ui.Label2.move(360 * sx, 1920 * sy);
     ui.Label2.setFont({ QStringLiteral("宋体"), 14 * sx });
     ui.Command2.move(420 * sx, 2880 * sy, 2100 * sx, 450 * sy);
-    site.check(ui.Command2.setPicture(sys_.skinFile(QStringLiteral("l20075"))));
+    sys_.reportSkinFailure(site, ui.Command2.setPicture(sys_.skinFile(QStringLiteral("l20075"))));
     ui.Command3.move(3000 * sx, 2880 * sy, 2100 * sx, 450 * sy);
-    site.check(ui.Command3.setPicture(sys_.skinFile(QStringLiteral("l20076"))));
+    sys_.reportSkinFailure(site, ui.Command3.setPicture(sys_.skinFile(QStringLiteral("l20076"))));
     ui.Command1.move(3480 * sx, 2880 * sy, 1350 * sx, 450 * sy);
-    site.check(ui.Command1.setPicture(sys_.skinFile(QStringLiteral("l20001"))));
+    sys_.reportSkinFailure(site, ui.Command1.setPicture(sys_.skinFile(QStringLiteral("l20001"))));
 
     ui.Label3.setCaption(QStringLiteral("当前题库版本是："));
     ui.LblVer.setCaption(st.BankVersion);

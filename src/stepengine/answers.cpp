@@ -25,16 +25,18 @@ plat::Result<QString> readAnswerLine(const QString& answerFile, int n)
     if (!lines.ok())
         return lines.error();
     const QStringList& l = lines.value();
-    // No bank addresses a line beyond its file; such a field gets no text, never another line's.
-    if (n < 1 || n > l.size())
+    if (n < 1 || l.isEmpty())
         return plat::Error { plat::err::InputPastEndOfFile,
-            QStringLiteral("Answer line %1 is beyond the end of %2").arg(n).arg(answerFile) };
-    if (isDamaged(l[n - 1]))
+            QStringLiteral("Answer line %1 is not in %2").arg(n).arg(answerFile) };
+    // A number beyond the end reads on to the file's last line: banks are made against that
+    // reading, and a bank may name its last line so.
+    const qsizetype at = std::min<qsizetype>(n, l.size());
+    if (isDamaged(l[at - 1]))
         return plat::Error { plat::err::FileIo,
             QStringLiteral("Answer line %1 of %2 is damaged: it is not text in the code page")
-                .arg(n)
+                .arg(at)
                 .arg(answerFile) };
-    return l[n - 1];
+    return l[at - 1];
 }
 
 std::optional<int> answerLineNumber(const QString& field)

@@ -13,9 +13,10 @@
 
 namespace stepengine {
 
-// Line n of the answer file, whole (characters 1-3 included), or why there is none: the file
-// cannot be read, has no line n (fewer lines, or n below 1), or the line is damaged (bytes that
-// are not text in the code page, control characters).
+// Line n of the answer file, whole (characters 1-3 included); the file's last line when it has
+// fewer than n lines. Or why there is none: the file cannot be read, has no line at all, n is
+// below 1, or the line is damaged (bytes that are not text in the code page, control
+// characters).
 plat::Result<QString> readAnswerLine(const QString& answerFile, int n);
 
 // The line number an answer-line field of a step record names. One rule for every reader of
@@ -34,7 +35,8 @@ QString lineText(const QString& line);
 
 // The accepted answer addressed by a three-digit record field, for the input checks. "000" is
 // the empty answer. A field that is not a number (answerLineNumber), or a line readAnswerLine
-// cannot give, gives no answer (and so no match): a failure, never another line's text.
+// cannot give, gives no answer (and so no match): a failure. A number beyond the file's end
+// gives its last line's text, as readAnswerLine reads it.
 plat::Result<QString> acceptedAnswer(const QString& answerFile, const QString& field);
 
 // The two alternatives of an answer: the text before its first "|" and everything after it (a

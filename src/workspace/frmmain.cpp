@@ -321,13 +321,10 @@ void FrmMain::ElseToolCSH() { }
 void FrmMain::frmCsh()
 {
     auto& ui = this->ui();
-    if (OpenHotspot != 33 && OpenHotspot != 34) {
-        ui.Pic1J.setVisible(false);
+    const bool keepOpen = menus::keepsDropDownThroughReset(OpenHotspot);
+    clearLooksAndDropDowns(ui, { .firstLevel = !keepOpen });
+    if (!keepOpen)
         OpenHotspot = 0;
-    }
-    ui.Pic2J.setVisible(false);
-    for (plat::Image* look : { &ui.ImgMenu, &ui.ImgTool, &ui.ImgElse, &ui.ImgHui })
-        look->setPicture(plat::Picture {});
     ui.PicList.setHeight(330 * sys_.state.ScaleY);
 }
 

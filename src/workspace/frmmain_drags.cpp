@@ -219,12 +219,13 @@ void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
         && static_cast<float>(target.top()) <= py
         && py <= static_cast<float>(target.top() + target.height());
 
-    // Every release ends the band, also one whose modifier was let go before it: a band left
-    // standing would frame nothing until the next step.
-    const bool bandShown = ui.Shape6.visible();
-    ui.Shape6.setVisible(false);
+    // A release with the step's keys ends the band, also one that completes the question's last
+    // step (no step load follows to hide it). A release without them leaves the band as it
+    // stands, shown until the next step load hides it.
     const bool withModifiers = shift == d.modifiers;
     if (d.band() && withModifiers) {
+        const bool bandShown = ui.Shape6.visible();
+        ui.Shape6.setVisible(false);
         ui.Shape6.setWidth(kBandStartSize);
         ui.Shape6.setHeight(kBandStartSize);
         if (bandShown && inside) {

@@ -38,12 +38,6 @@ namespace {
         return ui.ImgHui;
     }
 
-    void clearLooks(FrmMainUi& ui)
-    {
-        for (plat::Image* look : { &ui.ImgMenu, &ui.ImgHui, &ui.ImgTool, &ui.ImgElse })
-            look->setPicture(plat::Picture {});
-    }
-
     void applyLayout(plat::ControlArray<plat::Label>& items, const menus::ItemLayout& layout)
     {
         for (int i = 1; i <= menus::kItemLabels; ++i)
@@ -155,9 +149,9 @@ void FrmMain::hotspotLeftRelease(int index)
 {
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
-    clearLooks(ui);
+    // A release leaves the second level alone; the hover that reached this hotspot closed it.
+    clearLooksAndDropDowns(ui, { .secondLevel = false });
     OpenHotspot = static_cast<int16_t>(index);
-    ui.Pic1J.setVisible(false);
     const plat::Label& hot = ui.LblZHU[index];
     plat::Image& look = lookOf(ui, index);
     look.move(hot.left(), hot.top());
@@ -222,9 +216,7 @@ void FrmMain::LblZHU_MouseMove(int index)
         return; // its pressed look and open drop-down stay
     auto& ui = this->ui();
     OpenHotspot = 0;
-    ui.Pic1J.setVisible(false);
-    ui.Pic2J.setVisible(false);
-    clearLooks(ui);
+    clearLooksAndDropDowns(ui);
     if (index > kLastHoverLook)
         return;
     const plat::Label& hot = ui.LblZHU[index];

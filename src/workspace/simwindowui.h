@@ -37,15 +37,29 @@ struct SimWindowUi {
     plat::Image ImgSelAD;
 };
 
-// Clears the hover and pressed looks and closes both drop-down levels, as the hotspot layout of
-// either window begins. The windows' own parts hold these controls, and their drop-downs differ
-// in type, so the function takes either window's Ui.
-template <class WindowUi> void clearLooksAndDropDowns(WindowUi& ui)
+// What a menu clean-up takes down besides the looks ImgMenu and ImgElse, which always go.
+struct MenuCleanUp {
+    bool firstLevel = true; // Pic1J, the drop-down or flyout
+    bool secondLevel = true; // Pic2J
+    bool panelLooks = true; // the options bar's and the toolbox's looks (ImgTool, ImgHui)
+};
+
+// The one menu clean-up of both windows: closes the drop-down levels asked for, then clears the
+// looks. By default everything goes, as a hover over another hotspot and each hotspot layout
+// need; the reset, the left release and the demonstration's reset each keep something. The
+// windows' own parts hold these controls, and their drop-downs differ in type, so the function
+// takes either window's Ui.
+template <class WindowUi> void clearLooksAndDropDowns(WindowUi& ui, MenuCleanUp what = {})
 {
-    for (plat::Image* look : { &ui.ImgMenu, &ui.ImgHui, &ui.ImgTool, &ui.ImgElse })
+    if (what.firstLevel)
+        ui.Pic1J.setVisible(false);
+    if (what.secondLevel)
+        ui.Pic2J.setVisible(false);
+    for (plat::Image* look : { &ui.ImgMenu, &ui.ImgElse })
         look->setPicture(plat::Picture {});
-    ui.Pic1J.setVisible(false);
-    ui.Pic2J.setVisible(false);
+    if (what.panelLooks)
+        for (plat::Image* look : { &ui.ImgTool, &ui.ImgHui })
+            look->setPicture(plat::Picture {});
 }
 
 } // namespace workspace

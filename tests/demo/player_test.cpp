@@ -213,7 +213,7 @@ TEST(Typing, CountsAndThePresetPrefix)
         { "0020", "000", "002", "abcd", 4 }, // four characters, four ticks
         { "0020", "003", "002", "abcd", 2 }, // the preset "ab" stays, two more ticks
         { "0020", "004", "002", "abcd", 4 }, // "xy" is no prefix: typed afresh
-        { "0020", "000", "009", "", 1 }, // an answer line past the file's end types nothing
+        { "0020", "000", "009", "zz", 2 }, // an answer line past the file's end: the last line
         { "0023", "000", "005", "", 1 }, // select text: ends on its first tick
     };
     for (const TypingCase& c : cases) {
@@ -221,7 +221,7 @@ TEST(Typing, CountsAndThePresetPrefix)
             testing::Message() << c.code << " preset " << c.preset << " answer " << c.answerLine);
         PlayerApp a;
         a.writeAnswers({ "001", "002abcd|ABCD", "003ab", "004xy",
-            QStringLiteral("005") + QString(400, u'z') });
+            QStringLiteral("005") + QString(400, u'z'), "006zz" });
         Rec r(QString::fromLatin1(c.code));
         testsupport::textBox(r, 1500, 1500, 1500, 285)
             .set(fd::PresetLine, QString::fromLatin1(c.preset))

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QImage>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,22 @@ TEST(UnitPanel, FirstRunFillsEveryUnitWithUnlearnedQuestions)
     for (const QString& r : m.reports)
         EXPECT_TRUE(r.contains(QStringLiteral("/skin/l")) || r.contains(QStringLiteral("/skin/9l")))
             << r.toStdString();
+}
+
+// The twenty unit buttons share one face; with it missing, one home refresh once sent twenty
+// identical reports, and every later refresh and page change sent more.
+TEST(UnitPanel, AMissingSkinPictureIsReportedOncePerRun)
+{
+    UnitModule m({ 3, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2 }); // no skin picture at all
+    m.home().show();
+    m.click(4);
+    m.click(48);
+    m.click(47);
+    m.home().FengMainCsh();
+    EXPECT_EQ(m.reports.filter(QStringLiteral("/skin/l20045")).size(), 1);
+    EXPECT_EQ(m.reports.filter(QStringLiteral("/skin/l20086")).size(), 1); // a page face
+    EXPECT_EQ(QSet<QString>(m.reports.begin(), m.reports.end()).size(), m.reports.size())
+        << m.reports.join(u'\n').toStdString();
 }
 
 TEST(UnitPanel, ALongerLineIsCutAndLearnedFlagsAreCounted)

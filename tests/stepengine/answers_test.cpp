@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace stepengine;
@@ -44,13 +45,51 @@ TEST(AnswerLineField, EveryReaderTakesTheSameNumber)
         EXPECT_EQ(answerLineNumber(field), c.number);
         const QString line = answerLineOf(file, field).valueOr({});
         const auto checked = acceptedAnswer(file, field);
-        if (c.number && *c.number >= 1 && *c.number <= 12) {
-            EXPECT_EQ(line, lines[*c.number - 1]);
+        if (c.number && *c.number >= 1) {
+            // Beyond the end: the file's last line.
+            EXPECT_EQ(line, lines[std::min(*c.number, 12) - 1]);
             ASSERT_TRUE(checked.ok());
             EXPECT_EQ(checked.value(), lineText(line));
         } else if (field != QStringLiteral("000")) {
             EXPECT_EQ(line, QString());
             EXPECT_FALSE(checked.ok());
+        }
+    }
+}
+
+TEST(AnswerLine, BeyondTheEndTheFilesLastLineWithNoLineAtAllNoAnswer)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("288890.mxy"));
+    const QString empty = dir.filePath(QStringLiteral("empty.mxy"));
+    ASSERT_TRUE(plat::writeLines(file,
+        { QStringLiteral("001first"), QStringLiteral("002second|2nd"), QStringLiteral("003last") })
+                    .ok());
+    ASSERT_TRUE(plat::writeFileAtomically(empty, QByteArray()).ok());
+    struct Case {
+        const char* name;
+        QString path;
+        const char* field;
+        std::optional<QString> answer; // none: no answer, so no match
+    };
+    const Case cases[] = {
+        { "the last line", file, "003", QStringLiteral("last") },
+        { "one past it", file, "004", QStringLiteral("last") },
+        { "far past it", file, "999", QStringLiteral("last") },
+        { "a line inside", file, "002", QStringLiteral("second|2nd") },
+        { "an empty file", empty, "001", std::nullopt },
+        { "an empty file, far past", empty, "999", std::nullopt },
+        { "no file", dir.filePath(QStringLiteral("none.mxy")), "004", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = acceptedAnswer(c.path, QLatin1String(c.field));
+        ASSERT_EQ(got.ok(), c.answer.has_value());
+        if (c.answer) {
+            EXPECT_EQ(got.value(), *c.answer);
+            // The preset, hint and list readers take the same line.
+            EXPECT_EQ(
+                lineText(answerLineOf(c.path, QLatin1String(c.field)).valueOr({})), *c.answer);
         }
     }
 }

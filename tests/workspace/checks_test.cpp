@@ -164,7 +164,7 @@ TEST(AnswerFile, AFieldGivesItsLinesTextOrNoAnswerAtAll)
         { "001", true, "abc|xyz" },
         { "002", true, "图层 1" },
         { "003", true, "" }, // a line shorter than its number
-        { "004", true, std::nullopt }, // beyond the end: never the last line
+        { "004", true, "" }, // beyond the end: the last line, "00", whose text is empty
         { "0x1", true, std::nullopt },
         { "   ", true, std::nullopt },
         { "000", false, "" }, // no line named: the file is not needed

@@ -344,15 +344,42 @@ TEST(TypedAnswers, TheSecondAndThirdFieldsAndTheSelection)
     }
 }
 
+// A number beyond the end of the answer file once gave no answer, so the step could not be
+// done; the bank's own reading takes the file's last line, and a bank may rely on that.
+TEST(TypedAnswers, ALineBeyondTheEndOfTheFileTakesItsLastLine)
+{
+    struct Case {
+        const char* line;
+        const char* typed;
+        int stepAfter;
+    };
+    const Case cases[] = {
+        { "002", "last", 2 }, // the last line itself
+        { "003", "last", 2 }, { "999", "last", 2 }, { "003", "first", 1 }, // not another line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line << " '" << c.typed << "'");
+        Question q({ Rec(QStringLiteral("0020")).set(fd::AnswerLine, QString::fromLatin1(c.line)),
+                       Rec(QStringLiteral("0001")) },
+            { QStringLiteral("001first"), QStringLiteral("002last") });
+        q.field(q.ui.Text1);
+        q.driver->type(q.main, QString::fromLatin1(c.typed));
+        EXPECT_EQ(q.step(), c.stepAfter);
+        EXPECT_TRUE(q.reports.filter(QStringLiteral("checkanswer")).isEmpty())
+            << q.reports.join(u'\n').toStdString();
+    }
+}
+
 TEST(TypedAnswers, AnUnusableAnswerLineMatchesNothingAndIsReported)
 {
     struct Case {
         const char* line;
         bool fileExists;
         QByteArray damaged {}; // the answer file's bytes instead, after the load
+        bool emptied = false; // the answer file has no line at all
     };
     const Case cases[] = {
-        { "009", true }, // beyond the end: never the last line
+        { "009", true, {}, true }, // no last line to take either
         { "0x1", true }, { "001", false },
         { "001", true, QByteArray("001ab\x81 c\r\n002abc\r\n") }, // a lead byte without its trail
         { "001", true, QByteArray("001ab\0c\r\n002abc\r\n", 14) }, // a control character
@@ -366,6 +393,8 @@ TEST(TypedAnswers, AnUnusableAnswerLineMatchesNothingAndIsReported)
             QFile::remove(q.sys->state.AnswerTextFile);
         if (!c.damaged.isEmpty())
             testsupport::writeFile(q.sys->state.AnswerTextFile, c.damaged);
+        if (c.emptied)
+            testsupport::writeFile(q.sys->state.AnswerTextFile, QByteArray());
         q.field(q.ui.Text1);
         q.driver->type(q.main, QStringLiteral("ab"));
         // Another failure in between does not make the same fault new again.

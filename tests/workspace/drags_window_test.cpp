@@ -166,12 +166,14 @@ TEST(SecondArea, RubberBandsAndDropsNeedTheirKeysAMoveAndTheTarget)
         bool move;
         QPointF releaseAt;
         int stepAfter;
+        bool bandStays = false; // a release without the step's keys leaves the band shown
     };
     const Case cases[] = {
         { "0040 inside", areas("0040"), 0, 0, 0, true, kInTarget, 2 },
         { "0040 outside", areas("0040"), 0, 0, 0, true, kOutside, 1 },
         { "0041 Shift held", areas("0041"), sm::Shift, sm::Shift, sm::Shift, true, kInTarget, 2 },
-        { "0041 Shift let go first", areas("0041"), sm::Shift, sm::Shift, 0, true, kInTarget, 1 },
+        { "0041 Shift let go first", areas("0041"), sm::Shift, sm::Shift, 0, true, kInTarget, 1,
+            true },
         { "0041 without Shift", areas("0041"), 0, 0, 0, true, kInTarget, 1 },
         { "0050 moved", areas("0050"), 0, 0, 0, true, kInTarget, 2 },
         { "0050 not moved", areas("0050"), 0, 0, 0, false, kInTarget, 1 },
@@ -194,7 +196,7 @@ TEST(SecondArea, RubberBandsAndDropsNeedTheirKeysAMoveAndTheTarget)
             q.driver->moveTo(q.main, (kInArea2 + c.releaseAt) / 2, c.moveShift);
         q.driver->release(q.main, c.releaseAt, kLeft, c.releaseShift);
         EXPECT_EQ(q.step(), c.stepAfter);
-        EXPECT_FALSE(q.ui.Shape6.visible()) << "the band ends with the release";
+        EXPECT_EQ(q.ui.Shape6.visible(), c.bandStays) << "the band ends with the release";
     }
 }
 
@@ -219,6 +221,30 @@ TEST(SecondArea, TheBandGrowsFromThePressPointWhicheverWayThePointerGoes)
     q.driver->release(q.main, kOutside, kLeft, sm::Shift);
     EXPECT_FALSE(q.ui.Shape6.visible());
     EXPECT_EQ(q.ui.Label4.mousePointer(), 0);
+}
+
+TEST(SecondArea, ABandReleasedAfterShiftWasLetGoStaysUntilTheNextStepLoad)
+{
+    Question q({ areas("0041"), areas("0041") });
+    q.driver->press(q.main, kInArea2, kLeft, sm::Shift);
+    q.driver->moveTo(q.main, kInTarget, sm::Shift);
+    const QRectF drawn(
+        q.ui.Shape6.left(), q.ui.Shape6.top(), q.ui.Shape6.width(), q.ui.Shape6.height());
+    ASSERT_GT(drawn.width(), 15);
+    q.driver->release(q.main, kInTarget, kLeft, 0);
+    EXPECT_EQ(q.step(), 1);
+    // As it was drawn: not shrunk to its starting size.
+    EXPECT_TRUE(q.ui.Shape6.visible());
+    EXPECT_EQ(
+        QRectF(q.ui.Shape6.left(), q.ui.Shape6.top(), q.ui.Shape6.width(), q.ui.Shape6.height()),
+        drawn);
+
+    // A pointer move without Shift leaves it too; the next step's load hides it.
+    q.driver->moveTo(q.main, kOutside, 0);
+    EXPECT_TRUE(q.ui.Shape6.visible());
+    q.main.doNext();
+    EXPECT_EQ(q.step(), 2);
+    EXPECT_FALSE(q.ui.Shape6.visible());
 }
 
 TEST(SecondArea, APlainPressAdvancesUnlessMarkedAndAReleaseJumps)

@@ -225,6 +225,30 @@ TEST(Hover, InsideTheOpenHotspotNothingChangesOnTheNextTitleTheMenuCloses)
     EXPECT_EQ(q.step(), 1);
 }
 
+// The hover once closed only the first level: an open second level stayed floating over the
+// workspace after the pointer had gone on along the menu bar.
+TEST(Hover, AnotherTitleClosesTheSecondLevelWithTheFirst)
+{
+    MenuQuestion q({ menuStep(kNone, QStringLiteral("H051003000")), menuStep(kNone, kNone) });
+    q.picture(QStringLiteral("050077"), { 206, 300 });
+    q.picture(QStringLiteral("051077"), { 151, 100 });
+    q.picture(QStringLiteral("060088"), { 35, 20 }, Qt::cyan);
+    q.clickOn(q.ui.LblZHU[5]);
+    q.clickOn(q.ui.Lbl1J[10]);
+    ASSERT_TRUE(q.ui.Pic2J.visible());
+
+    // Back over the open title both levels stay; on the next title both close.
+    q.moveOnto(q.ui.LblZHU[5]);
+    EXPECT_TRUE(q.ui.Pic1J.visible());
+    EXPECT_TRUE(q.ui.Pic2J.visible());
+    q.moveOnto(q.ui.LblZHU[6]);
+    EXPECT_FALSE(q.ui.Pic1J.visible());
+    EXPECT_FALSE(q.ui.Pic2J.visible());
+    EXPECT_EQ(q.main.OpenHotspot, 0);
+    EXPECT_EQ(q.ui.ImgMenu.width(), 35 * 15); // 060088, the hover look
+    EXPECT_EQ(q.step(), 1);
+}
+
 TEST(Hover, EachHotspotShowsItsOwnHoverPictureInItsPanel)
 {
     struct Case {
