@@ -1,9 +1,12 @@
 // The sample module's validator on hint labels moved where the practice window would hide
-// them (under the chrome panels and the drop-downs, which it stacks over the label) and on
-// steps of a type that belongs to another editor.
+// them (under the chrome panels and the drop-downs, which it stacks over the label), where
+// they would hide what the step needs (its target, a field) or run past the window's edge,
+// and on steps of a type that belongs to another editor.
 
 #include "samplegen/chrome.h"
+#include "samplegen/drawing.h"
 #include "samplegen/module.h"
+#include "samplegen/questions.h"
 #include "samplegen/steprecord.h"
 
 #include "platform/text.h"
@@ -93,6 +96,60 @@ TEST(SampleValidator, RejectsAHintThatTheChromeOrAnOpenDropDownHides)
             EXPECT_EQ(verdict, "");
         else
             EXPECT_NE(verdict.find(c.fault), std::string::npos) << verdict;
+    }
+}
+
+// The labels the sample showed over what they explain: "输入 360 …" over the height field of the
+// image size dialog, hints over its unit fields, "输入 天空 并按回车键" over the 背景 layer's
+// name and flush with the window's right edge, where its last glyph was cut. Each place is
+// refused by name; a tab step's label is as wide as the tab prompt it shows first.
+TEST(SampleValidator, RejectsAHintOverWhatItsStepNeedsOrPastTheWindowsEdge)
+{
+    using samplegen::hintLabelSize;
+    const samplegen::DialogSpec& imageSize = samplegen::dialogSpec(QStringLiteral("dg0002"));
+    const QPoint dialog = imageSize.screenPos;
+    const QRect layerName = samplegen::editorLayout().layerName[1]; // 背景 under 图层 1
+    const int typedWidth = hintLabelSize(QStringLiteral("0024"), QStringLiteral("天空")).width();
+    const int tabHintWidth
+        = hintLabelSize(QStringLiteral("0001"), QStringLiteral("单击“确定”")).width();
+    const struct {
+        const char* what;
+        int unit, question, step; // unit from 0
+        const char* code;
+        QPoint place;
+        const char* fault;
+    } cases[] = {
+        // Unit 1 question 4: the width typed into 图像大小 (dg0002), confirmed by 确定.
+        { "over its target", 0, 4, 2, "0022", imageSize.screenRect("ok").topLeft(),
+            "the hint label runs into the target area" },
+        { "over the height field", 0, 4, 2, "0022", imageSize.screenRect("pxHeight").topLeft(),
+            "the hint label runs into the dialog field" },
+        { "over a unit field", 0, 4, 2, "0022", dialog + QPoint(172, 138),
+            "the hint label runs into the dialog field" },
+        // Unit 3 question 4: 图层 1 renamed in the layers panel.
+        { "over the 背景 layer's name", 2, 4, 2, "0024", layerName.topLeft() - QPoint(9, 0),
+            "the hint label runs into the layers panel's field" },
+        { "flush with the right edge", 2, 4, 2, "0024",
+            { samplegen::kWindowWidth - typedWidth, 329 },
+            "the hint label runs past the window's edge" },
+        { "past the right edge", 2, 4, 2, "0024", { samplegen::kWindowWidth - 20, 329 },
+            "the hint label runs past the window's edge" },
+        // Unit 1 question 18: 确定 counts once the seventh tab shows; the label first asks for
+        // it ("请选择第7个选项卡"), wider than the hint, so a place that holds only the hint
+        // leaves the prompt past the edge.
+        { "a tab prompt past the edge", 0, 18, 2, "0001",
+            { samplegen::hintRoom().right() + 1 - tabHintWidth, 120 },
+            "the hint label runs past the window's edge" },
+    };
+    ASSERT_EQ(validatorVerdict(sampleModule()), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string verdict
+            = validatorVerdict(withStep(c.unit, c.question, c.step, [&](auto& r) {
+                  ASSERT_EQ(r.get(samplegen::fields::ActionCode), QString::fromLatin1(c.code));
+                  r.hint(c.place, r.number(samplegen::fields::HintLine));
+              }));
+        EXPECT_NE(verdict.find(c.fault), std::string::npos) << verdict;
     }
 }
 

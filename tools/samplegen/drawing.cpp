@@ -588,10 +588,14 @@ const EditorLayout& editorLayout()
             l.layerThumb[i] = QRect(628, 231 + 26 * i, 28, 20);
             l.layerName[i] = QRect(662, 232 + 26 * i, 100, 18);
         }
+        l.blendMode = QRect(608, 188, 70, 17);
         l.opacityField = QRect(752, 188, 42, 17);
-        l.newGroupButton = QRect(728, 310, 18, 16);
-        l.newLayerButton = QRect(750, 310, 18, 16);
-        l.deleteLayerButton = QRect(772, 310, 18, 16);
+        l.fillField = QRect(752, 207, 42, 17);
+        for (int i = 0; i < 7; ++i)
+            l.footButton[i] = QRect(640 + i * 22, 310, 18, 16);
+        l.newGroupButton = l.footButton[4];
+        l.newLayerButton = l.footButton[5];
+        l.deleteLayerButton = l.footButton[6];
         return l;
     }();
     return layout;
@@ -722,7 +726,7 @@ QImage drawEditorScreen(const Scene& scene)
         Qt::AlignLeft | Qt::AlignVCenter, QColor(90, 90, 90));
     text(p, QRect(layers.left() + 78, layers.top(), 40, 17), "路径", 11,
         Qt::AlignLeft | Qt::AlignVCenter, QColor(90, 90, 90));
-    const QRect blend(layers.left() + 4, 188, 70, 17);
+    const QRect blend = L.blendMode;
     p.fillRect(blend, QColor(240, 240, 240));
     bevel(p, blend, false);
     text(p, blend.adjusted(4, 0, 0, 0), "正常", 11);
@@ -736,7 +740,7 @@ QImage drawEditorScreen(const Scene& scene)
     for (int i = 0; i < 4; ++i)
         p.drawRect(layers.left() + 40 + i * 16, 210, 10, 10);
     text(p, QRect(layers.left() + 110, 207, 40, 17), "填充:", 11);
-    const QRect fill(752, 207, 42, 17);
+    const QRect fill = L.fillField;
     p.fillRect(fill, Qt::white);
     bevel(p, fill, true);
     text(p, fill.adjusted(3, 0, 0, 0), "100%", 11);
@@ -795,7 +799,7 @@ QImage drawEditorScreen(const Scene& scene)
     // Panel foot buttons: link, style, mask, adjustment, group, new layer, delete.
     const char* foot[] = { "∞", "fx", "◘", "◐", "▭", "+", "⌫" };
     for (int i = 0; i < 7; ++i) {
-        const QRect r(640 + i * 22, 310, 18, 16);
+        const QRect r = L.footButton[i];
         p.fillRect(r, QColor(230, 230, 230));
         bevel(p, r, false);
         text(p, r, foot[i], 10, Qt::AlignCenter);
@@ -1333,18 +1337,20 @@ const DialogSpec& dialogSpec(const QString& name)
     throw std::runtime_error("no dialog " + name.toStdString());
 }
 
-std::vector<QRect> dialogButtons(const QString& picture)
+std::vector<DialogElement> dialogControls(const QString& picture)
 {
     QString name = picture;
     for (const TypedDialog& t : kTypedDialogs)
         if (picture == QString::fromUtf8(t.name))
             name = QString::fromUtf8(t.dialog);
-    std::vector<QRect> out;
+    using E = DialogElement;
+    std::vector<DialogElement> out;
     for (const auto& dialog : dialogSpecs())
         if (dialog.name == name)
             for (const DialogElement& e : dialog.elements)
-                if (e.kind == DialogElement::Button || e.kind == DialogElement::DefaultButton)
-                    out.push_back(e.rect);
+                if (e.kind == E::Button || e.kind == E::DefaultButton || e.kind == E::Field
+                    || e.kind == E::Combo)
+                    out.push_back(e);
     return out;
 }
 

@@ -77,7 +77,10 @@ struct EditorLayout {
     QRect layerEye[3];
     QRect layerName[3];
     QRect layerThumb[3];
+    QRect blendMode;
     QRect opacityField;
+    QRect fillField;
+    QRect footButton[7]; // of the layers panel: link, style, mask, adjustment, then these three
     QRect newGroupButton;
     QRect newLayerButton;
     QRect deleteLayerButton;
@@ -126,9 +129,10 @@ const DialogSpec& dialogSpec(const QString& name);
 // The picture of `dialog` after the typing step whose answer is `typed`.
 QString typedDialog(const QString& dialog, const QString& typed);
 QImage drawDialog(const DialogSpec& dialog);
-// The push buttons of the dialog drawn as `picture` (its typed variants too), in dialog
-// pixels; empty when the picture is no dialog.
-std::vector<QRect> dialogButtons(const QString& picture);
+// The push buttons (Button, DefaultButton) and the fields (Field, Combo) of the dialog drawn as
+// `picture` (its typed variants too), rectangles in dialog pixels; empty when the picture is no
+// dialog.
+std::vector<DialogElement> dialogControls(const QString& picture);
 
 // The knob of a dialog slider, a drag handle.
 QImage drawSliderKnob();

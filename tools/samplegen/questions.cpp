@@ -64,7 +64,26 @@ QSize hintLabelSize(const QString& code, const QString& hint)
         .size();
 }
 
-std::vector<QRect> dialogButtonsShown(const std::vector<StepRecord>& steps, size_t at)
+QSize hintLabelSize(const StepRecord& r, const QString& hint)
+{
+    const QSize size = hintLabelSize(r.get(fields::ActionCode), hint);
+    const auto tab = stepengine::TabStep::of(stepengine::StepRecord(r.text()));
+    if (!tab || !tab->clicksATab())
+        return size;
+    // The words both windows put in the label until the right tab shows.
+    const QString prompt = QStringLiteral("请选择第%1个选项卡").arg(tab->toClick);
+    return size.expandedTo(hintLabelRect(prompt, {}).size());
+}
+
+QRect hintRoom()
+{
+    // Flush with the window's edge the last glyph reads as cut off, and a face that draws a
+    // pixel wider than it measures would be.
+    constexpr int kMargin = 4;
+    return QRect(0, 0, kWindowWidth, kWindowHeight).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+std::vector<HintObstacle> dialogControlsShown(const std::vector<StepRecord>& steps, size_t at)
 {
     std::array<QString, kImageGroups.size()> names;
     std::array<QPoint, kImageGroups.size()> places;
@@ -80,15 +99,19 @@ std::vector<QRect> dialogButtonsShown(const std::vector<StepRecord>& steps, size
             if (name != kKeepPicture)
                 names[k] = name;
         }
-    std::vector<QRect> out;
+    std::vector<HintObstacle> out;
     for (size_t k = 0; k < kImageGroups.size(); ++k)
         if (shown[k] && !names[k].isEmpty())
-            for (const QRect& button : dialogButtons(names[k]))
-                out.push_back(button.translated(places[k]));
+            for (const DialogElement& e : dialogControls(names[k])) {
+                const bool button
+                    = e.kind == DialogElement::Button || e.kind == DialogElement::DefaultButton;
+                out.push_back(
+                    { e.rect.translated(places[k]), button ? "dialog button" : "dialog field" });
+            }
     return out;
 }
 
-std::vector<HintObstacle> hintObstacles(const StepRecord& r, const std::vector<QRect>& buttons)
+std::vector<HintObstacle> hintObstacles(const StepRecord& r, const std::vector<HintObstacle>& shown)
 {
     const auto area
         = [&](const Field& left, const Field& top, const Field& width, const Field& height) {
@@ -136,18 +159,25 @@ std::vector<HintObstacle> hintObstacles(const StepRecord& r, const std::vector<Q
                             r.number(fields::DragTargetY) / kTwipsPerPixel, 1095 / kTwipsPerPixel,
                             285 / kTwipsPerPixel),
             "back button" });
-    for (const QRect& button : buttons)
-        out.push_back({ button, "dialog button" });
+    // Every editor screen shows the layers panel; its fields are read and typed in, its foot
+    // buttons clicked.
+    const EditorLayout& L = editorLayout();
+    for (const QRect& f : { L.blendMode, L.opacityField, L.fillField, L.layerName[0],
+             L.layerName[1], L.layerName[2] })
+        out.push_back({ f, "layers panel's field" });
+    out.push_back({ L.footButton[0].united(L.footButton[6]), "layers panel's buttons" });
+    out.insert(out.end(), shown.begin(), shown.end());
     return out;
 }
 
-QString hintPlaceFault(const StepRecord& r, const QRect& label, const std::vector<QRect>& buttons)
+QString hintPlaceFault(
+    const StepRecord& r, const QRect& label, const std::vector<HintObstacle>& shown)
 {
-    if (!QRect(0, 0, kWindowWidth, kWindowHeight).contains(label))
-        return QStringLiteral("the window's edge");
-    for (const HintObstacle& o : hintObstacles(r, buttons))
+    if (!hintRoom().contains(label))
+        return QStringLiteral("runs past the window's edge");
+    for (const HintObstacle& o : hintObstacles(r, shown))
         if (o.rect.isValid() && label.intersects(o.rect))
-            return QString::fromLatin1(o.what);
+            return QStringLiteral("runs into the ") + QString::fromLatin1(o.what);
     return {};
 }
 
@@ -179,7 +209,7 @@ namespace {
                   { near.left() - size.width() - 8, near.top() } };
         for (const QPoint& at : others) {
             const QRect label(at, size);
-            if (!label.intersects(avoid) && QRect(0, 0, kWindowWidth, kWindowHeight).contains(label)
+            if (!label.intersects(avoid) && hintRoom().contains(label)
                 && !label.intersects(kQuestionPanelArea))
                 return at;
         }
@@ -412,7 +442,8 @@ namespace {
     // Moves a step's hint label, where the builder's first choice runs into something
     // (hintPlaceFault), to the nearest place clear of it: beside, under or over an obstacle, or
     // pulled inside the window.
-    void settleHint(StepRecord& s, const AnswerTable& answers, const std::vector<QRect>& buttons)
+    void settleHint(
+        StepRecord& s, const AnswerTable& answers, const std::vector<HintObstacle>& shown)
     {
         if (s.get(fields::HintPlace) == QString(10, u'0'))
             return;
@@ -420,13 +451,14 @@ namespace {
         const QString hint = answers.text(line);
         const QPoint wanted(s.number(fields::HintLeft) / kTwipsPerPixel,
             s.number(fields::HintTop) / kTwipsPerPixel);
-        const QSize size = hintLabelSize(s.get(fields::ActionCode), hint);
+        const QSize size = hintLabelSize(s, hint);
+        const QRect room = hintRoom();
         const auto inside = [&](QPoint at) {
-            return QPoint(std::clamp(at.x(), 0, kWindowWidth - size.width()),
-                std::clamp(at.y(), 0, kWindowHeight - size.height()));
+            return QPoint(std::clamp(at.x(), room.left(), room.right() + 1 - size.width()),
+                std::clamp(at.y(), room.top(), room.bottom() + 1 - size.height()));
         };
         std::vector<QPoint> candidates { inside(wanted) };
-        for (const HintObstacle& o : hintObstacles(s, buttons)) {
+        for (const HintObstacle& o : hintObstacles(s, shown)) {
             const QRect& r = o.rect;
             for (const QPoint at : { QPoint(wanted.x(), r.bottom() + 4),
                      QPoint(wanted.x(), r.top() - size.height() - 4),
@@ -435,19 +467,20 @@ namespace {
                 candidates.push_back(inside(at));
         }
         // Each candidate may meet a second obstacle; shifting it once more past that one
-        // finds the places between two of them (under the options bar, left of a dialog).
+        // finds the places between two of them (under the options bar, either side of a dialog).
         for (size_t i = 0, n = candidates.size(); i < n; ++i)
-            for (const HintObstacle& o : hintObstacles(s, buttons)) {
+            for (const HintObstacle& o : hintObstacles(s, shown)) {
                 const QRect& r = o.rect;
                 if (!QRect(candidates[i], size).intersects(r))
                     continue;
                 candidates.push_back(inside({ candidates[i].x(), r.bottom() + 4 }));
                 candidates.push_back(inside({ candidates[i].x(), r.top() - size.height() - 4 }));
                 candidates.push_back(inside({ r.left() - size.width() - 4, candidates[i].y() }));
+                candidates.push_back(inside({ r.right() + 4, candidates[i].y() }));
             }
         const QPoint* best = nullptr;
         for (const QPoint& at : candidates)
-            if (hintPlaceFault(s, QRect(at, size), buttons).isEmpty()
+            if (hintPlaceFault(s, QRect(at, size), shown).isEmpty()
                 && (!best || (at - wanted).manhattanLength() < (*best - wanted).manhattanLength()))
                 best = &at;
         if (!best)
@@ -1071,7 +1104,7 @@ std::vector<Unit> buildUnits(AnswerTable& answers)
     for (Unit& u : units)
         for (Question& q : u.questions)
             for (size_t i = 0; i < q.steps.size(); ++i)
-                settleHint(q.steps[i], answers, dialogButtonsShown(q.steps, i));
+                settleHint(q.steps[i], answers, dialogControlsShown(q.steps, i));
     return units;
 }
 

@@ -98,7 +98,7 @@ namespace {
         int stepCount;
         int step; // this step's number, from 1
         const QStringList& menuFile;
-        std::vector<QRect> dialogButtons; // of the dialogs on screen at this step
+        std::vector<HintObstacle> dialogControls; // of the dialogs on screen at this step
 
         bool hasData(const QString& name) const
         {
@@ -781,15 +781,15 @@ namespace {
             checkNumber(c, r, fields::HintTop, kWindowHeight * kTwipsPerPixel);
             checkLine(c, r, fields::HintLine, false);
             checkHintWords(c, r);
-            // A hint over an area the step needs would take the clicks meant for it; one under
-            // a chrome panel, an open drop-down or the question panel, or past the window's
-            // edge, goes unread. The label is as large as the larger of the practice window's
-            // and the demonstration's prompts.
+            // A hint over an area the step needs would take the clicks meant for it, one over a
+            // field hides what the learner reads or types; one under a chrome panel, an open
+            // drop-down or the question panel, or past the window's edge, goes unread. The
+            // label is as large as the largest caption either window gives it.
             const QRect label(QPoint(r.number(fields::HintLeft) / kTwipsPerPixel,
                                   r.number(fields::HintTop) / kTwipsPerPixel),
-                hintLabelSize(code, c.answers.value(r.number(fields::HintLine) - 1)));
-            if (const QString fault = hintPlaceFault(r, label, c.dialogButtons); !fault.isEmpty())
-                fail(c.where, "the hint label runs into the " + fault);
+                hintLabelSize(r, c.answers.value(r.number(fields::HintLine) - 1)));
+            if (const QString fault = hintPlaceFault(r, label, c.dialogControls); !fault.isEmpty())
+                fail(c.where, "the hint label " + fault);
         }
         const QString dragY = r.get(fields::DragTargetY);
         if (dragY[0] == u'A') {
@@ -906,7 +906,7 @@ void validateModule(const ModuleFiles& m)
                         .arg(first + s + 1)
                         .arg(q + 1)
                         .arg(s + 1),
-                    count, s + 1, menuFile, dialogButtonsShown(records, s) };
+                    count, s + 1, menuFile, dialogControlsShown(records, s) };
                 checkStep(c, records[s], s == count - 1);
             }
             first += count;
