@@ -147,6 +147,11 @@ void layOutTabRows(plat::ControlArray<plat::Label>& tabs, const StepFields& f, d
     }
 }
 
+QString tabPromptCaption(int tab)
+{
+    return QStringLiteral("请选择第") + QString::number(tab) + QStringLiteral("个选项卡");
+}
+
 void StepEngine::tabStripStage()
 {
     const shell::AppState& st = sys_.state;
@@ -162,8 +167,7 @@ void StepEngine::tabStripStage()
             c.Shape4->setVisible(false);
         f.TabToClick = tab->toClick;
         f.TabHostImage = tab->hostImage;
-        c.LHelp->setCaption(QStringLiteral("请选择第") + QString::number(f.TabToClick)
-            + QStringLiteral("个选项卡"));
+        c.LHelp->setCaption(tabPromptCaption(f.TabToClick));
         if (const QString known = tabStripSpec(tab->dialog); !known.isEmpty())
             f.TabSpec = known; // an unknown letter keeps the dialog of the last tab step
         const QString& s = f.TabSpec;

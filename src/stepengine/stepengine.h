@@ -220,6 +220,8 @@ plat::Status setPictureOf(plat::Container& c, const QString& path);
 // joined by "或  ", inside the prompt of the step type as the practice window or the
 // demonstration words it. The hint as it stands for any other code.
 QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration);
+// The hint label's caption of a tab step until the right tab shows: "请选择第N个选项卡".
+QString tabPromptCaption(int tab);
 
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.

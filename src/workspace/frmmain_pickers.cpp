@@ -131,8 +131,7 @@ void FrmMain::LblXXK_Click(int index)
         area.setHeight(fields.TargetHeight * st.ScaleY);
         area.setWidth(fields.TargetWidth * st.ScaleX);
     } else {
-        ui.LHelp.setCaption(
-            QStringLiteral("请选择第") + QString::number(TabToClick) + QStringLiteral("个选项卡"));
+        ui.LHelp.setCaption(stepengine::tabPromptCaption(TabToClick));
         area.setHeight(1);
         area.setWidth(1);
         framed = &ui.LblXXK[TabToClick];

@@ -71,8 +71,7 @@ QSize hintLabelSize(const StepRecord& r, const QString& hint)
     if (!tab || !tab->clicksATab())
         return size;
     // The words both windows put in the label until the right tab shows.
-    const QString prompt = QStringLiteral("请选择第%1个选项卡").arg(tab->toClick);
-    return size.expandedTo(hintLabelRect(prompt, {}).size());
+    return size.expandedTo(hintLabelRect(stepengine::tabPromptCaption(tab->toClick), {}).size());
 }
 
 QRect hintRoom()
