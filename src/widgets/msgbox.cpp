@@ -65,10 +65,17 @@ void FrmMTMSGBOX::Form_Load()
     for (int i = 0; i <= 3; ++i)
         ui.LblClick[i].Click = [this, i] {
             if (i == 1)
-                sys_.state.MsgResult = 1;
+                confirmed_ = true;
             unload();
         };
     makeDragStrip(ui.lblMove);
+}
+
+bool FrmMTMSGBOX::showModal()
+{
+    confirmed_ = false;
+    show(true);
+    return confirmed_;
 }
 
 bool ask(shell::System& sys, const QString& title, const QString& prompt, int icon)
@@ -76,14 +83,12 @@ bool ask(shell::System& sys, const QString& title, const QString& prompt, int ic
     auto& box = sys.form<FrmMTMSGBOX>();
     // A box left loaded (hidden by an ended modal loop) would carry its old texts over.
     box.unload();
-    sys.state.MsgResult = 0;
     box.ui().LblTitle.setCaption(title);
     if (icon == kMsgIconQuestion || icon == kMsgIconEmpty)
         sys.logSkinFailure(box.ui().Image1.setPicture(
             sys.skinFile(QStringLiteral("l2007") + QString::number(icon))));
     box.ui().LblPrompt.setCaption(prompt);
-    box.show(true);
-    return sys.state.MsgResult == 1;
+    return box.showModal();
 }
 
 } // namespace widgets
