@@ -40,8 +40,7 @@ void FrmMTMSGBOX::Form_Load()
     // A missing skin picture leaves its element empty; the box works all the same.
     setBorderless(true);
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——") + st.ModuleName
-        + QStringLiteral("模块"));
+    setCaption(st.AppTitle);
     move(left(), top(), 5550 * sx, 3750 * sy);
     sys_.logSkinFailure(setPicture(sys_.skinFile(QStringLiteral("l20069"))));
     ui.ImgLogo1.move(120 * sx, 90 * sy);
