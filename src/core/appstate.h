@@ -64,8 +64,7 @@ struct AppState {
     QString BankVersion; // 12-digit stamp YYYYMMDDHHMM
     QString OsVersion; // "major.minor" or "Unknown"
 
-    // Dialog answers and what the dialogs read of other windows.
-    int MsgResult = 0; // answer of FrmMTMSGBOX: the caller sets 0, confirm sets 1
+    // What the dialogs read of other windows.
     // Set by the home screen before it opens the updater window, so that the window shows itself.
     int16_t UpdaterVisible = 0;
     // The home window's LblInfo(0) caption (its question-bank version text), which the about

@@ -62,8 +62,7 @@ void FrmChengji::Form_Load()
     sys_.exerciseWindows().closeExercise();
 
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——") + st.ModuleName
-        + QStringLiteral("模块"));
+    setCaption(st.AppTitle);
     setBackColor(kSheetBack);
     // Maximised: the window's size is the screen's, so the sheet centres on the screen.
     move(0, 0, sys_.screenWidthTwips(), sys_.screenHeightTwips());

@@ -52,9 +52,7 @@ void FrmCZTS::Form_Load()
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.AppTitle.isEmpty() ? st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——")
-                + st.ModuleName + QStringLiteral("模块")
-                                     : st.AppTitle);
+    setCaption(st.AppTitle);
     setTopMost(true);
     setWidth(4815 * sx);
     setHeight(5130 * sy);

@@ -118,8 +118,7 @@ void FrmIME::Form_Load()
     auto skin = [this](const char* name) { return sys_.skinFile(QLatin1String(name)); };
 
     sys_.logSkinFailure(setIcon(skin("l62011")));
-    setCaption(st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——") + st.ModuleName
-        + QStringLiteral("模块"));
+    setCaption(st.AppTitle);
     setWidth(6300 * sx);
     setHeight(4200 * sy);
     sys_.logSkinFailure(setPicture(skin("l20070")));

@@ -18,10 +18,6 @@ namespace {
     constexpr uint32_t kWhite = 0xFFFFFF;
     constexpr uint32_t kBlack = 0x000000;
 
-    // Design size of the unfolded panel.
-    constexpr double kPanelWidth = 4980;
-    constexpr double kPanelHeight = 3630;
-
     // The function buttons by their command: design Left and Width; the lower row's Top.
     struct ButtonPlace {
         double left, width;
@@ -380,6 +376,20 @@ void FrmTm::showClock(int minutesLeft)
 }
 
 void FrmTm::stopCountdown() { ui().TimeKS.setEnabled(false); }
+
+void FrmTm::showQuestionSoon() { ui().TimerREDO.setEnabled(true); }
+
+void FrmTm::showButtonSetSoon() { ui().TimKsModel.setEnabled(true); }
+
+void FrmTm::stopTimers()
+{
+    auto& ui = this->ui();
+    ui.TimeKS.setEnabled(false);
+    ui.TimStartYS.setEnabled(false);
+    ui.TimerREDO.setEnabled(false);
+}
+
+QString FrmTm::questionText() { return ui().RtbTM.text().trimmed(); }
 
 void FrmTm::showPaperReview(int count)
 {

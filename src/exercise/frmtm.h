@@ -23,6 +23,11 @@ class System;
 
 namespace exercise {
 
+// Design size of the unfolded panel in twips, before the display scale: the panel is laid out at
+// it and unfolds back to it.
+inline constexpr double kPanelWidth = 4980;
+inline constexpr double kPanelHeight = 3630;
+
 // Controls in the order they are built: a later sibling stands above an earlier one (the
 // window's stacking puts the minimised strip on top of everything, the two page frames above
 // the body, the picture button above the text box).
@@ -118,6 +123,16 @@ public:
     void stopCountdown();
     // A review of a paper's questions: no unit in the title bar, buttons only up to `count`.
     void showPaperReview(int count);
+
+    // What the owner of the exercise windows asks of the panel.
+    void showQuestionSoon(); // the current question shown afresh on the next tick (TimerREDO)
+    void showButtonSetSoon(); // the mode's button set laid out on the next tick (TimKsModel)
+    // The countdown, the demonstration's start and a pending question display stop: the
+    // exercise is ending and none of them may act on it any more.
+    void stopTimers();
+    void fold(); // the panel shrunk to its strip, the strip shown
+    void unfold(); // the panel at its full size, the strip hidden
+    QString questionText(); // the question as the panel shows it
 
     // Window handling.
     void LblZXH_Click(); // folds the panel to its strip at the simulated window's bottom-left

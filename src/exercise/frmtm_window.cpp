@@ -81,6 +81,22 @@ void FrmTm::restoreMain() { sys_.exerciseWindows().restoreSimulatedWindow(); }
 
 void FrmTm::LblZXH_Click() { sys_.exerciseWindows().foldPanel(); }
 
+void FrmTm::fold()
+{
+    auto& ui = this->ui();
+    setWidth(ui.FrmZXH.width());
+    setHeight(ui.FrmZXH.height());
+    ui.FrmZXH.setVisible(true);
+}
+
+void FrmTm::unfold()
+{
+    const shell::AppState& st = sys_.state;
+    setWidth(kPanelWidth * st.ScaleX);
+    setHeight(kPanelHeight * st.ScaleY);
+    ui().FrmZXH.setVisible(false);
+}
+
 void FrmTm::Command2_Click() { sys_.exerciseWindows().unfoldPanel(); }
 
 void FrmTm::Image2_Click()

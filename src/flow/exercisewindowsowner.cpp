@@ -26,9 +26,9 @@ void ExerciseWindowsOwner::openExercise(bool newSet)
 {
     auto& tm = sys_.form<exercise::FrmTm>();
     sys_.state.PanelCanClose = 0;
-    tm.ui().TimerREDO.setEnabled(true);
+    tm.showQuestionSoon();
     if (newSet)
-        tm.ui().TimKsModel.setEnabled(true);
+        tm.showButtonSetSoon();
     // The simulated window first: the learner's keys go to it, and the panel takes none.
     sys_.form<workspace::FrmMain>().show();
     tm.show();
@@ -54,11 +54,8 @@ void ExerciseWindowsOwner::leaveExercise()
 void ExerciseWindowsOwner::endExercise()
 {
     auto& tm = sys_.form<exercise::FrmTm>();
-    if (tm.isLoaded()) {
-        tm.ui().TimeKS.setEnabled(false);
-        tm.ui().TimStartYS.setEnabled(false);
-        tm.ui().TimerREDO.setEnabled(false);
-    }
+    if (tm.isLoaded())
+        tm.stopTimers();
     sys_.state.PanelCanClose = -1;
     sys_.form<workspace::FrmMain>().unload();
     tm.unload();
@@ -101,23 +98,16 @@ void ExerciseWindowsOwner::foldPanel()
 {
     auto& tm = sys_.form<exercise::FrmTm>();
     auto& main = sys_.form<workspace::FrmMain>();
-    auto& ui = tm.ui();
-    tm.setWidth(ui.FrmZXH.width());
-    tm.setHeight(ui.FrmZXH.height());
+    tm.fold();
     tm.setLeft(main.left());
     tm.setTop(main.top() + main.height() - tm.height());
-    ui.FrmZXH.setVisible(true);
 }
 
 void ExerciseWindowsOwner::unfoldPanel()
 {
-    const shell::AppState& st = sys_.state;
     restoreSimulatedWindow();
-    auto& tm = sys_.form<exercise::FrmTm>();
-    tm.setWidth(4980 * st.ScaleX);
-    tm.setHeight(3630 * st.ScaleY);
+    sys_.form<exercise::FrmTm>().unfold();
     dockPanel();
-    tm.ui().FrmZXH.setVisible(false);
 }
 
 void ExerciseWindowsOwner::panelOnTop() { stepengine::putTopMost(sys_.form<exercise::FrmTm>()); }
@@ -169,7 +159,7 @@ void ExerciseWindowsOwner::startDemonstration()
 void ExerciseWindowsOwner::endDemonstration()
 {
     auto& tm = sys_.form<exercise::FrmTm>();
-    tm.ui().TimerREDO.setEnabled(true);
+    tm.showQuestionSoon();
     // The simulated window first, as an exercise opens: the learner's next key belongs to it,
     // and the panel, shown above it, takes no keyboard.
     sys_.form<workspace::FrmMain>().show();
@@ -194,10 +184,7 @@ void ExerciseWindowsOwner::reviewPaper(int count)
 
 // What one window shows of another's ---------------------------------------------------------
 
-QString ExerciseWindowsOwner::questionText()
-{
-    return sys_.form<exercise::FrmTm>().ui().RtbTM.text().trimmed();
-}
+QString ExerciseWindowsOwner::questionText() { return sys_.form<exercise::FrmTm>().questionText(); }
 
 void ExerciseWindowsOwner::loadQuestion() { sys_.form<workspace::FrmMain>().loadQuestion(); }
 

@@ -52,8 +52,7 @@ void FrmAbout::Form_Load()
     // Every step that fails (a missing picture) is skipped; its control stays empty.
     setBorderless(true);
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——") + st.ModuleName
-        + QStringLiteral("模块"));
+    setCaption(st.AppTitle);
     move(left(), top(), 6300 * sx, 4200 * sy);
     sys_.logSkinFailure(setPicture(sys_.skinFile(QStringLiteral("l20070"))));
     setTopMost(true);

@@ -40,8 +40,7 @@ void FrmMTMSGBOX::Form_Load()
     // A missing skin picture leaves its element empty; the box works all the same.
     setBorderless(true);
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.ProductInfo[0] + st.ProductInfo[9] + QStringLiteral("——") + st.ModuleName
-        + QStringLiteral("模块"));
+    setCaption(st.AppTitle);
     move(left(), top(), 5550 * sx, 3750 * sy);
     sys_.logSkinFailure(setPicture(sys_.skinFile(QStringLiteral("l20069"))));
     ui.ImgLogo1.move(120 * sx, 90 * sy);
@@ -65,10 +64,17 @@ void FrmMTMSGBOX::Form_Load()
     for (int i = 0; i <= 3; ++i)
         ui.LblClick[i].Click = [this, i] {
             if (i == 1)
-                sys_.state.MsgResult = 1;
+                confirmed_ = true;
             unload();
         };
     makeDragStrip(ui.lblMove);
+}
+
+bool FrmMTMSGBOX::showModal()
+{
+    confirmed_ = false;
+    show(true);
+    return confirmed_;
 }
 
 bool ask(shell::System& sys, const QString& title, const QString& prompt, int icon)
@@ -76,14 +82,12 @@ bool ask(shell::System& sys, const QString& title, const QString& prompt, int ic
     auto& box = sys.form<FrmMTMSGBOX>();
     // A box left loaded (hidden by an ended modal loop) would carry its old texts over.
     box.unload();
-    sys.state.MsgResult = 0;
     box.ui().LblTitle.setCaption(title);
     if (icon == kMsgIconQuestion || icon == kMsgIconEmpty)
         sys.logSkinFailure(box.ui().Image1.setPicture(
             sys.skinFile(QStringLiteral("l2007") + QString::number(icon))));
     box.ui().LblPrompt.setCaption(prompt);
-    box.show(true);
-    return sys.state.MsgResult == 1;
+    return box.showModal();
 }
 
 } // namespace widgets

@@ -1,8 +1,8 @@
 #pragma once
 
-// The skinned modal question and notice box. A caller sets MsgResult to 0, fills in the title,
-// the icon and the prompt, shows the box modally and afterwards reads MsgResult: 1 when the
-// confirm button closed it. Each use loads the box afresh.
+// The skinned modal question and notice box. A caller fills in the title, the icon and the
+// prompt and shows the box modally; the showing returns whether the confirm button closed it.
+// Each use loads the box afresh.
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -31,11 +31,16 @@ class FrmMTMSGBOX : public plat::FormWith<FrmMTMSGBOXUi> {
 public:
     explicit FrmMTMSGBOX(shell::System& sys);
 
+    // Shows the box modally and waits: true when the confirm button closed it, false for the
+    // other buttons and a close request.
+    bool showModal();
+
 protected:
     void Form_Load() override;
 
 private:
     shell::System& sys_;
+    bool confirmed_ = false; // this showing's answer
 };
 
 // The icons callers give the box: a question (or the notice that a paper had no wrong

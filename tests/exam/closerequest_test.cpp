@@ -205,7 +205,7 @@ const CloseCase kCases[] = {
         },
         [](ExamApp& a) {
             EXPECT_FALSE(a.sys->form<widgets::FrmMTMSGBOX>().isLoaded());
-            EXPECT_EQ(a.st().MsgResult, 0);
+            EXPECT_FALSE(a.sys->ended()); // the exit question was not confirmed
             EXPECT_TRUE(home(a).visible());
         } },
     { "about box",

@@ -1,15 +1,20 @@
 // Start-up: the second-instance refusal, the splash laid out at two display scales, and the
 // hand-over to the home window.
 
+#include "exam/frmchengji.h"
+#include "exercise/frmczts.h"
+#include "exercise/frmime.h"
 #include "home/frmfengmian.h"
 #include "platform/decodeahead.h"
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "records/operation.h"
+#include "shell/aboutbox.h"
 #include "shell/frmstart.h"
 #include "support/driven.h"
 #include "support/numericencoding.h"
 #include "support/testsupport.h"
+#include "widgets/msgbox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -170,6 +175,36 @@ TEST_F(FrmStartTest, FirstTickHandsOverToTheHomeWindowOnce)
     EXPECT_EQ(sys->state.LogPath, logPath);
     testsupport::HeadlessDriver::saveRendering(
         home, testsupport::outputDir() + "/home-minimal.png");
+}
+
+// The dialogs and the score sheet are captioned with the application title as the start-up read
+// it from the module's files: ver.txt gives entry 9 and the module name, the vendor file entry 0.
+TEST_F(FrmStartTest, WindowsCaptionedWithTheApplicationTitleShowTheTitleReadAtStart)
+{
+    start();
+    sys->form<FrmStart>().show();
+    driver->advance(100);
+    ASSERT_TRUE(sys->form<home::FrmFengmian>().visible());
+    const QString title = QStringLiteral("全国专业技术人员计算机应用能力考试第5单元——图像处理模块");
+    struct Window {
+        const char* name;
+        plat::Form& (*form)(System&);
+    };
+    const Window windows[] = {
+        { "score sheet", [](System& s) -> plat::Form& { return s.form<exam::FrmChengji>(); } },
+        { "input-method option",
+            [](System& s) -> plat::Form& { return s.form<exercise::FrmIME>(); } },
+        { "view-answer notice",
+            [](System& s) -> plat::Form& { return s.form<exercise::FrmCZTS>(); } },
+        { "about box", [](System& s) -> plat::Form& { return s.form<FrmAbout>(); } },
+        { "message box", [](System& s) -> plat::Form& { return s.form<widgets::FrmMTMSGBOX>(); } },
+    };
+    for (const Window& w : windows) {
+        plat::Form& f = w.form(*sys);
+        f.load();
+        EXPECT_EQ(f.caption(), title) << w.name;
+        f.unload();
+    }
 }
 
 // What the home window's first reads meet reaches the run log: a damaged unit progress file is

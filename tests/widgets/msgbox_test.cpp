@@ -66,13 +66,13 @@ TEST_F(MsgBoxTest, OnlyTheConfirmButtonConfirms)
         int button;
         bool confirmed;
     };
-    for (const Case c : { Case { 1, true }, Case { 0, false }, Case { 3, false } }) {
-        app.sys->state.MsgResult = 7;
+    // Each refusal follows a confirmation: an answer kept from the use before would show.
+    for (const Case c :
+        { Case { 1, true }, Case { 0, false }, Case { 1, true }, Case { 3, false } }) {
         answerWith(c.button);
         EXPECT_EQ(widgets::ask(*app.sys, "退出", "确定要退出吗？", widgets::kMsgIconQuestion),
             c.confirmed)
             << c.button;
-        EXPECT_EQ(app.sys->state.MsgResult, c.confirmed ? 1 : 0) << c.button;
         EXPECT_FALSE(box().isLoaded()) << c.button;
     }
     EXPECT_EQ(app.driver->unansweredModals(), 0);
