@@ -57,8 +57,8 @@ CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft);
 
 // ---- hand-in -------------------------------------------------------------------------------
 
-// A question is still open when it was never shown (an even state) or is flagged (3 or 7).
-bool questionOpen(int16_t state);
+// A question is still open when it was never shown or is flagged.
+bool questionOpen(shell::QuestionFlags state);
 // The first hand-in dialog's text: a warning line when any of the 40 questions is open.
 QString handInPrompt(const shell::PerQuestion<int16_t>& states);
 inline const QString kFinalHandInPrompt

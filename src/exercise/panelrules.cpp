@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/exercisemodes.h"
+#include "core/questionflags.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -60,15 +61,6 @@ std::optional<QString> panelTitle(const TitleInput& in)
     return std::nullopt; // unreachable: every mode has its title
 }
 
-bool isFlagged(int state) { return state == 2 || state == 3 || state == 6 || state == 7; }
-
-int withFlag(int state)
-{
-    return state == 0 || state == 1 || state == 4 || state == 5 ? state + 2 : state;
-}
-
-int withoutFlag(int state) { return isFlagged(state) ? state - 2 : state; }
-
 int lastNumberPage(int questionCount)
 {
     const int last
@@ -85,9 +77,10 @@ bool pagingShown(int questionCount) { return questionCount > kNumbersPerPage; }
 
 QString numberFace(int state)
 {
-    if (isFlagged(state))
+    const shell::QuestionFlags flags(static_cast<int16_t>(state));
+    if (flags.flagged())
         return QStringLiteral("l01032");
-    return (state & 1) != 0 ? QStringLiteral("l01031") : QStringLiteral("l01030");
+    return flags.visited() ? QStringLiteral("l01031") : QStringLiteral("l01030");
 }
 
 QString clockCaption(int minutesLeft)

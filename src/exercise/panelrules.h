@@ -1,8 +1,8 @@
 #pragma once
 
-// The question panel's rules, free of windows: the title by study mode, the flag pair, the
-// question-number pages and their faces, the examination clock, the reading of a question line
-// and the binding of the input-method menu to the keyboard layouts.
+// The question panel's rules, free of windows: the title by study mode, the question-number
+// pages and their faces, the examination clock, the reading of a question line and the binding
+// of the input-method menu to the keyboard layouts.
 
 #include "platform/menu.h"
 #include "platform/services.h"
@@ -33,13 +33,6 @@ QString titleCode(const QString& questionId);
 // title is then left as it was).
 std::optional<QString> panelTitle(const TitleInput& in);
 
-// The flag pair: a question is flagged in the states 2, 3, 6 and 7.
-bool isFlagged(int state);
-// The state after the flag or unflag command: the flag is added only when absent and removed
-// only when present.
-int withFlag(int state);
-int withoutFlag(int state);
-
 // Question-number pages of 40 numbers.
 inline constexpr int kNumbersPerPage = 40;
 // The last page, from 0; never below 0, so an empty exercise has the one (empty) page 0.
@@ -48,7 +41,8 @@ int lastNumberPage(int questionCount);
 int numbersOnPage(int questionCount, int page);
 // Whether the paging buttons show: only when there is more than one page.
 bool pagingShown(int questionCount);
-// The face of a number button by its question's state: not yet shown, visited, flagged.
+// The face of a number button by its question's state (a QuestionState sum): not yet shown,
+// visited, flagged.
 QString numberFace(int state);
 
 // The examination clock: the minutes left as the panel writes them ("剩余" & minutes & "分钟"),

@@ -70,7 +70,7 @@ namespace {
     bool anyDone(const Exercise& exercise)
     {
         for (int i = 1; i <= exercise.QuestionCount; ++i)
-            if (isDone(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).done())
                 return true;
         return false;
     }
@@ -108,7 +108,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int i = 1; i <= exercise.QuestionCount; ++i) {
-            if (!isFlagged(exercise.QuestionState(i)))
+            if (!exercise.questionFlags(i).flagged())
                 continue;
             if (const auto id = idOfQuestion(exercise, i, files.list, site))
                 appendNew(list, *id, files.list, site);
@@ -124,7 +124,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int i = 1; i <= exercise.QuestionCount; ++i) {
-            if (isFlagged(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).flagged())
                 continue;
             const std::optional<QString> id = idText(exercise.QuestionIds(i));
             if (!id)
@@ -150,7 +150,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int k = 1; k <= exercise.QuestionCount; ++k) {
-            if (!isDone(exercise.QuestionState(k)))
+            if (!exercise.questionFlags(k).done())
                 continue;
             const std::optional<QString> id = idText(exercise.QuestionIds(k));
             for (int i = 0; id && i < list.count(); ++i)
@@ -192,7 +192,7 @@ namespace {
     {
         QStringList ids;
         for (int i = 1; i <= 40; ++i) {
-            if (isDone(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).done())
                 continue;
             const QString chunk = plat::mid(paperLine, 4 * i - 3, 4);
             if (chunk.isEmpty())
@@ -395,7 +395,7 @@ bool narrowPaperWrong(
     const QStringList& ids = parsed.ids;
     QStringList kept;
     for (int i = 1; i <= ids.size(); ++i)
-        if (!isDone(exercise.QuestionState(i)))
+        if (!exercise.questionFlags(i).done())
             kept.append(ids.at(i - 1));
     return io::write(file, { kept.join(QString()) }, site);
 }
@@ -583,7 +583,7 @@ bool recordUnitPractice(
     return updateUnitProgress(dir, exercise, exercise.SetNo, unitCount, site, [&](QString& line) {
         line.clear();
         for (int i = 1; i <= exercise.QuestionCount; ++i)
-            line.append(isDone(exercise.QuestionState(i)) ? u'T' : u'F');
+            line.append(exercise.questionFlags(i).done() ? u'T' : u'F');
     });
 }
 
@@ -593,7 +593,7 @@ bool recordUnlearnedDone(
     return updateUnitProgress(
         dir, exercise, exercise.RecordNo, unitCount, site, [&](QString& line) {
             for (int i = 1; i <= exercise.QuestionCount; ++i) {
-                if (!isDone(exercise.QuestionState(i)))
+                if (!exercise.questionFlags(i).done())
                     continue;
                 const auto id = idOfQuestion(exercise, i, UnitProgressFile(dir), site);
                 const int qq = id ? id->right(2).toInt() : 0;

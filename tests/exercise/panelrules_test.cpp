@@ -1,6 +1,5 @@
-// The panel's rules: the title by study mode, the flag pair, the number pages and their faces,
-// the examination clock, the reading of a question line and the input-method menu's binding to
-// the layouts.
+// The panel's rules: the title by study mode, the number pages and their faces, the examination
+// clock, the reading of a question line and the input-method menu's binding to the layouts.
 
 #include "exercise/panelrules.h"
 
@@ -53,31 +52,6 @@ TEST(PanelTitle, CodeIsTheIdPlusOneHundredInFourDigits)
     EXPECT_EQ(titleCode(QStringLiteral("1840")), QStringLiteral("1940"));
     EXPECT_EQ(titleCode(QString()), QStringLiteral("0100")); // no id reads as 0
     EXPECT_EQ(titleCode(QStringLiteral("9950")), QStringLiteral("0050")); // the last four kept
-}
-
-TEST(FlagPair, FlagAndUnflagByState)
-{
-    struct Case {
-        int state;
-        bool flagged;
-        int afterFlag, afterUnflag;
-    };
-    const Case cases[] = {
-        { 0, false, 2, 0 },
-        { 1, false, 3, 1 },
-        { 2, true, 2, 0 },
-        { 3, true, 3, 1 },
-        { 4, false, 6, 4 },
-        { 5, false, 7, 5 },
-        { 6, true, 6, 4 },
-        { 7, true, 7, 5 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.state);
-        EXPECT_EQ(isFlagged(c.state), c.flagged);
-        EXPECT_EQ(withFlag(c.state), c.afterFlag);
-        EXPECT_EQ(withoutFlag(c.state), c.afterUnflag);
-    }
 }
 
 TEST(NumberPages, LastPageNumbersPerPageAndPaging)
