@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "records/idlist.h"
 #include "records/learnerrecords.h"
+#include "stepengine/questionline.h"
 
 #include <cmath>
 
@@ -113,12 +114,6 @@ QString scoreCaption(int16_t studyMode, int16_t setNo, double score)
         + records::scoreText(score) + QStringLiteral("分");
 }
 
-QString questionText(const QString& line)
-{
-    const QString text = plat::mid(line, 7);
-    if (text.startsWith(QStringLiteral("picture")))
-        return plat::mid(line, 20);
-    return text;
-}
+QString questionText(const QString& line) { return stepengine::readQuestionLine(line, false).text; }
 
 } // namespace exam

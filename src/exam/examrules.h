@@ -83,8 +83,8 @@ bool isPaperLine(const QString& line);
 // paper.
 QString scoreCaption(int16_t studyMode, int16_t setNo, double score);
 
-// A question's display text from its line of a question file: from character 7, or from
-// character 20 when that text begins with "picture".
+// A question's text as the score sheet lists it: the question line read without line breaks
+// (`stepengine::readQuestionLine`).
 QString questionText(const QString& line);
 
 } // namespace exam

@@ -6,6 +6,7 @@
 
 #include "platform/menu.h"
 #include "platform/services.h"
+#include "stepengine/questionline.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,18 +52,9 @@ QString numberFace(int state);
 QString clockCaption(int minutesLeft);
 double clockBarWidth(int minutesLeft, double trackWidth);
 
-// One line of the question file, read for the panel.
-struct QuestionText {
-    QString text; // what the text box shows
-    QString picture; // a picture question's six-character picture name; empty otherwise
-    bool pictureQuestion = false;
-    bool badPicture = false; // the name is not a plain file name: no picture is loaded
-};
-// Reads a question line: the text from character 7; "|" becomes a line break when
-// `lineBreaks` (the panel) and stays as it is otherwise (the demonstration's note). A line whose
-// text begins "picture" names its picture in the next six characters and its text follows
-// them, where a "|" always stays as it is.
-QuestionText readQuestionLine(const QString& line, bool lineBreaks);
+// The panel reads its question lines by the one reader of the question file.
+using stepengine::QuestionText;
+using stepengine::readQuestionLine;
 
 // The input-method menu: the English item and the items 中文1 to 中文10, each bound to the
 // layout its caption names.
