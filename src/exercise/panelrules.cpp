@@ -4,6 +4,7 @@
 #include "core/exercisemodes.h"
 #include "core/questionflags.h"
 #include "platform/text.h"
+#include "records/homefiles.h"
 
 #include <algorithm>
 
@@ -43,9 +44,9 @@ std::optional<QString> panelTitle(const TitleInput& in)
         return inSet(QStringLiteral(" 已"));
     case StudyMode::UnitUnlearned:
         return inSet(QStringLiteral(" 未"));
-    case StudyMode::RandomPaper:
-        return L + QStringLiteral(" 随") + QString::number(in.recordNo - 20) + QStringLiteral("-")
-            + q + QStringLiteral("(") + C + QStringLiteral(")");
+    case StudyMode::RandomPaper: // the newest random paper shows 0, as the system numbers it
+        return L + QStringLiteral(" 随") + QString::number(in.recordNo - records::kFirstRandomPaper)
+            + QStringLiteral("-") + q + QStringLiteral("(") + C + QStringLiteral(")");
     case StudyMode::AllFavourites:
     case StudyMode::UnreviewedFavourites:
     case StudyMode::ReviewedFavourites:

@@ -205,7 +205,9 @@ namespace {
         return ids;
     }
 
-    bool validPaper(int paper) { return paper >= 0 && paper <= 30; }
+    // Up to one past the last random paper: with ten random papers the shift for a new one
+    // moves the oldest paper's list there.
+    bool validPaper(int paper) { return paper >= 0 && paper <= kLastPaperNo + 1; }
 
     // Moves the wrong-question files of papers `from` over papers `to`, pair by pair in order,
     // without changing their bytes. A missing source leaves no list behind, never the
@@ -225,7 +227,7 @@ namespace {
         return ok;
     }
 
-    int clampedRandomCount(int count) { return std::clamp(count, 0, 10); }
+    int clampedRandomCount(int count) { return std::clamp(count, 0, kMaxRandomPapers); }
 
     // Rows 0 to rows - 1 of the table, each line followed by CR LF; the random papers' rewrites
     // end the file with one empty line, a scoring's with its last row.
@@ -405,7 +407,7 @@ bool shiftPaperWrongForNewRandomPaper(
 {
     QList<std::pair<int, int>> fromTo;
     for (int i = clampedRandomCount(randomCount); i >= 1; --i)
-        fromTo.append({ 19 + i, 20 + i });
+        fromTo.append({ randomPaperNo(i), randomPaperNo(i + 1) });
     // A list that cannot be read stops the whole shift: no paper takes another's list.
     Operation op(dir, site);
     if (!movePaperWrong(dir, fromTo, site))
@@ -418,13 +420,13 @@ bool shiftPaperWrongForDeletedRandomPaper(
     const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
-    if (paper < kFirstRandomPaper || paper > count + 19) {
+    if (!isRandomPaperOf(paper, count)) {
         io::reportRefused(PaperWrongFile(dir, paper),
             QStringLiteral("no random paper %1 among %2").arg(paper).arg(count), site);
         return false;
     }
     QList<std::pair<int, int>> fromTo;
-    for (int k = paper; k <= count + 18; ++k)
+    for (int k = paper; k < lastRandomPaperNo(count); ++k)
         fromTo.append({ k + 1, k });
     Operation op(dir, site);
     return movePaperWrong(dir, fromTo, site) && op.commit(site);
@@ -504,19 +506,20 @@ bool historyForNewRandomPaper(
     if (!read)
         return false;
     ExamHistory& table = *read;
-    for (int row = 29; row >= 21; --row)
+    for (int row = kLastPaperNo; row > kFirstRandomPaper; --row)
         copyRow(table, row - 1, row);
-    table.line(61) = historyTime(now);
-    table.line(62) = QStringLiteral("0");
-    table.line(63) = QStringLiteral("E");
-    return writeHistoryRows(dir, table, 30, EmptyLast::Yes, site);
+    const int newest = kFirstRandomPaper;
+    table.line(3 * newest + 1) = historyTime(now);
+    table.line(3 * newest + 2) = QStringLiteral("0");
+    table.line(3 * newest + 3) = QStringLiteral("E");
+    return writeHistoryRows(dir, table, kLastPaperNo + 1, EmptyLast::Yes, site);
 }
 
 bool historyForDeletedRandomPaper(
     const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
-    if (paper < kFirstRandomPaper || paper > count + 19) {
+    if (!isRandomPaperOf(paper, count)) {
         io::reportRefused(ExamHistoryFile(dir),
             QStringLiteral("no random paper %1 among %2").arg(paper).arg(count), site);
         return false;
@@ -525,9 +528,9 @@ bool historyForDeletedRandomPaper(
     if (!read)
         return false;
     ExamHistory& table = *read;
-    for (int row = paper; row <= count + 18; ++row)
+    for (int row = paper; row < lastRandomPaperNo(count); ++row)
         copyRow(table, row + 1, row);
-    return writeHistoryRows(dir, table, 30, EmptyLast::Yes, site);
+    return writeHistoryRows(dir, table, kLastPaperNo + 1, EmptyLast::Yes, site);
 }
 
 // ---- Unit progress ----
