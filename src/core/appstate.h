@@ -4,6 +4,7 @@
 // lives in the application object; nothing here is a process global, so each test builds its own.
 
 #include "core/exercisemodes.h"
+#include "core/questionflags.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,16 @@ struct AppState {
     int16_t CurrentQuestion = 1; // from 1
     int16_t CurrentStep = 1; // step of the current question in the practice window
     PerQuestion<int16_t> QuestionState {}; // sum of flags: 1 visited, 2 flagged, 4 done
+    // QuestionState(q) read as its flags, and one flag added or removed by their rule.
+    QuestionFlags questionFlags(int q) const { return QuestionFlags(QuestionState(q)); }
+    void addQuestionFlag(int q, QuestionFlags::Flag f)
+    {
+        QuestionState(q) = questionFlags(q).with(f).sum();
+    }
+    void removeQuestionFlag(int q, QuestionFlags::Flag f)
+    {
+        QuestionState(q) = questionFlags(q).without(f).sum();
+    }
     PerQuestion<int16_t> ResumeStep {}; // step at which the question resumes
     PerQuestion<int16_t> FirstStepTable {}; // line of the question's first step in StepFile
     PerQuestion<QString> QuestionIds {}; // 4-digit code uuqq

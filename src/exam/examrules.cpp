@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "records/idlist.h"
 #include "records/learnerrecords.h"
+#include "stepengine/questionline.h"
 
 #include <cmath>
 
@@ -59,13 +60,13 @@ CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft)
     return t;
 }
 
-bool questionOpen(int16_t state) { return state % 2 == 0 || state == 3 || state == 7; }
+bool questionOpen(shell::QuestionFlags state) { return !state.visited() || state.flagged(); }
 
 QString handInPrompt(const shell::PerQuestion<int16_t>& states)
 {
     bool open = false;
     for (int i = 1; i <= kPaperQuestions; ++i)
-        open = open || questionOpen(states(i));
+        open = open || questionOpen(shell::QuestionFlags(states(i)));
     if (open)
         return QStringLiteral("您还有题目未做或仍处于标识状态！\r\n\r\n您是否确定交卷?");
     return QStringLiteral("\r\n您是否确定交卷?");
@@ -98,7 +99,7 @@ PaperResult scorePaper(const shell::PerQuestion<int16_t>& states)
 {
     PaperResult r;
     for (int i = 1; i <= kPaperQuestions; ++i) {
-        r.done[i] = records::isDone(states(i));
+        r.done[i] = shell::QuestionFlags(states(i)).done();
         if (r.done[i])
             r.score += 2.5;
     }
@@ -113,12 +114,6 @@ QString scoreCaption(int16_t studyMode, int16_t setNo, double score)
         + records::scoreText(score) + QStringLiteral("分");
 }
 
-QString questionText(const QString& line)
-{
-    const QString text = plat::mid(line, 7);
-    if (text.startsWith(QStringLiteral("picture")))
-        return plat::mid(line, 20);
-    return text;
-}
+QString questionText(const QString& line) { return stepengine::readQuestionLine(line, false).text; }
 
 } // namespace exam

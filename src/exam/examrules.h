@@ -57,8 +57,8 @@ CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft);
 
 // ---- hand-in -------------------------------------------------------------------------------
 
-// A question is still open when it was never shown (an even state) or is flagged (3 or 7).
-bool questionOpen(int16_t state);
+// A question is still open when it was never shown or is flagged.
+bool questionOpen(shell::QuestionFlags state);
 // The first hand-in dialog's text: a warning line when any of the 40 questions is open.
 QString handInPrompt(const shell::PerQuestion<int16_t>& states);
 inline const QString kFinalHandInPrompt
@@ -83,8 +83,8 @@ bool isPaperLine(const QString& line);
 // paper.
 QString scoreCaption(int16_t studyMode, int16_t setNo, double score);
 
-// A question's display text from its line of a question file: from character 7, or from
-// character 20 when that text begins with "picture".
+// A question's text as the score sheet lists it: the question line read without line breaks
+// (`stepengine::readQuestionLine`).
 QString questionText(const QString& line);
 
 } // namespace exam

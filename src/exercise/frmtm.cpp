@@ -202,8 +202,7 @@ void FrmTm::Form_Load()
     ui.FrmSelect.setVisible(false);
     ui.FrmKSXX.setVisible(false);
 
-    if ((st.QuestionState(1) & 1) == 0)
-        st.QuestionState(1) += 1;
+    st.addQuestionFlag(1, shell::QuestionFlags::Visited);
     fillImeMenu();
     DqExam();
     ui.TimKsModel.setEnabled(true);
@@ -421,14 +420,13 @@ void FrmTm::DqExam()
         ui.LblBiao.setCaption(*title);
     ui.LblUnit.setCaption(stepengine::unfinishedList(st));
 
-    if ((st.QuestionState(q) & 1) == 0)
-        st.QuestionState(q) += 1;
+    st.addQuestionFlag(q, shell::QuestionFlags::Visited);
     st.CurrentStep = st.ResumeStep(q);
     // Hints asked for hold only for the question on which they were asked.
     if (st.panelMode() != shell::PanelMode::Examination)
         st.setPanelMode(shell::PanelMode::Practice);
 
-    ui.CmdGN[cmd::Flag].setVisible(!isFlagged(st.QuestionState(q)));
+    ui.CmdGN[cmd::Flag].setVisible(!st.questionFlags(q).flagged());
     ui.CmdGN[cmd::RemoveFlag].setVisible(!ui.CmdGN[cmd::Flag].visible());
     // A fixed paper turned into practice lays its practice buttons out again.
     if (st.studyMode() == shell::StudyMode::FixedPaper

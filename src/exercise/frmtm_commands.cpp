@@ -33,7 +33,7 @@ void FrmTm::CmdGN_Click(int index)
         DqExam();
         break;
     case cmd::Flag:
-        st.QuestionState(q) = static_cast<int16_t>(withFlag(st.QuestionState(q)));
+        st.addQuestionFlag(q, shell::QuestionFlags::Flagged);
         ui.CmdGN[cmd::RemoveFlag].setVisible(true);
         ui.CmdGN[cmd::Flag].setVisible(false);
         break;
@@ -64,7 +64,7 @@ void FrmTm::CmdGN_Click(int index)
         sys_.form<FrmCZTS>().show(true);
         break;
     case cmd::RemoveFlag:
-        st.QuestionState(q) = static_cast<int16_t>(withoutFlag(st.QuestionState(q)));
+        st.removeQuestionFlag(q, shell::QuestionFlags::Flagged);
         ui.CmdGN[cmd::Flag].setVisible(true);
         ui.CmdGN[cmd::RemoveFlag].setVisible(false);
         break;

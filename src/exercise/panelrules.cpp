@@ -2,7 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/exercisemodes.h"
+#include "core/questionflags.h"
 #include "platform/text.h"
+#include "records/homefiles.h"
 
 #include <algorithm>
 
@@ -42,9 +44,9 @@ std::optional<QString> panelTitle(const TitleInput& in)
         return inSet(QStringLiteral(" 已"));
     case StudyMode::UnitUnlearned:
         return inSet(QStringLiteral(" 未"));
-    case StudyMode::RandomPaper:
-        return L + QStringLiteral(" 随") + QString::number(in.recordNo - 20) + QStringLiteral("-")
-            + q + QStringLiteral("(") + C + QStringLiteral(")");
+    case StudyMode::RandomPaper: // the newest random paper shows 0, as the system numbers it
+        return L + QStringLiteral(" 随") + QString::number(in.recordNo - records::kFirstRandomPaper)
+            + QStringLiteral("-") + q + QStringLiteral("(") + C + QStringLiteral(")");
     case StudyMode::AllFavourites:
     case StudyMode::UnreviewedFavourites:
     case StudyMode::ReviewedFavourites:
@@ -59,15 +61,6 @@ std::optional<QString> panelTitle(const TitleInput& in)
     }
     return std::nullopt; // unreachable: every mode has its title
 }
-
-bool isFlagged(int state) { return state == 2 || state == 3 || state == 6 || state == 7; }
-
-int withFlag(int state)
-{
-    return state == 0 || state == 1 || state == 4 || state == 5 ? state + 2 : state;
-}
-
-int withoutFlag(int state) { return isFlagged(state) ? state - 2 : state; }
 
 int lastNumberPage(int questionCount)
 {
@@ -85,9 +78,10 @@ bool pagingShown(int questionCount) { return questionCount > kNumbersPerPage; }
 
 QString numberFace(int state)
 {
-    if (isFlagged(state))
+    const shell::QuestionFlags flags(static_cast<int16_t>(state));
+    if (flags.flagged())
         return QStringLiteral("l01032");
-    return (state & 1) != 0 ? QStringLiteral("l01031") : QStringLiteral("l01030");
+    return flags.visited() ? QStringLiteral("l01031") : QStringLiteral("l01030");
 }
 
 QString clockCaption(int minutesLeft)
@@ -99,34 +93,6 @@ double clockBarWidth(int minutesLeft, double trackWidth)
 {
     return static_cast<float>(trackWidth) * static_cast<float>(shell::kExamMinutes - minutesLeft)
         / static_cast<float>(shell::kExamMinutes);
-}
-
-QuestionText readQuestionLine(const QString& line, bool lineBreaks)
-{
-    QuestionText out;
-    const QString t = plat::mid(line, 7);
-    if (t.left(7) == QStringLiteral("picture")) {
-        out.pictureQuestion = true;
-        out.picture = plat::mid(t, 8, 6);
-        out.text = plat::mid(t, 14);
-        // The name is joined to the module folder: only a plain name may name a picture.
-        out.badPicture = out.picture.isEmpty() || out.picture.contains(u'/')
-            || out.picture.contains(u'\\') || out.picture.contains(u':')
-            || out.picture.startsWith(u'.');
-        return out;
-    }
-    if (!lineBreaks) {
-        out.text = t;
-        return out;
-    }
-    out.text.reserve(t.size() + 8);
-    for (const QChar c : t) {
-        if (c == u'|')
-            out.text += QStringLiteral("\r\n");
-        else
-            out.text += c;
-    }
-    return out;
 }
 
 ImeMenu imeMenu(const std::vector<plat::KeyboardLayout>& installed)

@@ -1,11 +1,12 @@
 #pragma once
 
-// The question panel's rules, free of windows: the title by study mode, the flag pair, the
-// question-number pages and their faces, the examination clock, the reading of a question line
-// and the binding of the input-method menu to the keyboard layouts.
+// The question panel's rules, free of windows: the title by study mode, the question-number
+// pages and their faces, the examination clock, the reading of a question line and the binding
+// of the input-method menu to the keyboard layouts.
 
 #include "platform/menu.h"
 #include "platform/services.h"
+#include "stepengine/questionline.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,13 +34,6 @@ QString titleCode(const QString& questionId);
 // title is then left as it was).
 std::optional<QString> panelTitle(const TitleInput& in);
 
-// The flag pair: a question is flagged in the states 2, 3, 6 and 7.
-bool isFlagged(int state);
-// The state after the flag or unflag command: the flag is added only when absent and removed
-// only when present.
-int withFlag(int state);
-int withoutFlag(int state);
-
 // Question-number pages of 40 numbers.
 inline constexpr int kNumbersPerPage = 40;
 // The last page, from 0; never below 0, so an empty exercise has the one (empty) page 0.
@@ -48,7 +42,8 @@ int lastNumberPage(int questionCount);
 int numbersOnPage(int questionCount, int page);
 // Whether the paging buttons show: only when there is more than one page.
 bool pagingShown(int questionCount);
-// The face of a number button by its question's state: not yet shown, visited, flagged.
+// The face of a number button by its question's state (a QuestionState sum): not yet shown,
+// visited, flagged.
 QString numberFace(int state);
 
 // The examination clock: the minutes left as the panel writes them ("剩余" & minutes & "分钟"),
@@ -57,18 +52,9 @@ QString numberFace(int state);
 QString clockCaption(int minutesLeft);
 double clockBarWidth(int minutesLeft, double trackWidth);
 
-// One line of the question file, read for the panel.
-struct QuestionText {
-    QString text; // what the text box shows
-    QString picture; // a picture question's six-character picture name; empty otherwise
-    bool pictureQuestion = false;
-    bool badPicture = false; // the name is not a plain file name: no picture is loaded
-};
-// Reads a question line: the text from character 7; "|" becomes a line break when
-// `lineBreaks` (the panel) and stays as it is otherwise (the demonstration's note). A line whose
-// text begins "picture" names its picture in the next six characters and its text follows
-// them, where a "|" always stays as it is.
-QuestionText readQuestionLine(const QString& line, bool lineBreaks);
+// The panel reads its question lines by the one reader of the question file.
+using stepengine::QuestionText;
+using stepengine::readQuestionLine;
 
 // The input-method menu: the English item and the items 中文1 to 中文10, each bound to the
 // layout its caption names.

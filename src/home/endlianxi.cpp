@@ -7,7 +7,6 @@
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
 #include "platform/services.h"
-#include "records/idlist.h"
 #include "records/learnerrecords.h"
 #include "records/operation.h"
 #include "records/recordfiles.h"
@@ -41,7 +40,7 @@ void EndLianXi(shell::System& sys)
 
     bool anyDone = false;
     for (int i = 1; i <= st.QuestionCount; ++i)
-        anyDone = anyDone || records::isDone(st.QuestionState(i));
+        anyDone = anyDone || st.questionFlags(i).done();
 
     // Asked before anything is written, so that the whole end of practice is saved as one.
     const bool narrowPaper = st.studyMode() == shell::StudyMode::PaperWrongQuestions && anyDone

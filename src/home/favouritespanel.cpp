@@ -366,7 +366,7 @@ void setPracticeMarks(shell::AppState& st, const records::ReviewedList& list, in
             done = at >= 0 && list.reviewedAt(static_cast<int>(at));
         }
         st.DoneBefore(k) = done ? QStringLiteral("T") : QStringLiteral("F");
-        st.QuestionState(k) = done ? 4 : 0;
+        st.QuestionState(k) = shell::QuestionFlags::atStart(done).sum();
     }
 }
 

@@ -72,7 +72,8 @@ int prepareExercise(shell::System& sys, const ExerciseRequest& request)
         st.QuestionCount = static_cast<int16_t>(*request.questionCount);
     for (int i = 1; i <= st.QuestionCount; ++i) {
         st.DoneBefore(i) = request.doneBefore ? request.doneBefore(i) : QStringLiteral("F");
-        st.QuestionState(i) = st.DoneBefore(i) == QStringLiteral("T") ? 4 : 0;
+        st.QuestionState(i)
+            = shell::QuestionFlags::atStart(st.DoneBefore(i) == QStringLiteral("T")).sum();
     }
     return held;
 }
@@ -172,8 +173,8 @@ void startLianXi(shell::System& sys)
     const QString key = records::searchText(favourites.ids);
     for (int i = 1; i <= st.QuestionCount; ++i) {
         const auto id = records::idText(st.QuestionIds(i));
-        if (id && key.contains(*id) && !records::isFlagged(st.QuestionState(i)))
-            st.QuestionState(i) = static_cast<int16_t>(st.QuestionState(i) + 2);
+        if (id && key.contains(*id))
+            st.addQuestionFlag(i, shell::QuestionFlags::Flagged);
     }
 
     sys.form<home::FrmFengmian>().closeForExercise();

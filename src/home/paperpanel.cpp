@@ -146,7 +146,7 @@ void paperPass(shell::System& sys, PaperPanelUi& p)
         p.LblShiJuanBiao[r].setCaption(paperTitle(r, last));
         p.LblShiJuanBiao[r].setForeColor(r <= last ? kBlue : kDark);
         p.LblShiJuanDel[r].setCaption(
-            r >= kFirstRandomRow ? QStringLiteral("删除试卷") : QString());
+            r >= records::kFirstRandomPaper ? QStringLiteral("删除试卷") : QString());
 
         p.LblShiJuanBiao[r].move(x + 120 * sx, y + 210 * sy);
         p.LblShiJuanDel[r].move(x + 1800 * sx, y + 225 * sy);
@@ -222,7 +222,7 @@ void startPaper(shell::System& sys, int index)
     flow::ExerciseRequest paper { .recordNo = p,
         .panelMode = shell::PanelMode::Examination,
         .questionCount = flow::kPaperQuestions };
-    if (p < kFirstRandomRow) {
+    if (p < records::kFirstRandomPaper) {
         paper.studyMode = shell::StudyMode::FixedPaper;
         paper.setNo = p;
         paper.ids = records::readFixedPaper(records::DataDir::of(sys), p, site);
@@ -308,7 +308,7 @@ void LblShiJuanDel_Click(shell::System& sys, int row)
     FrmFengmian& home = homeWindow(sys);
     const int count = home.RandomPaperCount;
     // Only a listed random paper can be deleted; a press anywhere else changes nothing.
-    if (row < kFirstRandomRow || row >= kFirstRandomRow + count)
+    if (!records::isRandomPaperOf(row, count))
         return;
     if (!widgets::ask(sys, QStringLiteral("删除试卷"),
             QStringLiteral("\r\n\r\n\r\n您确实要删除本套随机试题吗？"), widgets::kMsgIconQuestion))

@@ -25,8 +25,8 @@ namespace {
 
 QString paperTitle(int row, int lastSprint)
 {
-    if (row >= kFirstRandomRow)
-        return QStringLiteral("随机试卷") + numeral(row - kFirstRandomRow + 1);
+    if (row >= records::kFirstRandomPaper)
+        return QStringLiteral("随机试卷") + numeral(records::randomPaperIndex(row));
     if (row <= lastSprint)
         return QStringLiteral("冲刺试卷") + numeral(row + 1);
     return QStringLiteral("模拟试卷") + numeral(row - lastSprint);
@@ -35,8 +35,8 @@ QString paperTitle(int row, int lastSprint)
 double cardTop(int row, int lastSprint)
 {
     int inGroup = row;
-    if (row >= kFirstRandomRow)
-        inGroup = row - kFirstRandomRow;
+    if (row >= records::kFirstRandomPaper)
+        inGroup = records::randomPaperIndex(row) - 1;
     else if (row > lastSprint)
         inGroup = row - lastSprint - 1;
     return 120 + 1350 * (inGroup / 2);
@@ -69,12 +69,12 @@ PaperListView paperListView(
     PaperListView v;
     switch (listIndex) {
     case 28:
-        for (int r = 0; r <= lastSprint && r < kFirstRandomRow; ++r)
+        for (int r = 0; r <= lastSprint && r < records::kFirstRandomPaper; ++r)
             v.rowShown[r] = true;
         v.face = QStringLiteral("l20047");
         break;
     case 29:
-        for (int r = lastSprint + 1; r < fixedPaperCount && r < kFirstRandomRow; ++r)
+        for (int r = lastSprint + 1; r < fixedPaperCount && r < records::kFirstRandomPaper; ++r)
             v.rowShown[r] = true;
         v.face = QStringLiteral("l20048");
         break;
@@ -82,8 +82,8 @@ PaperListView paperListView(
         v.randomPageShown = true;
         break;
     case 31:
-        for (int r = kFirstRandomRow; r < kFirstRandomRow + randomPaperCount && r < kPaperRows; ++r)
-            v.rowShown[r] = true;
+        for (int n = 1; n <= randomPaperCount && n <= records::kMaxRandomPapers; ++n)
+            v.rowShown[records::randomPaperNo(n)] = true;
         v.face = QStringLiteral("l20048");
         v.noRandomNoticeShown = randomPaperCount == 0;
         break;

@@ -4,6 +4,8 @@
 // mock groups, the cards' titles and texts, the pass test that picks the list the paper tab
 // opens, and what each list shows.
 
+#include "records/homefiles.h"
+
 #include <QString>
 
 #include <array>
@@ -11,8 +13,8 @@
 
 namespace home {
 
-inline constexpr int kPaperRows = 30; // rows 0..29: fixed papers 0..19, random papers 20..29
-inline constexpr int kFirstRandomRow = 20;
+// One row per paper number: fixed papers 0..19, random papers 20..29.
+inline constexpr int kPaperRows = records::kLastPaperNo + 1;
 inline constexpr int kPassMark = 75;
 
 // The last row of the sprint group: 1 for 4-7 fixed papers, 3 for 8-11, 5 for 12-15, 7 else.

@@ -91,8 +91,8 @@ int16_t randomPaperCount(const RecordsDir& dir, const shell::ErrorSite& site)
 
 QString readRandomPaper(const RecordsDir& dir, int paper, const shell::ErrorSite& site)
 {
-    const int n = paper - (kFirstRandomPaper - 1);
-    if (n < 1 || n > kMaxRandomPapers)
+    const int n = randomPaperIndex(paper);
+    if (!isRandomPaperOf(paper, kMaxRandomPapers))
         return {};
     return lineN(io::readLines(RandomPaperFile(dir), site, n), n);
 }
@@ -114,8 +114,8 @@ bool deleteRandomPaper(
 {
     const QString file = RandomPaperFile(dir);
     const int count = std::clamp(randomCount, 0, static_cast<int>(kMaxRandomPapers));
-    const int n = paper - (kFirstRandomPaper - 1);
-    if (n < 1 || n > count) {
+    const int n = randomPaperIndex(paper);
+    if (!isRandomPaperOf(paper, count)) {
         io::reportRefused(
             file, QStringLiteral("no random paper %1 among %2").arg(paper).arg(count), site);
         return false;

@@ -26,9 +26,26 @@ inline constexpr int kMaxFixedPapers = 20;
 inline constexpr int kMaxUnits = 20;
 // Most unit sizes the sizes line gives (units 0..25).
 inline constexpr int kMaxUnitSizes = 26;
-// Random papers are paper numbers 20 .. 29, newest first.
+// Random papers are paper numbers 20 .. 29, newest first; a paper number also numbers the
+// paper's row of the examination history and its wrong-question file.
 inline constexpr int kFirstRandomPaper = 20;
 inline constexpr int kMaxRandomPapers = 10;
+// The paper number of the n-th random paper, n from 1 (the newest): 19 + n.
+constexpr int randomPaperNo(int n) { return kFirstRandomPaper - 1 + n; }
+// Which random paper paper p is, from 1 (the newest), and so its line of the random-paper file:
+// p - 19. Not between 1 and the count for a fixed paper.
+constexpr int randomPaperIndex(int paper) { return paper - (kFirstRandomPaper - 1); }
+// The number of the last of `count` random papers: count + 19 (19, the last fixed paper's
+// number, when there is none).
+constexpr int lastRandomPaperNo(int count) { return randomPaperNo(count); }
+// Whether paper p is one of `count` random papers: 20 .. count + 19.
+constexpr bool isRandomPaperOf(int paper, int count)
+{
+    return paper >= kFirstRandomPaper && paper <= lastRandomPaperNo(count);
+}
+// Paper numbers, history rows and wrong-question files run from 0 to this, the last random
+// paper's number: 29.
+inline constexpr int kLastPaperNo = lastRandomPaperNo(kMaxRandomPapers);
 
 // ---- PaperFile (data folder) ----
 
@@ -52,14 +69,14 @@ QString readFixedPaper(const DataDir& dir, int paper, const shell::ErrorSite& si
 // The count rule: the number of lines before the first line that is blank after trimming,
 // reading at most 15 lines; at most 10 (more is reported). 0 for a missing file.
 int16_t randomPaperCount(const RecordsDir& dir, const shell::ErrorSite& site);
-// Random paper p (20..29): line p - 19, or empty when the file ends before it.
+// Random paper p (20..29): line randomPaperIndex(p), or empty when the file ends before it.
 QString readRandomPaper(const RecordsDir& dir, int paper, const shell::ErrorSite& site);
 // A new random paper: the file becomes exactly 10 lines, the new id line then the old lines
 // 1 to 9 (missing ones blank); the old line 10 is dropped.
 bool writeNewRandomPaper(
     const RecordsDir& dir, const QString& idLine, const shell::ErrorSite& site);
-// Deleting random paper p: line p - 19 is removed and the papers below it close the gap; the
-// file holds the remaining randomCount - 1 papers followed by one empty line.
+// Deleting random paper p: line randomPaperIndex(p) is removed and the papers below it close the
+// gap; the file holds the remaining randomCount - 1 papers followed by one empty line.
 bool deleteRandomPaper(
     const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site);
 

@@ -19,10 +19,6 @@ namespace records {
 // Most ids any list or question set holds (the exercise tables have 500 entries).
 inline constexpr int kMaxIds = 500;
 
-// The question-state flags of an exercise: 1 visited, 2 flagged, 4 done.
-inline bool isFlagged(int16_t questionState) { return (questionState & 2) != 0; }
-inline bool isDone(int16_t questionState) { return questionState >= 4; }
-
 // The one rule for "reviewed": the review character is "T". Everything else (an "F", any other
 // character, a missing character) is unreviewed, for the panel's counts and groups and for the
 // end of practice alike.

@@ -70,7 +70,7 @@ namespace {
     bool anyDone(const Exercise& exercise)
     {
         for (int i = 1; i <= exercise.QuestionCount; ++i)
-            if (isDone(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).done())
                 return true;
         return false;
     }
@@ -108,7 +108,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int i = 1; i <= exercise.QuestionCount; ++i) {
-            if (!isFlagged(exercise.QuestionState(i)))
+            if (!exercise.questionFlags(i).flagged())
                 continue;
             if (const auto id = idOfQuestion(exercise, i, files.list, site))
                 appendNew(list, *id, files.list, site);
@@ -124,7 +124,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int i = 1; i <= exercise.QuestionCount; ++i) {
-            if (isFlagged(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).flagged())
                 continue;
             const std::optional<QString> id = idText(exercise.QuestionIds(i));
             if (!id)
@@ -150,7 +150,7 @@ namespace {
             return false;
         ReviewedList& list = *read;
         for (int k = 1; k <= exercise.QuestionCount; ++k) {
-            if (!isDone(exercise.QuestionState(k)))
+            if (!exercise.questionFlags(k).done())
                 continue;
             const std::optional<QString> id = idText(exercise.QuestionIds(k));
             for (int i = 0; id && i < list.count(); ++i)
@@ -192,7 +192,7 @@ namespace {
     {
         QStringList ids;
         for (int i = 1; i <= 40; ++i) {
-            if (isDone(exercise.QuestionState(i)))
+            if (exercise.questionFlags(i).done())
                 continue;
             const QString chunk = plat::mid(paperLine, 4 * i - 3, 4);
             if (chunk.isEmpty())
@@ -205,7 +205,9 @@ namespace {
         return ids;
     }
 
-    bool validPaper(int paper) { return paper >= 0 && paper <= 30; }
+    // Up to one past the last random paper: with ten random papers the shift for a new one
+    // moves the oldest paper's list there.
+    bool validPaper(int paper) { return paper >= 0 && paper <= kLastPaperNo + 1; }
 
     // Moves the wrong-question files of papers `from` over papers `to`, pair by pair in order,
     // without changing their bytes. A missing source leaves no list behind, never the
@@ -225,7 +227,7 @@ namespace {
         return ok;
     }
 
-    int clampedRandomCount(int count) { return std::clamp(count, 0, 10); }
+    int clampedRandomCount(int count) { return std::clamp(count, 0, kMaxRandomPapers); }
 
     // Rows 0 to rows - 1 of the table, each line followed by CR LF; the random papers' rewrites
     // end the file with one empty line, a scoring's with its last row.
@@ -395,7 +397,7 @@ bool narrowPaperWrong(
     const QStringList& ids = parsed.ids;
     QStringList kept;
     for (int i = 1; i <= ids.size(); ++i)
-        if (!isDone(exercise.QuestionState(i)))
+        if (!exercise.questionFlags(i).done())
             kept.append(ids.at(i - 1));
     return io::write(file, { kept.join(QString()) }, site);
 }
@@ -405,7 +407,7 @@ bool shiftPaperWrongForNewRandomPaper(
 {
     QList<std::pair<int, int>> fromTo;
     for (int i = clampedRandomCount(randomCount); i >= 1; --i)
-        fromTo.append({ 19 + i, 20 + i });
+        fromTo.append({ randomPaperNo(i), randomPaperNo(i + 1) });
     // A list that cannot be read stops the whole shift: no paper takes another's list.
     Operation op(dir, site);
     if (!movePaperWrong(dir, fromTo, site))
@@ -418,13 +420,13 @@ bool shiftPaperWrongForDeletedRandomPaper(
     const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
-    if (paper < kFirstRandomPaper || paper > count + 19) {
+    if (!isRandomPaperOf(paper, count)) {
         io::reportRefused(PaperWrongFile(dir, paper),
             QStringLiteral("no random paper %1 among %2").arg(paper).arg(count), site);
         return false;
     }
     QList<std::pair<int, int>> fromTo;
-    for (int k = paper; k <= count + 18; ++k)
+    for (int k = paper; k < lastRandomPaperNo(count); ++k)
         fromTo.append({ k + 1, k });
     Operation op(dir, site);
     return movePaperWrong(dir, fromTo, site) && op.commit(site);
@@ -504,19 +506,20 @@ bool historyForNewRandomPaper(
     if (!read)
         return false;
     ExamHistory& table = *read;
-    for (int row = 29; row >= 21; --row)
+    for (int row = kLastPaperNo; row > kFirstRandomPaper; --row)
         copyRow(table, row - 1, row);
-    table.line(61) = historyTime(now);
-    table.line(62) = QStringLiteral("0");
-    table.line(63) = QStringLiteral("E");
-    return writeHistoryRows(dir, table, 30, EmptyLast::Yes, site);
+    const int newest = kFirstRandomPaper;
+    table.line(3 * newest + 1) = historyTime(now);
+    table.line(3 * newest + 2) = QStringLiteral("0");
+    table.line(3 * newest + 3) = QStringLiteral("E");
+    return writeHistoryRows(dir, table, kLastPaperNo + 1, EmptyLast::Yes, site);
 }
 
 bool historyForDeletedRandomPaper(
     const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
-    if (paper < kFirstRandomPaper || paper > count + 19) {
+    if (!isRandomPaperOf(paper, count)) {
         io::reportRefused(ExamHistoryFile(dir),
             QStringLiteral("no random paper %1 among %2").arg(paper).arg(count), site);
         return false;
@@ -525,9 +528,9 @@ bool historyForDeletedRandomPaper(
     if (!read)
         return false;
     ExamHistory& table = *read;
-    for (int row = paper; row <= count + 18; ++row)
+    for (int row = paper; row < lastRandomPaperNo(count); ++row)
         copyRow(table, row + 1, row);
-    return writeHistoryRows(dir, table, 30, EmptyLast::Yes, site);
+    return writeHistoryRows(dir, table, kLastPaperNo + 1, EmptyLast::Yes, site);
 }
 
 // ---- Unit progress ----
@@ -583,7 +586,7 @@ bool recordUnitPractice(
     return updateUnitProgress(dir, exercise, exercise.SetNo, unitCount, site, [&](QString& line) {
         line.clear();
         for (int i = 1; i <= exercise.QuestionCount; ++i)
-            line.append(isDone(exercise.QuestionState(i)) ? u'T' : u'F');
+            line.append(exercise.questionFlags(i).done() ? u'T' : u'F');
     });
 }
 
@@ -593,7 +596,7 @@ bool recordUnlearnedDone(
     return updateUnitProgress(
         dir, exercise, exercise.RecordNo, unitCount, site, [&](QString& line) {
             for (int i = 1; i <= exercise.QuestionCount; ++i) {
-                if (!isDone(exercise.QuestionState(i)))
+                if (!exercise.questionFlags(i).done())
                     continue;
                 const auto id = idOfQuestion(exercise, i, UnitProgressFile(dir), site);
                 const int qq = id ? id->right(2).toInt() : 0;

@@ -11,6 +11,7 @@
 // the shared state (QuestionCount, QuestionIds, QuestionState, StudyMode, SetNo, RecordNo).
 
 #include "core/exercisemodes.h"
+#include "core/questionflags.h"
 #include "records/idlist.h"
 #include "records/operation.h"
 #include "records/recordfiles.h"
@@ -46,6 +47,10 @@ struct Exercise {
     // Question i (from 1); past the copied questions an empty id and state 0.
     QString QuestionIds(int i) const { return ids.value(i - 1); }
     int16_t QuestionState(int i) const { return states.value(i - 1); }
+    shell::QuestionFlags questionFlags(int i) const
+    {
+        return shell::QuestionFlags(QuestionState(i));
+    }
 
     QStringList ids {};
     QList<int16_t> states {};

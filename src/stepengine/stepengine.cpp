@@ -326,15 +326,15 @@ QString unfinishedList(const shell::AppState& st)
     QString caption = QStringLiteral("未完成的题目");
     const int count = std::min<int>(st.QuestionCount, shell::PerQuestion<int16_t>::kLast);
     for (int i = 1; i <= count; ++i)
-        if (st.QuestionState(i) < 4)
+        if (!st.questionFlags(i).done())
             caption += QStringLiteral(" ") + QString::number(i);
     return caption;
 }
 
 void markDone(shell::AppState& st, int question)
 {
-    if (shell::PerQuestion<int16_t>::inBounds(question) && st.QuestionState(question) < 4)
-        st.QuestionState(question) += 4;
+    if (shell::PerQuestion<int16_t>::inBounds(question))
+        st.addQuestionFlag(question, shell::QuestionFlags::Done);
 }
 
 void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, bool framed)

@@ -1,6 +1,5 @@
-// The panel's rules: the title by study mode, the flag pair, the number pages and their faces,
-// the examination clock, the reading of a question line and the input-method menu's binding to
-// the layouts.
+// The panel's rules: the title by study mode, the number pages and their faces, the examination
+// clock and the input-method menu's binding to the layouts.
 
 #include "exercise/panelrules.h"
 
@@ -53,31 +52,6 @@ TEST(PanelTitle, CodeIsTheIdPlusOneHundredInFourDigits)
     EXPECT_EQ(titleCode(QStringLiteral("1840")), QStringLiteral("1940"));
     EXPECT_EQ(titleCode(QString()), QStringLiteral("0100")); // no id reads as 0
     EXPECT_EQ(titleCode(QStringLiteral("9950")), QStringLiteral("0050")); // the last four kept
-}
-
-TEST(FlagPair, FlagAndUnflagByState)
-{
-    struct Case {
-        int state;
-        bool flagged;
-        int afterFlag, afterUnflag;
-    };
-    const Case cases[] = {
-        { 0, false, 2, 0 },
-        { 1, false, 3, 1 },
-        { 2, true, 2, 0 },
-        { 3, true, 3, 1 },
-        { 4, false, 6, 4 },
-        { 5, false, 7, 5 },
-        { 6, true, 6, 4 },
-        { 7, true, 7, 5 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.state);
-        EXPECT_EQ(isFlagged(c.state), c.flagged);
-        EXPECT_EQ(withFlag(c.state), c.afterFlag);
-        EXPECT_EQ(withoutFlag(c.state), c.afterUnflag);
-    }
 }
 
 TEST(NumberPages, LastPageNumbersPerPageAndPaging)
@@ -135,38 +109,6 @@ TEST(PanelClock, CaptionAndTheBarOfTheMinutesGone)
     for (const Case& c : cases) {
         EXPECT_EQ(clockCaption(c.minutesLeft), QString::fromUtf16(c.caption));
         EXPECT_DOUBLE_EQ(clockBarWidth(c.minutesLeft, c.track), c.bar) << c.minutesLeft;
-    }
-}
-
-TEST(QuestionLine, TextBreaksAndPictures)
-{
-    struct Case {
-        const char16_t* line;
-        bool lineBreaks;
-        const char16_t* text;
-        const char* picture;
-        bool bad;
-    };
-    const Case cases[] = {
-        { u"000103第一行|第二行", true, u"第一行\r\n第二行", "", false },
-        { u"000103第一行|第二行", false, u"第一行|第二行", "", false }, // the demonstration's note
-        { u"031003pictureqp0001参照|图片", true, u"参照|图片", "qp0001", false },
-        { u"031003pictureqp0001参照|图片", false, u"参照|图片", "qp0001", false },
-        { u"031003Pictureqp0001参照", true, u"Pictureqp0001参照", "", false }, // exact case
-        { u"031003picture../..x文字", true, u"文字", "../..x", true },
-        { u"031003picturea\\b001文字", true, u"文字", "a\\b001", true },
-        { u"031003picture", true, u"", "", true },
-        { u"0001", true, u"", "", false }, // a line shorter than its text field
-        { u"", true, u"", "", false },
-    };
-    for (const Case& c : cases) {
-        const QString line = QString::fromUtf16(c.line);
-        SCOPED_TRACE(line.toStdString());
-        const QuestionText t = readQuestionLine(line, c.lineBreaks);
-        EXPECT_EQ(t.text, QString::fromUtf16(c.text));
-        EXPECT_EQ(t.picture, QString::fromLatin1(c.picture));
-        EXPECT_EQ(t.pictureQuestion, *c.picture != 0 || c.bad);
-        EXPECT_EQ(t.badPicture, c.bad);
     }
 }
 

@@ -105,6 +105,39 @@ TEST_F(HomeFiles, RandomPaperCount)
     EXPECT_EQ(reports.size(), 1u); // the twelve papers
 }
 
+// Random paper n (n from 1, the newest) is paper number 19 + n and line n of the random-paper
+// file; the numbers stop at 29, and the shift for an eleventh paper reaches 30.
+TEST(RandomPaperNumbers, FirstLastAndOneBeyond)
+{
+    struct Case {
+        int n, paper;
+    };
+    const Case cases[] = { { 1, 20 }, { 10, 29 }, { 11, 30 }, { 0, 19 } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(randomPaperNo(c.n), c.paper) << c.n;
+        EXPECT_EQ(randomPaperIndex(c.paper), c.n) << c.paper;
+    }
+    EXPECT_EQ(kLastPaperNo, 29);
+    EXPECT_EQ(lastRandomPaperNo(0), 19); // no random paper: the last fixed paper's number
+    EXPECT_EQ(lastRandomPaperNo(3), 22);
+
+    struct Member {
+        int paper, count;
+        bool member;
+    };
+    const Member members[] = {
+        { 20, 1, true },
+        { 20, 0, false },
+        { 19, 10, false }, // a fixed paper
+        { 29, 10, true },
+        { 30, 10, false }, // the shift's spill-over, never a listed paper
+        { 22, 3, true },
+        { 23, 3, false },
+    };
+    for (const Member& m : members)
+        EXPECT_EQ(isRandomPaperOf(m.paper, m.count), m.member) << m.paper << " of " << m.count;
+}
+
 TEST_F(HomeFiles, NewAndDeletedRandomPapers)
 {
     // First paper: the new line and nine blank lines.
