@@ -79,15 +79,15 @@ void FrmYanShi::ToolClick(int16_t hotspot)
 {
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
-    // Only the looks here: the drop-down is closed below, for a path that goes into it.
-    workspace::clearLooksAndDropDowns(ui, { .firstLevel = false, .secondLevel = false });
-    if (ReplayItem == 0 && ReplaySubItem == 0) {
-        // The path ends at the hotspot: its click shows only as the ring.
+    // The looks go; the drop-down only for a path that goes into it, since one that ends at the
+    // hotspot shows its click as the ring alone.
+    const bool intoDropDown = ReplayItem != 0 || ReplaySubItem != 0;
+    workspace::clearLooksAndDropDowns(ui, { .firstLevel = intoDropDown, .secondLevel = false });
+    if (!intoDropDown) {
         ui.Timer2.setEnabled(false);
         advanceBy(ReplayNextCode);
         return;
     }
-    ui.Pic1J.setVisible(false);
     const plat::Label* hot = ui.LblZHU.at(hotspot);
     if (!hot || hotspot < 1 || hotspot > 67) {
         stand(QStringLiteral("hotspot %1 has no drop-down").arg(hotspot));

@@ -45,8 +45,9 @@ std::optional<QString> panelTitle(const TitleInput& in)
     case StudyMode::UnitUnlearned:
         return inSet(QStringLiteral(" 未"));
     case StudyMode::RandomPaper: // the newest random paper shows 0, as the system numbers it
-        return L + QStringLiteral(" 随") + QString::number(in.recordNo - records::kFirstRandomPaper)
-            + QStringLiteral("-") + q + QStringLiteral("(") + C + QStringLiteral(")");
+        return L + QStringLiteral(" 随")
+            + QString::number(records::randomPaperIndex(in.recordNo) - 1) + QStringLiteral("-") + q
+            + QStringLiteral("(") + C + QStringLiteral(")");
     case StudyMode::AllFavourites:
     case StudyMode::UnreviewedFavourites:
     case StudyMode::ReviewedFavourites:

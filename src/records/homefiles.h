@@ -43,9 +43,11 @@ constexpr bool isRandomPaperOf(int paper, int count)
 {
     return paper >= kFirstRandomPaper && paper <= lastRandomPaperNo(count);
 }
-// Paper numbers, history rows and wrong-question files run from 0 to this, the last random
-// paper's number: 29.
+// Paper numbers run from 0 to this, the last random paper's number: 29.
 inline constexpr int kLastPaperNo = lastRandomPaperNo(kMaxRandomPapers);
+// One past it: where a new random paper moves the oldest of ten (its history row and its
+// wrong-question file), so the history and the wrong-question files run from 0 to 30.
+inline constexpr int kSpillPaperNo = kLastPaperNo + 1;
 
 // ---- PaperFile (data folder) ----
 

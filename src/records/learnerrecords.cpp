@@ -207,7 +207,7 @@ namespace {
 
     // Up to one past the last random paper: with ten random papers the shift for a new one
     // moves the oldest paper's list there.
-    bool validPaper(int paper) { return paper >= 0 && paper <= kLastPaperNo + 1; }
+    bool validPaper(int paper) { return paper >= 0 && paper <= kSpillPaperNo; }
 
     // Moves the wrong-question files of papers `from` over papers `to`, pair by pair in order,
     // without changing their bytes. A missing source leaves no list behind, never the
@@ -481,7 +481,7 @@ QString scoreText(double score) { return QString::number(score, 'g', 15); }
 bool recordScoring(const RecordsDir& dir, int row, const QString& examStartTime, double score,
     const QDateTime& now, const shell::ErrorSite& site)
 {
-    if (row < 0 || row > 30) {
+    if (row < 0 || row > kSpillPaperNo) {
         io::reportRefused(ExamHistoryFile(dir), QStringLiteral("no paper row %1").arg(row), site);
         return false;
     }
@@ -496,7 +496,7 @@ bool recordScoring(const RecordsDir& dir, int row, const QString& examStartTime,
         if (plat::val(table.bestScore(row)) < score)
             table.line(3 * row + 2) = scoreText(score);
     }
-    return writeHistoryRows(dir, table, 31, EmptyLast::No, site);
+    return writeHistoryRows(dir, table, kSpillPaperNo + 1, EmptyLast::No, site);
 }
 
 bool historyForNewRandomPaper(

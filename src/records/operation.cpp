@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "records/homefiles.h"
 #include "records/recordfiles.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@ namespace {
     // paper among ten: the random-paper list and the history, and the wrong-question lists of
     // papers 20 to 30 (each moved one number up, paper 20's written empty). A journal with more
     // entries than that was not written by this program.
-    constexpr int kMaxJournalEntries = 2 + 11;
+    constexpr int kMaxJournalEntries = 2 + (kSpillPaperNo - kFirstRandomPaper + 1);
     // Its longest entry line: "write <size> <name>\n" for a record of the largest size.
     constexpr qint64 kMaxEntryLineBytes
         = sizeof("write ") - 1 + 7 /* digits of kMaxRecordBytes */ + sizeof(" 288862.mxy\n") - 1;

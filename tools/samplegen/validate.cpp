@@ -7,6 +7,7 @@
 #include "textfiles.h"
 
 #include "platform/text.h"
+#include "stepengine/questionline.h"
 #include "stepengine/stepengine.h"
 
 #include <QFontMetrics>
@@ -894,7 +895,9 @@ void validateModule(const ModuleFiles& m)
             const int count = line.mid(4, 2).toInt();
             if (count < 2 || first + count > steps.size())
                 fail(qPath, QString("question %1 claims %2 steps").arg(q + 1).arg(count));
-            if (line.mid(6, 7) == "picture" && !m.files.count(data + line.mid(13, 6) + ".mxy"))
+            const stepengine::QuestionText shown = stepengine::readQuestionLine(line, false);
+            if (shown.pictureQuestion
+                && (shown.badPicture || !m.files.count(data + shown.picture + ".mxy")))
                 fail(qPath, QString("question %1 names a missing picture").arg(q + 1));
             std::vector<StepRecord> records;
             for (int s = 0; s < count; ++s)
