@@ -111,9 +111,12 @@ void FrmLogon::Form_Load()
     ui.LblDate.move(ui.LblKm.left(), 5250 * sy);
     ui.P2.move(1110 * sx, 7980 * sy, 10335 * sx);
     // The buttons' faces are drawn on the page: a pointing hand says where to click.
-    for (plat::Label* l : { &ui.CmdLog, &ui.CmdExit })
-        if (l->setMouseIcon(sys_.skinFile(QStringLiteral("9l0015"))))
+    for (plat::Label* l : { &ui.CmdLog, &ui.CmdExit }) {
+        const plat::Status hand = l->setMouseIcon(sys_.skinFile(QStringLiteral("9l0015")));
+        sys_.logSkinFailure(hand);
+        if (hand)
             l->setMousePointer(plat::kCustomPointer).ignore();
+    }
     sys_.logSkinFailure(ui.Picture1.setPicture(sys_.skinFile(QStringLiteral("9l0056"))));
     sys_.logSkinFailure(ui.Picture2.setPicture(sys_.skinFile(QStringLiteral("9l0057"))));
     // The paper's files, by the launch's rule.

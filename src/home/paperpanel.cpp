@@ -161,7 +161,8 @@ void paperPass(shell::System& sys, PaperPanelUi& p)
                  &p.LblShiJuanCuoTi, &p.LblShiJuanDel })
             (*a)[r].setFontSize(9 * sx);
         for (auto* a : { &p.LblShiJuanCCC, &p.LblShiJuanDel })
-            if ((*a)[r].setMouseIcon(sys.skinFile(QStringLiteral("9l0015"))))
+            if (sys.reportSkinFailure(
+                    site, (*a)[r].setMouseIcon(sys.skinFile(QStringLiteral("9l0015")))))
                 (*a)[r].setMousePointer(plat::kCustomPointer).ignore();
         showRow(home, p, r, p.ImgShiJuan[r].visible());
 
