@@ -172,11 +172,11 @@ StepAction StepAction::of(const QString& code)
     // The location picker reads its rows from any code it is shown with.
     a.presetRow = readInt16(plat::mid(code, 2, 1));
     a.row = readInt16(plat::mid(code, 3, 2));
-    if (a.kind == ActionKind::ButtonClick || a.kind == ActionKind::Key)
+    if (a.kind == ActionKind::ButtonClick || a.keyCode())
         a.modifiers = a.number % 1000 / 100;
     if (a.kind == ActionKind::ButtonClick)
         a.button = a.number % 100;
-    if (a.kind == ActionKind::Key)
+    if (a.keyCode())
         a.key = a.number % 100;
     if (a.kind == ActionKind::Text)
         a.text = kTextEntries[digit(code[3])];

@@ -191,6 +191,9 @@ struct StepAction {
     TextEntry text {}; // kind Text; the default for any other code
     // Kind DragHandle: nothing for 8005, whose handle stays put and whose release never succeeds.
     std::optional<HandleMove> handle {};
+    // A key code 6SKK as the key check reads it: 6000..6999. "6000" is one too (key 0, no
+    // modifier) although the checks take it as a context menu.
+    bool keyCode() const { return family == ActionKind::Key && number >= 6000 && number <= 6999; }
     // Any code beginning "80": the loader leaves no click areas.
     bool noClickAreas() const { return code.startsWith(QLatin1String("80")); }
 

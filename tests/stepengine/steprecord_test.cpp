@@ -305,6 +305,35 @@ TEST(StepActions, DragHandleCodesGiveTheirDirection)
     }
 }
 
+// The key check reads 6SKK from 6000 to 6999: "6000", a menu to the other checks, is key 0.
+TEST(StepActions, KeyCodesRunFrom6000To6999)
+{
+    struct Case {
+        const char* code;
+        bool keyCode;
+        int modifiers, key;
+    };
+    const Case cases[] = {
+        { "5999", false, 0, 0 },
+        { "6000", true, 0, 0 },
+        { "6001", true, 0, 1 },
+        { "6265", true, 2, 65 },
+        { "6999", true, 9, 99 },
+        { "7000", false, 0, 0 },
+        { "6abc", false, 0, 0 }, // the Key family by its first character, but no number
+        { "P600", false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const StepAction a = StepAction::of(QString::fromLatin1(c.code));
+        EXPECT_EQ(a.keyCode(), c.keyCode);
+        EXPECT_EQ(a.modifiers, c.modifiers);
+        EXPECT_EQ(a.key, c.key);
+    }
+    EXPECT_TRUE(StepAction::ofNumber(6000).keyCode());
+    EXPECT_FALSE(StepAction::ofNumber(16000).keyCode());
+}
+
 // What each typing code asks of the field and what confirms it, one list per rule.
 TEST(StepActions, TypingCodesTakeAndConfirmTheirText)
 {
