@@ -67,16 +67,14 @@ DemoMenu demoMenuOf(const stepengine::StepRecord& step)
 {
     DemoMenu m;
     m.code = static_cast<int16_t>(menus::menuCodeOfStep(step));
-    const int thousands = m.code / 1000;
-    m.family = thousands >= 3 && thousands <= 6 ? thousands - 2 : 0;
-    const stepengine::StepAction action = step.action();
-    if (action.menuDigit == 3)
-        m.family = 1;
-    else if (action.menuDigit == 4)
-        m.family = 2;
-    m.menuNo = static_cast<int16_t>(m.code / 100 % 10);
-    m.entry = stepengine::readInt16(action.code.mid(2, 1));
-    m.item = stepengine::readInt16(action.code.mid(3, 1));
+    const stepengine::MenuCode named = stepengine::MenuCode::of(m.code);
+    m.family = stepengine::isContextMenuCode(m.code) ? named.family - 2 : 0;
+    const stepengine::MenuCode written = step.action().menu;
+    if (written.family == 3 || written.family == 4)
+        m.family = written.family - 2;
+    m.menuNo = static_cast<int16_t>(named.menu);
+    m.entry = written.entry;
+    m.item = written.item;
     return m;
 }
 

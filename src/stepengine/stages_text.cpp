@@ -70,7 +70,6 @@ namespace {
     };
     // Any other code beginning "002", and a code the window does not know.
     constexpr Prompt kOtherCode { nullptr, Known::InBoth, false, Frame::Hidden, u"", u"" };
-    const QString kDemoCellEntry = QStringLiteral("0028"); // shows the edit bar Text4
     struct Rect {
         double left, top, width, height;
     };
@@ -212,7 +211,7 @@ void StepEngine::textPromptsStage(const StepAction& action)
     StepControls c = window_.stepControls();
     const bool demo = window_.demonstration();
     if (demo) {
-        const bool cellEntry = action.code == kDemoCellEntry;
+        const bool cellEntry = action.text.cellEntry; // shows the edit bar Text4
         if (cellEntry) {
             plat::TextBox& bar = *c.Text4;
             bar.move(kEditBar.left * st.ScaleX, kEditBar.top * st.ScaleY,

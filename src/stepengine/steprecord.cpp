@@ -14,6 +14,11 @@ namespace {
     {
         return c >= u'0' && c <= u'9' ? static_cast<int16_t>(c.unicode() - u'0') : 0;
     }
+    // The digit at `index` (from 0), 0 past the end: a record may be cut inside its code.
+    int16_t characterDigit(const QString& s, qsizetype index)
+    {
+        return index < s.size() ? digit(s[index]) : int16_t { 0 };
+    }
 }
 
 int16_t readInt16(const QString& field)
@@ -78,15 +83,28 @@ ActionKind actionKindOf(const QString& code)
 namespace {
     // The typing steps, by the code's last digit ("0020".."0028").
     constexpr TextEntry kTextEntries[] = {
-        /* 0020 */ { TextEntry::Box::Text1, true, false, false, false, false, false, false },
-        /* 0021 */ { TextEntry::Box::Text2, true, true, false, false, false, false, false },
-        /* 0022 */ { TextEntry::Box::Text1, false, false, true, true, false, false, true },
-        /* 0023 */ { TextEntry::Box::Text1, false, false, false, false, false, true, false },
-        /* 0024 */ { TextEntry::Box::Text1, false, false, true, false, false, false, false },
-        /* 0025 */ { TextEntry::Box::Text1, true, true, false, false, false, false, false },
-        /* 0026 */ { TextEntry::Box::Text1, false, false, false, true, false, false, true },
-        /* 0027 */ { TextEntry::Box::Text3, true, false, false, false, false, false, false },
-        /* 0028 */ { TextEntry::Box::Text1, false, false, true, true, true, false, false },
+        /* 0020 */ { TextEntry::Box::Text1, true, false, false, false, false, false, false, false },
+        /* 0021 */ { TextEntry::Box::Text2, true, true, false, false, false, false, false, false },
+        /* 0022 */ { TextEntry::Box::Text1, false, false, true, true, false, false, true, false },
+        /* 0023 */ { TextEntry::Box::Text1, false, false, false, false, false, true, false, false },
+        /* 0024 */ { TextEntry::Box::Text1, false, false, true, false, false, false, false, false },
+        /* 0025 */ { TextEntry::Box::Text1, true, true, false, false, false, false, false, false },
+        /* 0026 */ { TextEntry::Box::Text1, false, false, false, true, false, false, true, false },
+        /* 0027 */ { TextEntry::Box::Text3, true, false, false, false, false, false, false, false },
+        /* 0028 */ { TextEntry::Box::Text1, false, false, true, true, true, false, false, true },
+    };
+
+    // The drag handles by the code's last digit ("8001".."8009"); 8005 has none.
+    constexpr std::optional<HandleMove> kHandleMoves[] = {
+        /* 8001 */ HandleMove { -1, 0 },
+        /* 8002 */ HandleMove { +1, 0 },
+        /* 8003 */ HandleMove { 0, -1 },
+        /* 8004 */ HandleMove { 0, +1 },
+        /* 8005 */ std::nullopt,
+        /* 8006 */ HandleMove { -1, +1 },
+        /* 8007 */ HandleMove { +1, +1 },
+        /* 8008 */ HandleMove { -1, -1 },
+        /* 8009 */ HandleMove { +1, -1 },
     };
 
     ActionKind familyOf(const QString& code, ActionKind kind)
@@ -142,6 +160,8 @@ StepAction StepAction::of(const QString& code)
         break;
     case ActionKind::ContextMenu:
         a.menuDigit = digit(code[0]);
+        a.menu = { a.menuDigit, characterDigit(code, 1), characterDigit(code, 2),
+            characterDigit(code, 3) };
         break;
     case ActionKind::List:
         a.listLine = code.mid(1);
@@ -152,14 +172,16 @@ StepAction StepAction::of(const QString& code)
     // The location picker reads its rows from any code it is shown with.
     a.presetRow = readInt16(plat::mid(code, 2, 1));
     a.row = readInt16(plat::mid(code, 3, 2));
-    if (a.kind == ActionKind::ButtonClick || a.kind == ActionKind::Key)
+    if (a.kind == ActionKind::ButtonClick || a.keyCode())
         a.modifiers = a.number % 1000 / 100;
     if (a.kind == ActionKind::ButtonClick)
         a.button = a.number % 100;
-    if (a.kind == ActionKind::Key)
+    if (a.keyCode())
         a.key = a.number % 100;
     if (a.kind == ActionKind::Text)
         a.text = kTextEntries[digit(code[3])];
+    if (a.kind == ActionKind::DragHandle)
+        a.handle = kHandleMoves[digit(code[3]) - 1];
     return a;
 }
 

@@ -124,6 +124,22 @@ enum class ActionKind {
 // The kind of the code as the table of codes lists it, compared exactly.
 ActionKind actionKindOf(const QString& actionCode);
 
+// Entry G of a context menu: 1, 3, 5, 7 and 8 open a submenu; 2, 4, 6 and 9 are item groups.
+inline bool entryOpensSubmenu(int entry)
+{
+    return entry == 1 || entry == 3 || entry == 5 || entry == 7 || entry == 8;
+}
+
+// MenuCode FMGI of a context-menu step.
+struct MenuCode {
+    int family = 0; // 3..6
+    int menu = 0; // 1..9
+    int entry = 0; // 1, 3, 5, 7, 8 open a submenu; 2, 4, 6, 9 are item groups
+    int item = 0;
+    bool opensSubmenu() const { return entryOpensSubmenu(entry); }
+    static MenuCode of(int code);
+};
+
 // How a typing step ("0020".."0028") takes its text and what confirms it.
 struct TextEntry {
     enum class Box { Text1, Text2, Text3 };
@@ -135,6 +151,16 @@ struct TextEntry {
     bool onSecondArea = false; // a release on the second area confirms
     bool selects = false; // the answer is selected in the field, not typed
     bool demoClicks = false; // the demonstration confirms by a click on the target area
+    bool cellEntry = false; // the demonstration types into a cell and shows the edit bar
+};
+
+// How the drag handle of a DragHandle step moves and when its release succeeds: for each axis,
+// -1 the handle must reach the target from above (L <= X*, T <= Y*), +1 from below, 0 the axis
+// does not move.
+struct HandleMove {
+    int x = 0;
+    int y = 0;
+    bool operator==(const HandleMove&) const = default;
 };
 
 // One ActionCode decoded: every reader of the code, in both windows and the loader, asks this
@@ -154,12 +180,20 @@ struct StepAction {
     int button = 0; // 9SBB: BB (1 left, 2 right, 4 middle)
     int key = 0; // 6SKK: KK, the key number the key check maps
     int menuDigit = 0; // ContextMenu family: the leading digit, 3, 4 or 5
+    // ContextMenu family: FMGI, each the value of its own character (0 for one that is no
+    // digit), as the demonstration takes the entry and item to aim at.
+    MenuCode menu {};
     // The rows of a location step, read as numbers from any code: the row shown preset
     // (character 9) and the row to choose (characters 10-11).
     int16_t presetRow = 0;
     int16_t row = 0;
     QString listLine {}; // List: the answer line that holds the items (characters 9-11)
     TextEntry text {}; // kind Text; the default for any other code
+    // Kind DragHandle: nothing for 8005, whose handle stays put and whose release never succeeds.
+    std::optional<HandleMove> handle {};
+    // A key code 6SKK as the key check reads it: 6000..6999. "6000" is one too (key 0, no
+    // modifier) although the checks take it as a context menu.
+    bool keyCode() const { return family == ActionKind::Key && number >= 6000 && number <= 6999; }
     // Any code beginning "80": the loader leaves no click areas.
     bool noClickAreas() const { return code.startsWith(QLatin1String("80")); }
 
@@ -237,22 +271,6 @@ bool isContextMenuCode(int menuCode);
 // took the two ends, whose menu digit 0 names no menu of the menu file, while the target area
 // takes the whole range, as step files have always been written for it.
 bool opensContextMenuOnOptionsBar(int actionCode);
-
-// Entry G of a context menu: 1, 3, 5, 7 and 8 open a submenu; 2, 4, 6 and 9 are item groups.
-inline bool entryOpensSubmenu(int entry)
-{
-    return entry == 1 || entry == 3 || entry == 5 || entry == 7 || entry == 8;
-}
-
-// MenuCode FMGI of a context-menu step.
-struct MenuCode {
-    int family = 0; // 3..6
-    int menu = 0; // 1..9
-    int entry = 0; // 1, 3, 5, 7, 8 open a submenu; 2, 4, 6, 9 are item groups
-    int item = 0;
-    bool opensSubmenu() const { return entryOpensSubmenu(entry); }
-    static MenuCode of(int code);
-};
 
 // A read-only view of one step record. Positions beyond a short line give shorter or empty
 // fields, so a short record reads as empty text and zeros.

@@ -31,7 +31,8 @@ void FrmMain::systemMenu()
     StepTypeValue
         = static_cast<int16_t>(menus::menuCodeOfStep(stepengine::StepRecord(st.StepLine)));
     const QString file = sys_.programFile(menus::kMenuFileName);
-    const auto menu = menus::readContextMenu(file, StepTypeValue / 1000, MenuNo);
+    const auto menu
+        = menus::readContextMenu(file, stepengine::MenuCode::of(StepTypeValue).family, MenuNo);
     if (!menu.ok()) {
         // The popup stays empty, so it does not show; the log keeps why.
         shell::AppendLog(st.LogPath,

@@ -19,32 +19,7 @@ namespace {
     namespace fd = stepengine::field;
     using stepengine::StepRecord;
 
-    // How a handle step moves and when its release succeeds: for each axis, -1 the handle must
-    // reach the target from above (L <= X*, T <= Y*), +1 from below, 0 the axis does not move.
-    struct HandleRule {
-        int code;
-        int x;
-        int y;
-    };
-    constexpr HandleRule kHandleRules[] = {
-        { 8001, -1, 0 },
-        { 8002, +1, 0 },
-        { 8003, 0, -1 },
-        { 8004, 0, +1 },
-        { 8006, -1, +1 },
-        { 8007, +1, +1 },
-        { 8008, -1, -1 },
-        { 8009, +1, -1 },
-    }; // 8005: the handle stays put and no release succeeds
-
-    const HandleRule* handleRuleOf(int code)
-    {
-        for (const HandleRule& r : kHandleRules)
-            if (r.code == code)
-                return &r;
-        return nullptr;
-    }
-
+    // One axis of a HandleMove: the handle's edge is at or past the target on its side.
     bool reached(int direction, double at, double target)
     {
         return direction == 0 || (direction < 0 ? at <= target : at >= target);
@@ -112,7 +87,7 @@ void FrmMain::Image5_MouseMove(int button, int, double x, double y)
 {
     if (button != plat::button::Left)
         return;
-    const HandleRule* rule = handleRuleOf(StepTypeValue);
+    const auto rule = stepengine::StepAction::ofNumber(StepTypeValue).handle;
     if (!rule)
         return;
     auto& handle = ui().Image5;
@@ -131,7 +106,7 @@ void FrmMain::Image5_MouseUp(int, int, double, double)
 {
     // One rule, the one of the step the drag belongs to: after a snap has advanced, the next
     // step's handle is not judged by this release.
-    const HandleRule* rule = handleRuleOf(StepTypeValue);
+    const auto rule = stepengine::StepAction::ofNumber(StepTypeValue).handle;
     if (!rule)
         return;
     const shell::AppState& st = sys_.state;

@@ -163,8 +163,7 @@ namespace {
         if (!field.startsWith(u'P'))
             return 0;
         const int code = stepengine::readInt16(plat::mid(field, 2, 4));
-        return stepengine::StepAction::ofNumber(code).kind == stepengine::ActionKind::Key ? code
-                                                                                          : 0;
+        return stepengine::StepAction::ofNumber(code).keyCode() ? code : 0;
     }
 
     constexpr Field kShortcutDescriptors[] = { fd::Descriptor3, fd::Descriptor1, fd::Descriptor2 };
@@ -173,7 +172,7 @@ namespace {
 std::optional<KeyPress> expectedKey(int code, KeyPlace place)
 {
     const stepengine::StepAction a = stepengine::StepAction::ofNumber(code);
-    if (a.kind != stepengine::ActionKind::Key)
+    if (!a.keyCode())
         return std::nullopt;
     const int mask = a.modifiers;
     int key = a.key;

@@ -27,7 +27,8 @@ enum class KeyPlace {
 };
 
 // The key press a key code 6SKK asks for at `place`: mask S, key from KK. Nothing when `code`
-// is not 6000..6999.
+// is not 6000..6999 (StepAction::keyCode). 6000 is key 0 with no modifier: no press at
+// characters 8-11 or 91, key 100 at 86 and 96.
 std::optional<KeyPress> expectedKey(int code, KeyPlace place);
 
 // The key press the ShortcutTable gives a path: `path` is the ten characters of an "H"

@@ -138,6 +138,8 @@ TEST(DrawnMenu, TheMenuAStepNames)
         { "5092", "RA215", 6215, 4, 2, 9, 2 },
         { "5124", "00000", 5124, 3, 1, 2, 4 },
         { "3000", "00000", 3000, 1, 0, 0, 0 },
+        // G and I by their characters, whatever the code reads as a number (here 31).
+        { "31x5", "00000", 31, 1, 0, 0, 5 },
     };
     for (const MenuCodeCase& c : cases) {
         SCOPED_TRACE(c.code);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 
 using namespace stepengine;
@@ -250,6 +251,13 @@ TEST(StepActions, EveryCodeFamilyWithItsBoundaries)
     EXPECT_EQ(StepAction::of(QStringLiteral("3121")).menuDigit, 3);
     EXPECT_EQ(StepAction::of(QStringLiteral("5124")).menuDigit, 5);
     EXPECT_EQ(StepAction::of(QStringLiteral("6000")).menuDigit, 0); // no menu to the player
+    // The menu code's digits as the code writes them, character by character.
+    const MenuCode menu = StepAction::of(QStringLiteral("4352")).menu;
+    EXPECT_EQ(std::tuple(menu.family, menu.menu, menu.entry, menu.item), std::tuple(4, 3, 5, 2));
+    const MenuCode odd = StepAction::of(QStringLiteral("31x5")).menu; // reads as the number 31
+    EXPECT_EQ(std::tuple(odd.family, odd.menu, odd.entry, odd.item), std::tuple(3, 1, 0, 5));
+    const MenuCode cut = StepAction::of(QStringLiteral("3")).menu;
+    EXPECT_EQ(std::tuple(cut.family, cut.menu, cut.entry, cut.item), std::tuple(3, 0, 0, 0));
     const StepAction location = StepAction::of(QStringLiteral("K207"));
     EXPECT_EQ(location.presetRow, 2);
     EXPECT_EQ(location.row, 7);
@@ -264,6 +272,66 @@ TEST(StepActions, EveryCodeFamilyWithItsBoundaries)
         EXPECT_TRUE(StepAction::of(QString::fromLatin1(code)).noClickAreas()) << code;
     for (const char* code : { "8888", "0800", "7000", "" })
         EXPECT_FALSE(StepAction::of(QString::fromLatin1(code)).noClickAreas()) << code;
+}
+
+// How each handle code moves its handle: only 8001..8009 are handle steps, and 8005's handle
+// stays put. Both readings agree, as the drags read the number.
+TEST(StepActions, DragHandleCodesGiveTheirDirection)
+{
+    struct Case {
+        const char* code;
+        std::optional<HandleMove> move;
+    };
+    const Case cases[] = {
+        { "8000", std::nullopt },
+        { "8001", HandleMove { -1, 0 } },
+        { "8002", HandleMove { +1, 0 } },
+        { "8003", HandleMove { 0, -1 } },
+        { "8004", HandleMove { 0, +1 } },
+        { "8005", std::nullopt },
+        { "8006", HandleMove { -1, +1 } },
+        { "8007", HandleMove { +1, +1 } },
+        { "8008", HandleMove { -1, -1 } },
+        { "8009", HandleMove { +1, -1 } },
+        { "8010", std::nullopt },
+        { "80x1", std::nullopt },
+        { "0001", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        EXPECT_EQ(StepAction::of(code).handle, c.move);
+        EXPECT_EQ(StepAction::ofNumber(readInt16(code)).handle, c.move);
+    }
+}
+
+// The key check reads 6SKK from 6000 to 6999: "6000", a menu to the other checks, is key 0.
+TEST(StepActions, KeyCodesRunFrom6000To6999)
+{
+    struct Case {
+        const char* code;
+        bool keyCode;
+        int modifiers, key;
+    };
+    const Case cases[] = {
+        { "5999", false, 0, 0 },
+        { "6000", true, 0, 0 },
+        { "6001", true, 0, 1 },
+        { "6265", true, 2, 65 },
+        { "6999", true, 9, 99 },
+        { "7000", false, 0, 0 },
+        { "6abc", false, 0, 0 }, // the Key family by its first character, but no number
+        { "P600", false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const StepAction a = StepAction::of(QString::fromLatin1(c.code));
+        EXPECT_EQ(a.keyCode(), c.keyCode);
+        EXPECT_EQ(a.modifiers, c.modifiers);
+        EXPECT_EQ(a.key, c.key);
+    }
+    EXPECT_TRUE(StepAction::ofNumber(6000).keyCode());
+    EXPECT_FALSE(StepAction::ofNumber(16000).keyCode());
 }
 
 // What each typing code asks of the field and what confirms it, one list per rule.
@@ -282,6 +350,7 @@ TEST(StepActions, TypingCodesTakeAndConfirmTheirText)
         { "second area", &TextEntry::onSecondArea, { "0028" } },
         { "selects", &TextEntry::selects, { "0023" } },
         { "demonstration clicks", &TextEntry::demoClicks, { "0022", "0026" } },
+        { "cell entry", &TextEntry::cellEntry, { "0028" } },
     };
     for (int last = 0; last <= 9; ++last) {
         const QString code = QStringLiteral("002") + QString::number(last);

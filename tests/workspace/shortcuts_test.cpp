@@ -74,6 +74,9 @@ TEST(KeySteps, KeyFieldReadsItsKeyByPlace)
         { kField91, "P6220", { 20, sm::Ctrl }, true },
         { kField86, "P6221", { 21, sm::Ctrl }, true }, // above 20: the key number itself
         { kField96, "P6221", { 21, sm::Ctrl }, true },
+        { kField86, "P6000", { 100, 0 }, true }, // key 0 is a key code too
+        { kField96, "P6000", { 100, 0 }, true },
+        { kField91, "P6000", {}, false },
         { kField86, "P7000", {}, false },
         { kField86, "X6113", {}, false },
     };
