@@ -1,6 +1,7 @@
 #include "menus/menufile.h"
 
 #include "platform/text.h"
+#include "stepengine/steprecord.h"
 
 #include <algorithm>
 
@@ -101,8 +102,8 @@ int menuCodeOfStep(const stepengine::StepRecord& step)
 
 bool choiceMatches(int menuCode, int menuNo, int position, int index)
 {
-    return index == menuCode % 10 && menuNo == menuCode / 100 % 10
-        && position == menuCode / 10 % 10;
+    const stepengine::MenuCode asked = stepengine::MenuCode::of(menuCode);
+    return asked.menu == menuNo && asked.entry == position && asked.item == index;
 }
 
 } // namespace menus
