@@ -9,6 +9,7 @@
 #include "workspace/chromeart.h"
 #include "workspace/design.h"
 #include "workspace/hotspots.h"
+#include "workspace/pickers.h"
 
 namespace workspace {
 
@@ -234,17 +235,7 @@ void FrmMain::Form_Load()
         st.ResumeStep(q) = 1;
     menus::loadPopupItems(*menuBar().find(QStringLiteral("wm100")));
     ExamDataPath = sys_.programFile(QStringLiteral("examdata")) + QStringLiteral("/");
-    for (int i = 0; i <= 13; ++i) {
-        ui.LblADD[i].move(0, (240 * i + 345) * sy, 3900 * sx, 240 * sy);
-        ui.LblADD[i].setCaption(QString());
-        ui.ImgLiN[i].setVisible(false);
-        ui.ImgLiN[i].setLeft(0);
-        ui.ImgLiN[i].setTop(ui.LblADD[i].top());
-    }
-    ui.ImgSelAD.move(-120 * sx, 45 * sy);
-    ui.LblADDmyXZ.move(0, 0, 3900 * sx, 330 * sy);
-    ui.PicList.setHeight(330 * sy);
-    ui.PicList.setVisible(false);
+    layOutLocationList(ui.PicList, ui.LblADDmyXZ, ui.LblADD, ui.ImgLiN, ui.ImgSelAD, sx, sy);
     ui.LHelp.setFontSize(11 * sx);
     ui.LstLA.setFont({ QStringLiteral("宋体"), 9 * sx });
     ui.LblXXK[0].setFontSize(9 * sx);
@@ -325,7 +316,7 @@ void FrmMain::frmCsh()
     clearLooksAndDropDowns(ui, { .firstLevel = !keepOpen });
     if (!keepOpen)
         OpenHotspot = 0;
-    ui.PicList.setHeight(330 * sys_.state.ScaleY);
+    ui.PicList.setHeight(stepengine::kLocationClosed * sys_.state.ScaleY);
 }
 
 void FrmMain::setData() { engine_.load(); }

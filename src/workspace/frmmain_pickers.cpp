@@ -25,12 +25,8 @@ namespace {
 void FrmMain::installPickers()
 {
     auto& ui = this->ui();
-    // The load has laid the rows out; the design pictures are drawn here. The box is as wide as
-    // its picture on every display: a wider one, a child window, would cover the hint beside it.
-    ui.PicList.setPicture(locationListPicture());
-    ui.PicList.setWidth(kLocationListWidth * sys_.state.ScaleX);
+    // The load has laid the rows out with their pictures (layOutLocationList).
     for (int i = 0; i < kLocationRows; ++i) {
-        ui.ImgLiN[i].setPicture(locationRowPicture(i));
         ui.ImgLiN[i].Click = engine_.judged(plat::Handler([this, i] { ImgLiN_Click(i); }));
         ui.LblADD[i].Click = engine_.judged(plat::Handler([this, i] { LblADD_Click(i); }));
         ui.LblADD[i].MouseMove = [this, i](int, int, double, double) { LblADD_MouseMove(i); };

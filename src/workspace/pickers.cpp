@@ -186,6 +186,8 @@ void layOutLocationList(plat::PictureBox& list, plat::Label& box,
     plat::ControlArray<plat::Label>& rowAreas, plat::ControlArray<plat::Image>& rowPictures,
     plat::Image& chosen, double scaleX, double scaleY)
 {
+    // The list is as wide as its picture on every display: a wider one, a child window, would
+    // cover the hint beside it.
     list.setPicture(locationListPicture());
     list.setWidth(kLocationListWidth * scaleX);
     for (int i = 0; i < kLocationRows; ++i) {
