@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "stepengine/steprecord.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,15 +11,7 @@ namespace home {
 
 int questionStepCount(const QString& questionLine)
 {
-    int n = 0;
-    for (const QChar c : plat::mid(questionLine, 5, 2)) {
-        if (c == u' ' || c == u'\t')
-            continue;
-        if (c < u'0' || c > u'9')
-            break;
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return n;
+    return stepengine::stepCountOfQuestionLine(questionLine);
 }
 
 QList<int> firstStepLines(const QStringList& questionLines)

@@ -371,7 +371,7 @@ int stepCountOfQuestionLine(const QString& questionLine)
 {
     int count = 0;
     for (const QChar c : plat::mid(questionLine, 5, 2)) {
-        if (c == u' ')
+        if (c == u' ' || c == u'\t')
             continue;
         if (c < u'0' || c > u'9')
             break;

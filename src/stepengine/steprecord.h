@@ -322,7 +322,8 @@ QString questionFileName(int studyMode, int setNo);
 int stepLineNumber(int firstLine, int step);
 
 // The step count of a question line of the question file: characters 5-6 as a decimal number,
-// blanks ignored, read up to the first other character; no digit gives 0.
+// blanks and tabs ignored, read up to the first other character; no digit gives 0. The launch
+// counts a set's steps by it, and a question's jumps are bounded by it.
 int stepCountOfQuestionLine(const QString& questionLine);
 // The number of steps of question q, which bounds its jumps: the distance from its first line to
 // the next question's, as the exercise launch fills FirstStepTable (`nextFirstLine` is

@@ -601,7 +601,7 @@ TEST(StepRecordCodes, AQuestionsStepCountBoundsItsJumps)
         { 1, 6, "0001xx", 5 }, // the table wins
         { 41, 53, "000105", 12 }, { 1, 0, "000105", 5 }, // no next entry: the question line
         { 6, 6, "000212", 12 }, // an entry not past the first line says nothing
-        { 6, 3, "0002 7", 7 }, // blanks are ignored
+        { 6, 3, "0002 7", 7 }, { 1, 0, "0002\t7", 7 }, // blanks and tabs are ignored
         { 1, 0, "00013x", 3 }, // reading stops at the first other character
         { 1, 0, "0001x3", 0 }, { 1, 0, "0001", 0 },
         { 0, 5, "000104", 4 }, // no first line: the table cannot say
