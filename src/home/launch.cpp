@@ -97,7 +97,7 @@ namespace {
             if (plat::trimSpaces(line).isEmpty() || scanned == st.QuestionCount)
                 break;
             ++scanned;
-            lastLine += home::questionStepCount(line);
+            lastLine += stepengine::stepCountOfQuestionLine(line);
         }
         if (scanned < st.QuestionCount) {
             site.fail(plat::err::InputPastEndOfFile,

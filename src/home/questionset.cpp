@@ -9,18 +9,13 @@
 
 namespace home {
 
-int questionStepCount(const QString& questionLine)
-{
-    return stepengine::stepCountOfQuestionLine(questionLine);
-}
-
 QList<int> firstStepLines(const QStringList& questionLines)
 {
     QList<int> table { 1 };
     for (const QString& line : questionLines) {
         if (plat::trimSpaces(line).isEmpty() || table.size() >= kMaxSetQuestions)
             break;
-        table.append(table.last() + questionStepCount(line));
+        table.append(table.last() + stepengine::stepCountOfQuestionLine(line));
     }
     return table;
 }
@@ -76,7 +71,7 @@ namespace {
         u.steps = byteLines(steps);
         int first = 1;
         for (const QByteArray& line : u.questions) {
-            const int count = questionStepCount(plat::decodeGbk(line));
+            const int count = stepengine::stepCountOfQuestionLine(plat::decodeGbk(line));
             u.firstLines.append(first);
             u.stepCounts.append(count);
             first += count;

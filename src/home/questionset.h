@@ -16,10 +16,6 @@ namespace home {
 // Most questions one set holds (the per-question tables have 500 entries).
 inline constexpr int kMaxSetQuestions = 500;
 
-// The step count of a question line: its characters 5 and 6 as a decimal number; blanks are
-// ignored, reading stops at the first other character that is not a digit, no digit gives 0.
-int questionStepCount(const QString& questionLine);
-
 // The first-step table of a question file's lines: entry 0 is 1 (question 1 starts on step line
 // 1) and entry q the line after question q's steps. The scan stops at the first blank line and
 // after 499 questions, so the table has at most 500 entries.

@@ -63,12 +63,6 @@ namespace {
             return std::vector<uint32_t>(
                 data, data + xcb_get_property_value_length(reply.get()) / 4);
         }
-        void setItems(xcb_atom_t property, xcb_atom_t type, const std::vector<uint32_t>& values)
-        {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, property, type, 32,
-                uint32_t(values.size()), values.data());
-            xcb_flush(c_);
-        }
 
         // The window manager's check window; none without a manager.
         xcb_window_t managerWindow() const

@@ -114,7 +114,8 @@ public:
     // or full screen it makes anyway is undone, the window going back to its size and place.
     void setFixedSize(bool fixed) { fixedSize_ = fixed; }
     // Whether the window may be minimised (a design property, set before the load). One that
-    // may not is put back at once when something minimises it.
+    // may not is put back at once when something minimises it, unless it went with its minimised
+    // owner, which brings it back with itself.
     void setMinimisable(bool minimisable) { minimisable_ = minimisable; }
     // The window this one belongs to (set before it shows; none: a main window of its own). The
     // window manager keeps it above its owner, also a hidden one; its owner's task-bar entry

@@ -3,6 +3,7 @@
 
 #include "home/homerules.h"
 #include "home/questionset.h"
+#include "stepengine/steprecord.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(FirstStepTable, StepCountOfAQuestionLine)
     const std::pair<QString, int> cases[] = { { "0101 7text", 7 }, { "010112text", 12 },
         { "0101ab", 0 }, { "01013x", 3 }, { "0101", 0 }, { "0101 +7", 0 } };
     for (const auto& [line, count] : cases)
-        EXPECT_EQ(questionStepCount(line), count) << line.toStdString();
+        EXPECT_EQ(stepengine::stepCountOfQuestionLine(line), count) << line.toStdString();
 }
 
 } // namespace
