@@ -42,8 +42,8 @@ public:
     virtual void panelOnTop() = 0; // the panel above every other window
     virtual void restoreSimulatedWindow() = 0; // restored from minimized and activated
     virtual void focusAnswerField() = 0; // the simulated window restored, its first field focused
-    // The simulated window: the window the panel, the picture window and the demonstration
-    // belong to, and which takes the keys typed into the panel.
+    // The simulated window: the window the panel and the picture window belong to, and which
+    // takes the keys typed into the panel.
     virtual plat::Form& simulatedWindow() = 0;
     // Where the simulated window lies in twips, when it is open and neither minimized nor
     // maximized.

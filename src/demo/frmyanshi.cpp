@@ -220,8 +220,9 @@ void FrmYanShi::Form_Load()
     shell::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
-    // It stands in for the simulated window, hidden while it runs.
-    setOwner(&sys_.exerciseWindows().simulatedWindow());
+    // A main window of its own, not one of the simulated window's: it stands in for that
+    // window, hidden while it runs, and a window owned by a hidden one is left out of task bars
+    // and Alt+Tab, so a learner who switched away could not come back to it.
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
     PointerX = toInt32(kPointerStartX * sx);
     PointerY = toInt32(kPointerStartY * sy);

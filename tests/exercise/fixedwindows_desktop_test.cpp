@@ -149,6 +149,9 @@ TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised
     ASSERT_TRUE(yan.visible());
     waitUntilViewable(yan);
     expectFixedWindow(yan, kWindowSize, false);
+    // The only window the program shows while it runs: a learner who switched away finds it in
+    // the task bar.
+    EXPECT_FALSE(wmStates(yan.hWnd()->winId()).contains(QStringLiteral("SKIP_TASKBAR")));
     screenshot(testsupport::outputDir()
         + QStringLiteral("/fixedwindows-%1-demonstration.png").arg(windowManagerName()));
 }
