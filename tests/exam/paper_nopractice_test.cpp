@@ -47,11 +47,12 @@ constexpr PaperMoment kPaperMoments[] = {
 
 constexpr int16_t kPaperKinds[] = { 0, 8 }; // a fixed and a random paper
 
+// Practice's own buttons, written out here rather than taken from the panel's table.
 void expectNoPracticeCommand(exercise::FrmTmUi& ui)
 {
-    for (const exercise::LowerRowPlace& place : exercise::kLowerRow) {
-        widgets::mirtButton& b = ui.CmdGN[place.practice];
-        EXPECT_FALSE(b.visible() && b.enabled()) << "button " << place.practice;
+    for (const int button : { cmd::EndPractice, cmd::StepHints, cmd::Demonstration }) {
+        widgets::mirtButton& b = ui.CmdGN[button];
+        EXPECT_FALSE(b.visible() && b.enabled()) << "button " << button;
     }
 }
 

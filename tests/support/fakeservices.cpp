@@ -94,21 +94,16 @@ Result<HttpReply> FakeHttp::get(const QUrl& url, int timeoutMs)
 void FakeHttp::send(const QUrl& url, int) { requested << url.toString(); }
 
 Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs,
-    const plat::DownloadCheck& check, bool* replied)
+    const plat::DownloadCheck& /*check*/, bool* replied)
 {
     Result<HttpReply> reply = get(url, timeoutMs);
     if (replied)
         *replied = reply.ok();
     if (!reply)
         return reply.status();
-    const QByteArray& body = reply.value().body;
-    if (body.size() > std::min(maxDownloadBytes, check.maxBytes))
-        return Error { err::Network, QStringLiteral("The reply is too long") };
-    if (check.accept)
-        if (Status accepted = check.accept(body); !accepted)
-            return accepted;
-    // As the real one: a link or anything but a plain file at the name is refused.
-    return writeFileAtomically(path, body);
+    // The reply's checks are the real service's to test (the updater's tests use it); here only
+    // a link or anything but a plain file at the name is refused, as there.
+    return writeFileAtomically(path, reply.value().body);
 }
 
 bool FakeMessageBoxes::open(const Box& box)

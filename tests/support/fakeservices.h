@@ -21,10 +21,8 @@ class FakeSingleInstance : public plat::SingleInstance {
 public:
     bool otherRunning = false;
     bool noLockFile = false; // the records folder takes no lock file
-    QStringList asked; // the lock files asked for, in order
-    Attempt acquire(const QString& lockFile) override
+    Attempt acquire(const QString& /*lockFile*/) override
     {
-        asked << lockFile;
         if (noLockFile)
             return { Outcome::Failed, QStringLiteral("read-only folder") };
         return { otherRunning ? Outcome::HeldElsewhere : Outcome::Acquired };
