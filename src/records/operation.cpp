@@ -412,6 +412,18 @@ namespace {
             return kind + QLatin1Char(' ') + file;
         return kind;
     }
+
+    // A record named by its folder and file (`where`) for the learner: its kind with `where` in
+    // brackets, or `where` alone for a file of no kind; `why`, when given, goes in the brackets.
+    QString namedWhere(const QString& file, const QString& where, const QString& why = {})
+    {
+        const QString kind = recordKind(file);
+        if (kind.isEmpty())
+            return why.isEmpty() ? where
+                                 : where + QStringLiteral("（") + why + QStringLiteral("）");
+        return kind + QStringLiteral("（") + where
+            + (why.isEmpty() ? QString() : QStringLiteral("，") + why) + QStringLiteral("）");
+    }
 }
 
 QString unreadableMessage(const QStringList& files, const QString& stopped)
@@ -419,10 +431,8 @@ QString unreadableMessage(const QStringList& files, const QString& stopped)
     QStringList named;
     for (const QString& path : files) {
         const QFileInfo info(plat::toNativeSeparators(path));
-        const QString where = info.dir().dirName() + QLatin1Char('\\') + info.fileName();
-        const QString kind = recordKind(info.fileName());
-        named << (kind.isEmpty() ? where
-                                 : kind + QStringLiteral("（") + where + QStringLiteral("）"));
+        named << namedWhere(
+            info.fileName(), info.dir().dirName() + QLatin1Char('\\') + info.fileName());
     }
     const bool one = named.size() == 1;
     return named.join(QStringLiteral("、")) + QStringLiteral("无法读取，") + stopped
@@ -462,14 +472,9 @@ QString foundMessage(const QList<io::Found>& records)
         return {};
     QString text = QStringLiteral("以下学习记录已损坏或无法读取，其中的记录本次没有全部读出"
                                   "（原文件没有改动）：");
-    for (const io::Found& r : records) {
-        const QString title = recordTitle(r.file);
-        const QString where = r.folder + QLatin1Char('\\') + r.file;
+    for (const io::Found& r : records)
         text += QStringLiteral("\r\n")
-            + (title == r.file ? where + QStringLiteral("（") + r.why + QStringLiteral("）")
-                               : title + QStringLiteral("（") + where + QStringLiteral("，") + r.why
-                        + QStringLiteral("）"));
-    }
+            + namedWhere(r.file, r.folder + QLatin1Char('\\') + r.file, r.why);
     return text;
 }
 

@@ -306,4 +306,37 @@ TEST_F(RecordOperations, ARecordNamedInAnotherCaseIsRewrittenInPlace)
     EXPECT_FALSE(QFileInfo::exists(FavouritesReviewFile(dir)));
 }
 
+// The learner's notices name a record by its kind with its folder and file in brackets, each
+// once (a paper's wrong-question record carries its file name in its kind's place too), and a
+// file of no kind by its folder and file alone.
+TEST(RecordNotices, NameEachRecordByItsKindAndFileOnce)
+{
+    const struct {
+        const char* file;
+        QString found; // its line in the notice of records found damaged
+        QString unreadable; // its name in the notice of unreadable records
+    } cases[] = {
+        { "288862.mxy", QStringLiteral("收藏夹（ksdata\\288862.mxy，文件过大）"),
+            QStringLiteral("收藏夹（ksdata\\288862.mxy）") },
+        { "182420.mxy", QStringLiteral("试卷的错题记录（ksdata\\182420.mxy，文件过大）"),
+            QStringLiteral("试卷的错题记录（ksdata\\182420.mxy）") },
+        { "notes.txt", QStringLiteral("ksdata\\notes.txt（文件过大）"),
+            QStringLiteral("ksdata\\notes.txt") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        const QStringList found = foundMessage(
+            { io::Found { file, QStringLiteral("ksdata"), QStringLiteral("文件过大") } })
+                                      .split(QStringLiteral("\r\n"));
+        ASSERT_EQ(found.size(), 2);
+        EXPECT_EQ(found[1], c.found);
+        EXPECT_TRUE(
+            unreadableMessage({ QStringLiteral("/x/ksdata/") + file }, QStringLiteral("停止"))
+                .startsWith(c.unreadable + QStringLiteral("无法读取")))
+            << unreadableMessage({ QStringLiteral("/x/ksdata/") + file }, QStringLiteral("停止"))
+                   .toStdString();
+    }
+}
+
 } // namespace
