@@ -453,33 +453,32 @@ namespace {
         });
     }
 
+    // Renames whatever has the name aside whole and says so; false when it cannot be moved.
+    bool moveAside(const QString& path, const QString& what, const shell::ErrorSite& site)
+    {
+        const std::optional<QString> aside
+            = renameAside(path, QStringLiteral("yyyyMMdd-HHmm"), site);
+        if (!aside)
+            return false;
+        keptAside(plat::resolvePath(path), what, *aside, site);
+        return true;
+    }
+
     // Frees a name of what a write must not go through, keeping it whole under another name.
     bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
     {
         const Foreign kind = foreignToWrite(path, site);
-        if (kind == Foreign::None)
+        if (kind == Foreign::None || moveAside(path, foreignText(kind), site))
             return true;
-        const std::optional<QString> aside
-            = renameAside(path, QStringLiteral("yyyyMMdd-HHmm"), site);
-        if (!aside) {
-            if (failure)
-                *failure = classify(path, 0);
-            return false;
-        }
-        keptAside(plat::resolvePath(path), foreignText(kind), *aside, site);
-        return true;
+        if (failure)
+            *failure = classify(path, 0);
+        return false;
     }
 }
 
 bool setAside(const QString& path, const QString& what, const shell::ErrorSite& site)
 {
-    if (!allowed(path, site))
-        return false;
-    const std::optional<QString> aside = renameAside(path, QStringLiteral("yyyyMMdd-HHmm"), site);
-    if (!aside)
-        return false;
-    keptAside(plat::toNativeSeparators(path), what, *aside, site);
-    return true;
+    return allowed(path, site) && moveAside(path, what, site);
 }
 
 bool freeName(const QString& path, const shell::ErrorSite& site)
