@@ -606,10 +606,13 @@ void Form::bringToFront()
     if (topMost_)
         rt_->noteTopMost(*this);
     // A top-most window stands above the others by its state wherever a window manager runs;
-    // raised again at every step load, xfwm4 gave it the keyboard.
-    if (!topMost_ || !windowManagerRuns())
+    // raised again at every step load, xfwm4 gave it the keyboard. Asked once: each asking is a
+    // few round trips to the X server, and this runs at every step load.
+    const bool managed = windowManagerRuns();
+    if (!topMost_ || !managed)
         window_->raise();
-    rt_->raiseTopMost();
+    if (!managed)
+        rt_->raiseTopMost();
 }
 
 void Form::watchKeys()
