@@ -159,8 +159,7 @@ StepAction StepAction::of(const QString& code)
         a.modifiers = readInt16(plat::mid(code, 4, 1));
         break;
     case ActionKind::ContextMenu:
-        a.menuDigit = digit(code[0]);
-        a.menu = { a.menuDigit, characterDigit(code, 1), characterDigit(code, 2),
+        a.menu = { digit(code[0]), characterDigit(code, 1), characterDigit(code, 2),
             characterDigit(code, 3) };
         break;
     case ActionKind::List:
