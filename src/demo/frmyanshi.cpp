@@ -442,7 +442,7 @@ void FrmYanShi::ImgLiN_Click(int16_t index)
     if (!ui.ImgLiN.exists(index))
         return;
     if (workspace::chooseLocationRow(ui.PicList, ui.ImgLiN, ui.ImgSelAD, index,
-            stepengine::StepRecord(st.StepLine).actionCode(), st.ScaleX, st.ScaleY))
+            stepengine::StepRecord(st.StepLine).action().row, st.ScaleX, st.ScaleY))
         doNext();
 }
 

@@ -221,7 +221,7 @@ void FrmYanShi::Timer2_Timer()
     auto& ui = this->ui();
     const StepRecord r(st.StepLine);
     const StepAction a = r.action();
-    ui.Shape5.setBorderColor(ringColour(a.code));
+    ui.Shape5.setBorderColor(ringColour(a));
     if (st.DemoActive == 0)
         return;
     ui.Shape6.setWidth(1);

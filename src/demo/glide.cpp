@@ -104,13 +104,12 @@ std::array<Segment, kOutlineSegments + kFillSegments> arrowSegments(
     return s;
 }
 
-uint32_t ringColour(const QString& actionCode)
+uint32_t ringColour(const stepengine::StepAction& a)
 {
     using stepengine::ActionKind;
-    const stepengine::StepAction a = stepengine::StepAction::of(actionCode);
     if (a.kind == ActionKind::DoubleClick)
         return kGreen;
-    if (a.kind == ActionKind::RightClick || a.menuDigit == 3 || a.menuDigit == 4)
+    if (a.kind == ActionKind::RightClick || a.menu.family == 3 || a.menu.family == 4)
         return kYellow;
     return kRed;
 }

@@ -4,10 +4,12 @@
 // test of every glide tick, the centre of a control, the fourteen segments of the drawn arrow
 // and the colour of the click ring. Positions are twips of the demonstration window.
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
+
+namespace stepengine {
+struct StepAction;
+}
 
 namespace demo {
 
@@ -47,6 +49,6 @@ std::array<Segment, kOutlineSegments + kFillSegments> arrowSegments(
 
 // The click ring's colour for a step: green for a double-click, yellow for a right click and
 // for context menus of families 3 and 4, red otherwise.
-uint32_t ringColour(const QString& actionCode);
+uint32_t ringColour(const stepengine::StepAction& action);
 
 } // namespace demo

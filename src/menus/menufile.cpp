@@ -97,7 +97,7 @@ int menuCodeOfStep(const stepengine::StepRecord& step)
     const auto d = step.descriptor(stepengine::field::MenuOfDescriptor);
     if (d.kind == u'R')
         return d.menuCode;
-    return step.action().number;
+    return step.number(stepengine::field::ActionCode);
 }
 
 bool choiceMatches(int menuCode, int menuNo, int position, int index)

@@ -42,47 +42,51 @@ namespace {
     constexpr std::array<uint32_t, 10> kBackColours { 0xFFFFFF, 0xFF0000, 0x0000FF, 0xC0C0C0,
         0xAAA9FF, 0xD6D5FF, 0x018000, 0xB3B2CC, 0xE0E3BA, 0xE1FFFF };
 
-    // The prompt of a text step: what happens to the preset's selection and the red frame, and
-    // the words around the hint. The two windows know the same codes but one each: "0025" only
-    // the practice window, "0028" (the cell entry) only the demonstration.
-    enum class Frame { Hidden, FollowsHint };
+    // The words around the hint of a typing step, by the code's last digit ("0020".."0028") as
+    // its TextEntry. The two windows know the same codes but one each: "0025" only the practice
+    // window, "0028" (the cell entry) only the demonstration. A known code clears the preset's
+    // selection and shows the red frame when a click on it confirms (TextEntry::byClick).
     enum class Known { InBoth, InPracticeOnly, InDemonstrationOnly };
     struct Prompt {
-        const char16_t* code;
         Known known;
-        bool clearSelection;
-        Frame frame;
         const char16_t* before;
         const char16_t* after;
     };
+    // clang-format off
     constexpr Prompt kPrompts[] = {
-        { u"0020", Known::InBoth, true, Frame::Hidden, u"输入 ", u"" },
-        { u"0021", Known::InBoth, true, Frame::Hidden, u"输入 ", u"" },
-        { u"0025", Known::InPracticeOnly, true, Frame::Hidden, u"输入 ", u"" },
-        { u"0027", Known::InBoth, true, Frame::Hidden, u"输入 ", u"" },
-        { u"0022", Known::InBoth, true, Frame::FollowsHint, u"输入 ",
-            u" 并按回车键或点红色方框处" },
-        { u"0024", Known::InBoth, true, Frame::Hidden, u"输入 ", u" 并按回车键" },
-        { u"0023", Known::InBoth, true, Frame::Hidden, u"请选中 ", u"" },
-        { u"0026", Known::InBoth, true, Frame::FollowsHint, u"输入 ", u" 并点击红色方框处" },
-        { u"0028", Known::InDemonstrationOnly, true, Frame::FollowsHint, u"在单元格或编辑栏中输入 ",
-            u" 并按回车键或点编辑区或点“√”" },
+        /* 0020 */ { Known::InBoth, u"输入 ", u"" },
+        /* 0021 */ { Known::InBoth, u"输入 ", u"" },
+        /* 0022 */ { Known::InBoth, u"输入 ", u" 并按回车键或点红色方框处" },
+        /* 0023 */ { Known::InBoth, u"请选中 ", u"" },
+        /* 0024 */ { Known::InBoth, u"输入 ", u" 并按回车键" },
+        /* 0025 */ { Known::InPracticeOnly, u"输入 ", u"" },
+        /* 0026 */ { Known::InBoth, u"输入 ", u" 并点击红色方框处" },
+        /* 0027 */ { Known::InBoth, u"输入 ", u"" },
+        /* 0028 */ { Known::InDemonstrationOnly, u"在单元格或编辑栏中输入 ",
+                     u" 并按回车键或点编辑区或点“√”" },
     };
-    // Any other code beginning "002", and a code the window does not know.
-    constexpr Prompt kOtherCode { nullptr, Known::InBoth, false, Frame::Hidden, u"", u"" };
+    // clang-format on
+    constexpr int kFirstTypingCode = 20; // the number of "0020", the first row
     struct Rect {
         double left, top, width, height;
     };
     constexpr Rect kEditBar { 2880, 1560, 8865, 225 };
     constexpr double kEditBarPoints = 11;
 
-    const Prompt& promptOf(const QString& code, bool demonstration)
+    // Nothing for any other code beginning "002" and for a code the window does not know.
+    const Prompt* promptOf(const StepAction& action, bool demonstration)
     {
+        if (action.kind != ActionKind::Text)
+            return nullptr;
+        const Prompt& p = kPrompts[action.number - kFirstTypingCode];
         const Known other = demonstration ? Known::InPracticeOnly : Known::InDemonstrationOnly;
-        for (const Prompt& p : kPrompts)
-            if (p.known != other && code == QString::fromUtf16(p.code))
-                return p;
-        return kOtherCode;
+        return p.known != other ? &p : nullptr;
+    }
+
+    QString captionOf(const Prompt* p, const QString& hint)
+    {
+        const QString words = QString(hint).replace(u'|', QStringLiteral("或  "));
+        return p ? QString::fromUtf16(p->before) + words + QString::fromUtf16(p->after) : words;
     }
 }
 
@@ -230,20 +234,19 @@ void StepEngine::textPromptsStage(const StepAction& action)
     if (demo)
         window_.stepFields().DemoTypedText = hint.caption();
 
-    const Prompt& p = promptOf(action.code, demo);
-    if (p.clearSelection)
+    const Prompt* p = promptOf(action, demo);
+    if (p)
         c.Text1->setSelLength(0);
-    frameTarget(c, p.frame == Frame::FollowsHint);
-    hint.setCaption(textPromptCaption(action.code, hint.caption(), demo));
+    frameTarget(c, p && action.text.byClick);
+    hint.setCaption(captionOf(p, hint.caption()));
 }
 
 QString textPromptCaption(const QString& actionCode, const QString& hint, bool demonstration)
 {
-    if (StepAction::of(actionCode).family != ActionKind::Text)
+    const StepAction action = StepAction::of(actionCode);
+    if (action.family != ActionKind::Text)
         return hint;
-    const Prompt& p = promptOf(actionCode, demonstration);
-    return QString::fromUtf16(p.before) + QString(hint).replace(u'|', QStringLiteral("或  "))
-        + QString::fromUtf16(p.after);
+    return captionOf(promptOf(action, demonstration), hint);
 }
 
 void StepEngine::hintStage()

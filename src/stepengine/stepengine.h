@@ -92,7 +92,7 @@ public:
     virtual void prologue() = 0;
     // Right after StepLine holds the new record (step-1 clearing, the resume step).
     virtual void afterLineRead() = 0;
-    // The number read from the ActionCode (StepTypeValue, DemoTypeValue), as soon as it is read.
+    // The number read from the ActionCode (StepTypeValue, DemoMenuCode), as soon as it is read.
     virtual void setStepType(int16_t value) = 0;
     // End of question, once the areas are placed. Returns false when the load stops here.
     virtual bool endOfQuestion(const StepAction& action) = 0;

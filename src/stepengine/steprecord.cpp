@@ -35,21 +35,21 @@ int16_t readInt16(const QString& field)
 ActionKind actionKindOf(const QString& code)
 {
     struct Exact {
-        const char* code;
+        QString code;
         ActionKind kind;
     };
-    static constexpr Exact exact[] = {
-        { "0001", ActionKind::LeftClick },
-        { "0002", ActionKind::DoubleClick },
-        { "0003", ActionKind::RightClick },
-        { "0004", ActionKind::Click },
-        { "0030", ActionKind::Hover },
-        { "7000", ActionKind::HotspotPath },
-        { "8888", ActionKind::Timed },
-        { "9999", ActionKind::EndOfQuestion },
+    const Exact exact[] = {
+        { QStringLiteral("0001"), ActionKind::LeftClick },
+        { QStringLiteral("0002"), ActionKind::DoubleClick },
+        { QStringLiteral("0003"), ActionKind::RightClick },
+        { QStringLiteral("0004"), ActionKind::Click },
+        { QStringLiteral("0030"), ActionKind::Hover },
+        { QStringLiteral("7000"), ActionKind::HotspotPath },
+        { kTimedStep, ActionKind::Timed },
+        { kEndOfQuestion, ActionKind::EndOfQuestion },
     };
     for (const Exact& e : exact)
-        if (code == QLatin1String(e.code))
+        if (code == e.code)
             return e.kind;
     if (code.size() != 4)
         return ActionKind::Unknown;
@@ -159,8 +159,7 @@ StepAction StepAction::of(const QString& code)
         a.modifiers = readInt16(plat::mid(code, 4, 1));
         break;
     case ActionKind::ContextMenu:
-        a.menuDigit = digit(code[0]);
-        a.menu = { a.menuDigit, characterDigit(code, 1), characterDigit(code, 2),
+        a.menu = { digit(code[0]), characterDigit(code, 1), characterDigit(code, 2),
             characterDigit(code, 3) };
         break;
     case ActionKind::List:

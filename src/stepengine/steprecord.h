@@ -179,9 +179,8 @@ struct StepAction {
     int modifiers = 0; // 004x, 005x: Val(character 11); 9SBB, 6SKK: S
     int button = 0; // 9SBB: BB (1 left, 2 right, 4 middle)
     int key = 0; // 6SKK: KK, the key number the key check maps
-    int menuDigit = 0; // ContextMenu family: the leading digit, 3, 4 or 5
     // ContextMenu family: FMGI, each the value of its own character (0 for one that is no
-    // digit), as the demonstration takes the entry and item to aim at.
+    // digit), as the demonstration takes the ring's colour and the entry and item to aim at.
     MenuCode menu {};
     // The rows of a location step, read as numbers from any code: the row shown preset
     // (character 9) and the row to choose (characters 10-11).

@@ -45,9 +45,9 @@ bool enterMatch(const QString& typed, const QString& answer)
         || stepengine::matchesAnswer(typed, answer);
 }
 
-bool wholeMatch(const QString& typed, const QString& answer)
+bool wholeMatch(const QString& typed, const QString& answer, bool keepCase)
 {
-    return stepengine::normalised(typed, true) == stepengine::normalised(answer, true);
+    return stepengine::normalised(typed, keepCase) == stepengine::normalised(answer, keepCase);
 }
 
 bool selectionMatch(const QString& selected, const QString& answer)

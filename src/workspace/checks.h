@@ -29,8 +29,8 @@ bool liveMatch(const QString& typed, const QString& answer, bool keepCase);
 // Enter in "0022", "0024", "0028": the text with only its printable ASCII characters, or the
 // text as typed, against either alternative, case ignored.
 bool enterMatch(const QString& typed, const QString& answer);
-// Text2 ("0021"): the whole answer, "|" included, case kept.
-bool wholeMatch(const QString& typed, const QString& answer);
+// Text2 ("0021", which keeps case): the whole answer, "|" included.
+bool wholeMatch(const QString& typed, const QString& answer, bool keepCase);
 // A "0023" selection against the whole answer (not split): the answer trimmed and lower-cased,
 // the selection lower-cased as it stands, so that an answer with capitals can be selected but a
 // selection with a space too many is not the answer.

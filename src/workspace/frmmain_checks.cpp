@@ -220,16 +220,18 @@ void FrmMain::Text1_MouseUp(int, int, double, double)
 void FrmMain::Text2_Change()
 {
     // Text2 shows only for "0021" steps, so the step type is not tested.
+    const bool keepCase = actionOf(sys_.state.StepLine).text.keepCase;
     if (const auto answer = answerOf(fd::AnswerLine);
-        answer && checks::wholeMatch(ui().Text2.text(), *answer))
+        answer && checks::wholeMatch(ui().Text2.text(), *answer, keepCase))
         doNext();
 }
 
 void FrmMain::Text3_Change()
 {
     // Text3 shows only for "0027" steps.
+    const bool keepCase = actionOf(sys_.state.StepLine).text.keepCase;
     if (const auto answer = answerOf(fd::AnswerLine);
-        answer && checks::liveMatch(ui().Text3.text(), *answer, false))
+        answer && checks::liveMatch(ui().Text3.text(), *answer, keepCase))
         doNext();
 }
 

@@ -32,23 +32,16 @@ namespace {
     constexpr stepengine::Field kHandleHomeTop = stepengine::kImageGroups[4].top;
     constexpr double kBandStartSize = 15; // twips, unscaled
 
-    // What a Label4 handler reads of the step: the ActionCode's first three characters, the
-    // modifier digit after them, and whether a release here confirms a typed answer.
-    struct DragStep {
-        stepengine::StepAction action;
-        int modifiers = 0;
-        explicit DragStep(const StepRecord& r)
-            : action(r.action())
-            , modifiers(action.modifiers)
-        {
-        }
-        bool band() const { return action.family == stepengine::ActionKind::RubberBand; }
-        bool dragOrBand() const
-        {
-            return band() || action.family == stepengine::ActionKind::DragArea;
-        }
-        bool confirmsAnswer() const { return action.text.onSecondArea; }
-    };
+    // The drags a step makes on Label4, each with the keys of StepAction::modifiers: a rubber
+    // band (004x) or a drag and drop (005x).
+    bool isBand(const stepengine::StepAction& a)
+    {
+        return a.family == stepengine::ActionKind::RubberBand;
+    }
+    bool isDragOrBand(const stepengine::StepAction& a)
+    {
+        return isBand(a) || a.family == stepengine::ActionKind::DragArea;
+    }
 
     QChar charAt(const StepRecord& r, stepengine::Field f)
     {
@@ -137,17 +130,17 @@ void FrmMain::Image5_MouseUp(int, int, double, double)
 void FrmMain::Label4_MouseDown(int button, int shift, double x, double y)
 {
     const StepRecord r(sys_.state.StepLine);
-    const DragStep d(r);
+    const stepengine::StepAction a = r.action();
     const QString noPress = QStringLiteral("EE");
-    if (!d.confirmsAnswer() && charAt(r, fd::Area2Next) == u'0' && button == plat::button::Left
+    if (!a.text.onSecondArea && charAt(r, fd::Area2Next) == u'0' && button == plat::button::Left
         && r.text(fd::PressMarker) != noPress && r.text(fd::PressMarkerAlt) != noPress) {
         doNext();
         return;
     }
-    if (shift != d.modifiers || !d.dragOrBand())
+    if (shift != a.modifiers || !isDragOrBand(a))
         return;
     auto& ui = this->ui();
-    if (d.band()) {
+    if (isBand(a)) {
         ui.Shape6.setWidth(kBandStartSize);
         ui.Shape6.setHeight(kBandStartSize);
         ui.Shape6.setVisible(true);
@@ -160,11 +153,11 @@ void FrmMain::Label4_MouseDown(int button, int shift, double x, double y)
 void FrmMain::Label4_MouseMove(int, int shift, double x, double y)
 {
     const StepRecord r(sys_.state.StepLine);
-    const DragStep d(r);
-    if (shift != d.modifiers || !d.dragOrBand())
+    const stepengine::StepAction a = r.action();
+    if (shift != a.modifiers || !isDragOrBand(a))
         return;
     auto& ui = this->ui();
-    if (d.band()) {
+    if (isBand(a)) {
         if (!ui.Shape6.visible())
             return;
         // The band keeps its corner at the press point and grows right and down by the
@@ -184,7 +177,7 @@ void FrmMain::Label4_MouseMove(int, int shift, double x, double y)
 void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
 {
     const StepRecord r(sys_.state.StepLine);
-    const DragStep d(r);
+    const stepengine::StepAction a = r.action();
     auto& ui = this->ui();
     const float px = static_cast<float>(ui.Label4.left() + x);
     const float py = static_cast<float>(ui.Label4.top() + y);
@@ -197,8 +190,8 @@ void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
     // A release with the step's keys ends the band, also one that completes the question's last
     // step (no step load follows to hide it). A release without them leaves the band as it
     // stands, shown until the next step load hides it.
-    const bool withModifiers = shift == d.modifiers;
-    if (d.band() && withModifiers) {
+    const bool withModifiers = shift == a.modifiers;
+    if (isBand(a) && withModifiers) {
         const bool bandShown = ui.Shape6.visible();
         ui.Shape6.setVisible(false);
         ui.Shape6.setWidth(kBandStartSize);
@@ -208,7 +201,7 @@ void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
             return;
         }
     }
-    if (d.dragOrBand() && withModifiers) {
+    if (isDragOrBand(a) && withModifiers) {
         Dragging = 0;
         if (inside && ui.Label4.mousePointer() != 0) {
             const QChar next = charAt(r, fd::DropNext);
@@ -220,7 +213,7 @@ void FrmMain::Label4_MouseUp(int, int shift, double x, double y)
         }
         ui.Label4.setMousePointer(0).ignore();
     }
-    if (d.confirmsAnswer()) {
+    if (a.text.onSecondArea) {
         if (const auto answer = answerOf(fd::AnswerLine);
             answer && checks::liveMatch(ui.Text1.text(), *answer, false)) {
             doNext();

@@ -149,7 +149,7 @@ void FrmMain::hotspotLeftRelease(int index)
 {
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
-    // A release leaves the second level alone; the hover that reached this hotspot closed it.
+    // A release leaves the second level as it is, also when the learner clicks the open title.
     clearLooksAndDropDowns(ui, { .secondLevel = false });
     OpenHotspot = static_cast<int16_t>(index);
     const plat::Label& hot = ui.LblZHU[index];

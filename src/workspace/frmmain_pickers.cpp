@@ -60,7 +60,7 @@ void FrmMain::ImgLiN_Click(int16_t index)
     const shell::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (workspace::chooseLocationRow(ui.PicList, ui.ImgLiN, ui.ImgSelAD, index,
-            StepRecord(st.StepLine).actionCode(), st.ScaleX, st.ScaleY))
+            StepRecord(st.StepLine).action().row, st.ScaleX, st.ScaleY))
         doNext();
 }
 

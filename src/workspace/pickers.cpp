@@ -6,7 +6,6 @@
 #include "platform/font.h"
 #include "platform/text.h"
 #include "stepengine/stepengine.h"
-#include "stepengine/steprecord.h"
 
 #include <QPainter>
 
@@ -206,13 +205,13 @@ void layOutLocationList(plat::PictureBox& list, plat::Label& box,
 }
 
 bool chooseLocationRow(plat::PictureBox& list, plat::ControlArray<plat::Image>& rowPictures,
-    plat::Image& chosen, int row, const QString& actionCode, double scaleX, double scaleY)
+    plat::Image& chosen, int row, int stepRow, double scaleX, double scaleY)
 {
     chosen.setLeft(stepengine::locationRowOffset(row) * scaleX);
     chosen.setPicture(rowPictures[row].picture());
     // Closed like frmCsh closes it: a height, so ScaleY.
     list.setHeight(stepengine::kLocationClosed * scaleY);
-    return stepengine::StepAction::of(actionCode).row == row;
+    return row == stepRow;
 }
 
 } // namespace workspace

@@ -36,8 +36,8 @@ void layOutLocationList(plat::PictureBox& list, plat::Label& box,
     plat::Image& chosen, double scaleX, double scaleY);
 
 // The row choice (ImgLiN_Click) on a window's own controls: the box shows the row and the list
-// closes. Returns whether the row is the step's target row (ActionCode characters 3-4).
+// closes. Returns whether the row is `stepRow`, the step's target row (StepAction::row).
 bool chooseLocationRow(plat::PictureBox& list, plat::ControlArray<plat::Image>& rowPictures,
-    plat::Image& chosen, int row, const QString& actionCode, double scaleX, double scaleY);
+    plat::Image& chosen, int row, int stepRow, double scaleX, double scaleY);
 
 } // namespace workspace

@@ -2,6 +2,8 @@
 
 #include "demo/glide.h"
 
+#include "stepengine/steprecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,7 +109,8 @@ TEST(ClickRing, ColourByStepCode)
         { "7000", 0x0000FF },
     };
     for (const auto& [code, colour] : cases)
-        EXPECT_EQ(demo::ringColour(QString::fromLatin1(code)), colour) << code;
+        EXPECT_EQ(demo::ringColour(stepengine::StepAction::of(QString::fromLatin1(code))), colour)
+            << code;
 }
 
 } // namespace

@@ -248,9 +248,9 @@ TEST(StepActions, EveryCodeFamilyWithItsBoundaries)
         EXPECT_EQ(a.button, c.button);
     }
 
-    EXPECT_EQ(StepAction::of(QStringLiteral("3121")).menuDigit, 3);
-    EXPECT_EQ(StepAction::of(QStringLiteral("5124")).menuDigit, 5);
-    EXPECT_EQ(StepAction::of(QStringLiteral("6000")).menuDigit, 0); // no menu to the player
+    EXPECT_EQ(StepAction::of(QStringLiteral("3121")).menu.family, 3);
+    EXPECT_EQ(StepAction::of(QStringLiteral("5124")).menu.family, 5);
+    EXPECT_EQ(StepAction::of(QStringLiteral("6000")).menu.family, 0); // no menu to the player
     // The menu code's digits as the code writes them, character by character.
     const MenuCode menu = StepAction::of(QStringLiteral("4352")).menu;
     EXPECT_EQ(std::tuple(menu.family, menu.menu, menu.entry, menu.item), std::tuple(4, 3, 5, 2));

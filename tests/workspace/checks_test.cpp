@@ -112,7 +112,7 @@ TEST(TypedAnswers, EachFieldComparesInItsOwnWay)
             got = checks::enterMatch(typed, answer);
             break;
         case Whole:
-            got = checks::wholeMatch(typed, answer);
+            got = checks::wholeMatch(typed, answer, true);
             break;
         case Selection:
             got = checks::selectionMatch(typed, answer);

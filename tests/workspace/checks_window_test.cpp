@@ -312,6 +312,7 @@ TEST(TypedAnswers, TheSecondAndThirdFieldsAndTheSelection)
     const Case cases[] = {
         { "0021", "a|b", 2 }, // Text2: the whole answer
         { "0021", "a", 1 },
+        { "0021", "A|b", 1 }, // case kept
         { "0027", " B ", 2 }, // Text3: either alternative, case ignored
         { "0027", "xy", 1 },
         { "0023", "Layer 1", 2 }, // the selection: from the hint line

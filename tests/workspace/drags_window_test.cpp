@@ -196,7 +196,8 @@ TEST(SecondArea, RubberBandsAndDropsNeedTheirKeysAMoveAndTheTarget)
             q.driver->moveTo(q.main, (kInArea2 + c.releaseAt) / 2, c.moveShift);
         q.driver->release(q.main, c.releaseAt, kLeft, c.releaseShift);
         EXPECT_EQ(q.step(), c.stepAfter);
-        EXPECT_EQ(q.ui.Shape6.visible(), c.bandStays) << "the band ends with the release";
+        EXPECT_EQ(q.ui.Shape6.visible(), c.bandStays)
+            << "the band stays shown only after a release without the step's keys";
     }
 }
 
