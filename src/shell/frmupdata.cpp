@@ -120,16 +120,30 @@ void FrmUpdata::TKUP()
         return;
     if (found == UpdateCheck::UpToDate)
         return;
-    if (found == UpdateCheck::Failed || !run.fetchListCopy()) {
-        if (isLoaded())
-            ui().Label2.setCaption(kUpdateCheckFailedText);
+    if (found == UpdateCheck::Failed) {
+        ui().Label2.setCaption(kUpdateCheckFailedText);
         return;
     }
+    const BankUpdater::ListFetch listed = run.fetchListCopy();
     if (!isLoaded())
         return;
+    plat::MessageBoxes& boxes = *sys_.services().messageBoxes;
+    if (listed.fault) {
+        // Nothing was fetched or written, so there is nothing to ask: the learner is told why
+        // and goes on with the program as it was.
+        hide();
+        records::tellSetAside(sys_);
+        boxes.show(plat::MessageBoxes::Kind::Information, damagedListText(*listed.fault),
+            sys_.state.AppTitle);
+        unload();
+        return;
+    }
+    if (!listed.written) {
+        ui().Label2.setCaption(kUpdateCheckFailedText);
+        return;
+    }
 
     hide();
-    plat::MessageBoxes& boxes = *sys_.services().messageBoxes;
     if (!boxes.show(plat::MessageBoxes::Kind::Question,
             QStringLiteral("题库有新文件，是否要进行升级？"), QStringLiteral("升级软件")))
         return;
@@ -148,13 +162,6 @@ void FrmUpdata::TKUP()
     if (isLoaded())
         hide();
     records::tellSetAside(sys_);
-    if (done.listFault) {
-        // Nothing changed: the learner goes on with the program as it was.
-        boxes.show(plat::MessageBoxes::Kind::Information, damagedListText(*done.listFault),
-            sys_.state.AppTitle);
-        unload();
-        return;
-    }
     boxes.show(plat::MessageBoxes::Kind::Information, updateResultText(done), sys_.state.AppTitle);
     if (done.programFileFetched)
         ErrorSite(sys_.state, QStringLiteral("tkup"))

@@ -4,7 +4,7 @@
 // fetches the home screen's advert; 100 ms later its timer checks the update server once and,
 // when the server's bank is newer and the user agrees, downloads the newer files within the
 // update's time limit, whose end it shows meanwhile, and ends the program. A damaged list is
-// refused and said, and the program goes on as it was.
+// said without asking, and the program goes on as it was.
 
 #include "platform/form.h"
 #include "shell/updater.h"

@@ -57,18 +57,26 @@ namespace {
         });
     }
 
-    std::optional<ListDamage> fileLineDamage(const QString& line)
+    // The local folder part a file line's first character names.
+    std::optional<QString> folderOfCode(QChar code, const QString& dataFolder)
     {
-        // A shorter line names no file (the list's reading skips it).
-        if (line.size() <= 18)
-            return ListDamage::NotAFileLine;
-        if (!QStringLiteral("DKEM").contains(line.front()))
-            return ListDamage::FolderCode;
-        if (!isUpdateStamp(line.mid(1, 12)))
-            return ListDamage::Stamp;
-        if (!isBankFileName(line.mid(13)))
-            return ListDamage::FileName;
-        return std::nullopt;
+        switch (code.unicode()) {
+        case u'D':
+            return dataFolder + QLatin1Char('/');
+        case u'K':
+            return QStringLiteral("ksdata/");
+        case u'E':
+            return QStringLiteral("examdata/");
+        case u'M':
+            return QString();
+        default:
+            return std::nullopt;
+        }
+    }
+
+    UpdateListReading damaged(ListDamage damage, qsizetype line)
+    {
+        return { {}, UpdateListFault { damage, int(line) } };
     }
 
 } // namespace
@@ -108,49 +116,12 @@ QString UpdateListEntry::serverName() const
     return stem + QStringLiteral(".rar");
 }
 
-std::vector<UpdateListEntry> parseUpdateList(const QStringList& lines, const QString& dataFolder)
-{
-    std::vector<UpdateListEntry> entries;
-    QString folder; // the program folder until a line names another
-    for (const QString& raw : lines) {
-        const QString line = plat::trimSpaces(raw);
-        if (line.startsWith(QStringLiteral("20")) || line.size() <= 18)
-            continue;
-        switch (line.front().unicode()) {
-        case u'D':
-            folder = dataFolder + QLatin1Char('/');
-            break;
-        case u'K':
-            folder = QStringLiteral("ksdata/");
-            break;
-        case u'E':
-            folder = QStringLiteral("examdata/");
-            break;
-        case u'M':
-            folder.clear();
-            break;
-        default:
-            break;
-        }
-        entries.push_back({ folder, plat::mid(line, 2, 12), plat::mid(line, 14) });
-    }
-    return entries;
-}
-
-bool isPlainFileName(const QString& name)
-{
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    return std::none_of(name.begin(), name.end(),
-        [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
-}
-
 bool isBankFileName(const QString& name)
 {
-    static const QRegularExpression bankName(
-        QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*(\\.[A-Za-z0-9]{3})?$"));
-    return isPlainFileName(name) && name.size() <= kMaxBankFileNameLength
-        && bankName.match(name).hasMatch();
+    // Anchored at the very end: a plain "$" would also take a name ending in a line feed.
+    static const QRegularExpression bankName(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9][A-Za-z0-9_-]*(\\.[A-Za-z0-9]{3})?")));
+    return name.size() <= kMaxBankFileNameLength && bankName.match(name).hasMatch();
 }
 
 bool isUpdateStamp(const QString& stamp)
@@ -163,25 +134,38 @@ bool isUpdateStamp(const QString& stamp)
         && QTime::fromString(stamp.mid(8), QStringLiteral("HHmm")).isValid();
 }
 
-std::optional<UpdateListFault> checkUpdateList(const QStringList& lines)
+UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder)
 {
     if (lines.size() > kMaxUpdateListLines)
-        return UpdateListFault { ListDamage::TooManyLines, int(lines.size()) };
-    for (int n = 0; n < lines.size(); ++n) {
-        const QString line = plat::trimSpaces(lines.at(n));
-        std::optional<ListDamage> damage;
-        if (!isText(lines.at(n)))
-            damage = ListDamage::NotText;
-        else if (n == 0)
-            damage = isUpdateStamp(line) ? std::nullopt : std::optional(ListDamage::NotAVersion);
-        else if (!line.isEmpty())
-            damage = fileLineDamage(line);
-        if (damage)
-            return UpdateListFault { *damage, n + 1 };
-    }
+        return damaged(ListDamage::TooManyLines, lines.size());
     if (lines.isEmpty())
-        return UpdateListFault { ListDamage::NotAVersion, 1 };
-    return std::nullopt;
+        return damaged(ListDamage::NotAVersion, 1);
+    UpdateListReading reading;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (!isText(lines.at(n)))
+            return damaged(ListDamage::NotText, n + 1);
+        const QString line = plat::trimSpaces(lines.at(n));
+        if (n == 0) {
+            // The version the check compared, and nothing after it.
+            if (serverBankVersion(line) != line || !isUpdateStamp(line))
+                return damaged(ListDamage::NotAVersion, 1);
+            continue;
+        }
+        if (line.isEmpty())
+            continue;
+        if (line.size() <= 18)
+            return damaged(ListDamage::NotAFileLine, n + 1);
+        const std::optional<QString> folder = folderOfCode(line.front(), dataFolder);
+        if (!folder)
+            return damaged(ListDamage::FolderCode, n + 1);
+        UpdateListEntry entry { *folder, line.mid(1, 12), line.mid(13) };
+        if (!isUpdateStamp(entry.stamp))
+            return damaged(ListDamage::Stamp, n + 1);
+        if (!isBankFileName(entry.name))
+            return damaged(ListDamage::FileName, n + 1);
+        reading.entries.push_back(std::move(entry));
+    }
+    return reading;
 }
 
 QString damagedListText(const UpdateListFault& fault)
@@ -290,7 +274,7 @@ QString BankUpdater::advertPath() const
 }
 
 BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& path, int timeoutMs,
-    const ErrorSite& site, const plat::DownloadCheck& check) const
+    const ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal) const
 {
     // What has the name without being a plain file is kept aside whole, never written through.
     if (!records::io::freeName(path, site))
@@ -303,9 +287,13 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
     // not taken is said.
     if (!replied || got.error().number == plat::err::Timeout)
         return Fetched::Failed;
-    site.fail(got.error().number,
+    const plat::Error refused { got.error().number,
         path + QStringLiteral(": the download was refused, the old file stays: ")
-            + got.error().description);
+            + got.error().description };
+    if (refusal)
+        *refusal = refused;
+    else
+        site.fail(refused);
     return Fetched::Refused;
 }
 
@@ -324,28 +312,43 @@ UpdateCheck BankUpdater::check()
     return judgeUpdateReply(reply, state.BankVersion);
 }
 
-bool BankUpdater::fetchListCopy()
+BankUpdater::ListFetch BankUpdater::fetchListCopy()
 {
     // An old copy must not stand in for the list just checked: it would name the wrong files
-    // and become the bank version. The list is held and checked before its copy is written, so
+    // and become the bank version. The list is held and read before its copy is written, so
     // a damaged one writes nothing.
     list.reset();
+    const ErrorSite site(state, kTag);
+    std::optional<FetchedList> arrived;
+    std::optional<UpdateListFault> fault;
+    const QString dataFolder = dataFolderName(state.SkinPath, programDir);
     const plat::DownloadCheck whole { records::maxBytesOf(listCopyPath()),
-        [this](const QByteArray& body) {
-            QStringList lines = plat::splitLines(plat::decodeGbk(body));
-            const std::optional<UpdateListFault> fault = checkUpdateList(lines);
-            list = FetchedList { body, std::move(lines), fault };
-            if (!fault)
-                return plat::Status();
-            return plat::Status::failure(plat::err::TypeMismatch,
-                QStringLiteral("the update list is damaged, its copy is not written"));
+        [&](const QByteArray& body) {
+            UpdateListReading reading
+                = readUpdateList(plat::splitLines(plat::decodeGbk(body)), dataFolder);
+            if ((fault = reading.fault))
+                return plat::Status::failure(
+                    plat::err::TypeMismatch, QStringLiteral("the update list is damaged"));
+            arrived = FetchedList { body, std::move(reading.entries) };
+            return plat::Status();
         } };
-    if (download(listUrl(), listCopyPath(), limits.downloadMs, ErrorSite(state, kTag), whole)
-        == Fetched::Arrived)
-        return true;
-    if (list && !list->fault)
-        list.reset(); // checked but not written: the copy could not be replaced
-    return list.has_value();
+    plat::Error refusal;
+    const Fetched fetched
+        = download(listUrl(), listCopyPath(), limits.downloadMs, site, whole, &refusal);
+    if (fault) {
+        site.fail(plat::err::TypeMismatch,
+            QStringLiteral("The update list is damaged (line %1: %2); nothing was fetched")
+                .arg(fault->line)
+                .arg(QLatin1String(textOf(fault->damage).log)));
+        return { false, fault };
+    }
+    if (fetched == Fetched::Refused)
+        site.fail(refusal);
+    // A list that holds but was not written (its copy could not be replaced) is not believed.
+    if (fetched != Fetched::Arrived)
+        return {};
+    list = std::move(arrived);
+    return { true, std::nullopt };
 }
 
 namespace {
@@ -373,17 +376,9 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
         site.fail(plat::err::FileIo, QStringLiteral("No update list was fetched"));
         return outcome;
     }
-    if ((outcome.listFault = list->fault)) {
-        site.fail(plat::err::TypeMismatch,
-            QStringLiteral("The update list is damaged (line %1: %2); nothing was fetched")
-                .arg(outcome.listFault->line)
-                .arg(QLatin1String(textOf(outcome.listFault->damage).log)));
-        return outcome;
-    }
 
     bool everyFileArrived = true;
-    const QString dataFolder = dataFolderName(state.SkinPath, programDir);
-    for (const UpdateListEntry& entry : parseUpdateList(list->lines, dataFolder)) {
+    for (const UpdateListEntry& entry : list->entries) {
         const QString localName = entry.localName();
         QString localPath = programPath(entry.folderPart + localName);
         if (!needsDownload(localFileStamp(localPath), entry.stamp))

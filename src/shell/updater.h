@@ -69,16 +69,6 @@ struct UpdateListEntry {
     QString serverName() const;
 };
 
-// The file lines of a list. A line (spaces trimmed) is skipped when it begins "20" or has 18
-// characters or fewer. Its first character picks the folder: "D" the module data folder
-// `dataFolder`, "K" ksdata, "E" examdata, "M" the program folder; any other leaves the folder of
-// the previous file line (the program folder at first).
-std::vector<UpdateListEntry> parseUpdateList(const QStringList& lines, const QString& dataFolder);
-
-// A name that stays in its folder: not empty, no "/" or "\", not "." or "..", no control
-// characters. The list comes from the network; anything else is refused.
-bool isPlainFileName(const QString& name);
-
 // The longest file name a list may give, and the most lines it may have: a bank's names have a
 // dozen characters and a whole bank a few thousand files.
 inline constexpr int kMaxBankFileNameLength = 64;
@@ -108,11 +98,19 @@ struct UpdateListFault {
     int line = 0; // from 1; the count of lines for TooManyLines
 };
 
-// The whole list, decoded, checked before anything is fetched: line 1 a version stamp (spaces
-// around it aside) and every other line blank or a file line of a folder code, a stamp and a
-// bank file name, at most kMaxUpdateListLines lines, all of it text. The first fault found, or
-// nothing when the list may be believed.
-std::optional<UpdateListFault> checkUpdateList(const QStringList& lines);
+// A list read whole: its file lines, or the first fault found, when it may not be believed.
+struct UpdateListReading {
+    std::vector<UpdateListEntry> entries {}; // in list order; none when there is a fault
+    std::optional<UpdateListFault> fault {};
+};
+
+// Reads the whole list, decoded: line 1 the version the check read (serverBankVersion) and
+// nothing else but a stamp, every other line (spaces trimmed) blank or a file line, at most
+// kMaxUpdateListLines lines, all of it text. A file line has more than 18 characters: a folder
+// code ("D" the module data folder `dataFolder`, "K" ksdata, "E" examdata, "M" the program
+// folder), then at characters 2 to 13 the stamp, then from character 14 a bank file name; a
+// later line beginning "20" is read as one too, and refused for its folder code.
+UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder);
 
 // Whether a listed local name is the program's own file (its name & ".exe", in any case).
 bool isProgramFile(const QString& localName, const QString& programName);
@@ -128,7 +126,6 @@ QString dataFolderName(const QString& skinPath, const QString& programDir);
 
 // What one pass over the list did.
 struct UpdateOutcome {
-    std::optional<UpdateListFault> listFault {}; // the list was refused: nothing fetched
     int attempted = 0; // downloads tried
     int successful = 0; // downloads that arrived whole and fit their kind
     // The files the server sent that were not taken (cut short, past their kind's size, not
@@ -167,22 +164,27 @@ public:
     void fetchAdvert();
     // Fetches the list and compares its version with BankVersion.
     UpdateCheck check();
-    // Fetches the list and checks it whole before its local copy is replaced: a damaged list
-    // leaves the copy as it was. True when the list came whole, damaged or not (the pass says
-    // why it refuses a damaged one).
-    bool fetchListCopy();
-    // Refuses a damaged list; when it holds, downloads every listed file that is newer than the
-    // local one until `deadline`, and replaces the bank version file with the list when all of
-    // them arrived.
+    // What fetchListCopy got.
+    struct ListFetch {
+        bool written = false; // a list that holds came whole and its copy was replaced
+        std::optional<UpdateListFault> fault {}; // a list came whole but damaged: logged
+    };
+    // Fetches the list and reads it whole before its local copy is replaced: a damaged list
+    // is logged with its line and leaves the copy as it was.
+    ListFetch fetchListCopy();
+    // Downloads every file of the list fetchListCopy wrote that is newer than the local one
+    // until `deadline`, and replaces the bank version file with the list when all of them
+    // arrived.
     UpdateOutcome applyList(QDeadlineTimer deadline);
 
 private:
     enum class Fetched { Arrived, Failed, Refused };
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
-    // file arrived, no reply came, or the reply was refused by `check` (reported).
+    // file arrived, no reply came, or the reply was refused by `check`. A refusal is reported,
+    // or, given `refusal`, left there for the caller to say.
     Fetched download(const QString& url, const QString& path, int timeoutMs, const ErrorSite& site,
-        const plat::DownloadCheck& check = {}) const;
+        const plat::DownloadCheck& check = {}, plat::Error* refusal = nullptr) const;
 
     AppState& state;
     plat::Http& http;
@@ -190,12 +192,11 @@ private:
     QString programName {};
     QString baseUrl {};
     UpdateLimits limits {};
-    // The list as fetchListCopy received it: the bytes that become the bank version file, their
-    // lines, and what is wrong with them, if anything.
+    // The list fetchListCopy wrote: the bytes that become the bank version file, and their
+    // file lines.
     struct FetchedList {
         QByteArray bytes {};
-        QStringList lines {};
-        std::optional<UpdateListFault> fault {};
+        std::vector<UpdateListEntry> entries {};
     };
     std::optional<FetchedList> list {};
 };

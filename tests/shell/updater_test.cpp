@@ -89,34 +89,30 @@ TEST(UpdDecisions, ReplyVersionAgainstTheInstalledOne)
     }
 }
 
+// The list's reading gives each file line's folder, stamp and name, and the names they become
+// here and on the server. Lines the reading refuses are in the check's table below.
 TEST(UpdDecisions, ListLinesGiveFoldersStampsAndNames)
 {
     const QStringList lines = {
-        "q201601011201first1", // no folder named yet: the program folder
         "201601011200",
         "D201601011202l30001",
-        "K201601011203abcde", // 18 characters: too short to name a file
-        "2016010112041234567", // begins "20": never a file
         "",
         "  E201601011205pic001.gif  ",
-        "x201601011206other1", // keeps examdata
         "M201601011207ksxt.exe",
-        "d201601011208lower1", // lower case keeps the program folder
-        "K201601011209题库说明.txt",
+        "K201601011209288863.txt",
     };
     struct Expected {
         QString folder, stamp, name, local, server;
     };
     const Expected expected[] = {
-        { "", "201601011201", "first1", "first1.mxy", "first1.rar" },
         { "tx/", "201601011202", "l30001", "l30001.mxy", "l30001.rar" },
         { "examdata/", "201601011205", "pic001.gif", "pic001.gif", "pic001.rar" },
-        { "examdata/", "201601011206", "other1", "other1.mxy", "other1.rar" },
         { "", "201601011207", "ksxt.exe", "ksxt.exe", "ksxt.rar" },
-        { "", "201601011208", "lower1", "lower1.mxy", "lower1.rar" },
-        { "ksdata/", "201601011209", "题库说明.txt", "题库说明.txt", "题库说明.rar" },
+        { "ksdata/", "201601011209", "288863.txt", "288863.txt", "288863.rar" },
     };
-    const auto entries = shell::parseUpdateList(lines, QStringLiteral("tx"));
+    const shell::UpdateListReading read = shell::readUpdateList(lines, QStringLiteral("tx"));
+    ASSERT_FALSE(read.fault.has_value());
+    const auto& entries = read.entries;
     ASSERT_EQ(entries.size(), std::size(expected));
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(expected[i].name.toStdString());
@@ -128,13 +124,15 @@ TEST(UpdDecisions, ListLinesGiveFoldersStampsAndNames)
     }
 }
 
-TEST(UpdDecisions, OnlyPlainNamesAreAccepted)
+TEST(UpdDecisions, OnlyPlainBankNamesAreAccepted)
 {
     const std::pair<const char*, bool> cases[] = {
         { "l30001", true },
         { "pic001.gif", true },
-        { "题库说明.txt", true },
-        { "..hidden", true },
+        { "ver_2-1.txt", true },
+        // Plain names, but not of the characters a bank's files have.
+        { "题库说明.txt", false },
+        { "..hidden", false },
         { "", false },
         { ".", false },
         { "..", false },
@@ -144,10 +142,12 @@ TEST(UpdDecisions, OnlyPlainNamesAreAccepted)
         { "/etc/passwd", false },
         { "C:\\Windows\\x.dll", false },
         { "tab\there", false },
+        { "l30001\n", false },
+        { "pic001.gif\n", false },
     };
-    for (const auto& [name, plain] : cases) {
+    for (const auto& [name, bank] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(shell::isPlainFileName(QString::fromUtf8(name)), plain);
+        EXPECT_EQ(shell::isBankFileName(QString::fromUtf8(name)), bank);
     }
 }
 
@@ -194,10 +194,27 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
             { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
             { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+        // The version line is the one the check compares: it begins "20".
+        { "a stamp of another century", { "191601011200", "D201601011200l30001" },
+            { { ListDamage::NotAVersion, 1 } } },
+        // Only line 1 is the version: a later line beginning "20" is a file line with no code.
+        { "a long line beginning 20 after the first",
+            { "201601011200", "D201601011200l30001", "2016010112041234567" },
+            { { ListDamage::FolderCode, 3 } } },
+        { "an unknown folder code", { "201601011200", "x201601011206other1" },
+            { { ListDamage::FolderCode, 2 } } },
+        { "a folder code in lower case", { "201601011200", "d201601011208lower1" },
+            { { ListDamage::FolderCode, 2 } } },
+        { "a line too short to name a file", { "201601011200", "K201601011203abcde" },
+            { { ListDamage::NotAFileLine, 2 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<shell::UpdateListFault> fault = shell::checkUpdateList(c.lines);
+        const shell::UpdateListReading read = shell::readUpdateList(c.lines, QStringLiteral("tx"));
+        const std::optional<shell::UpdateListFault> fault = read.fault;
+        if (fault) {
+            EXPECT_TRUE(read.entries.empty()) << "a damaged list names no file";
+        }
         ASSERT_EQ(fault.has_value(), c.fault.has_value());
         if (fault) {
             EXPECT_EQ(int(fault->damage), int(c.fault->damage));
@@ -672,8 +689,8 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
         EXPECT_EQ(lines(filesUnder(programDir)), lines(expectedFiles)) << "nothing was written";
         EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
         EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), oldCopy);
-        ASSERT_EQ(app.boxes().shown.size(), 2u);
-        const QString said = app.boxes().shown[1].text;
+        ASSERT_EQ(app.boxes().shown.size(), 1u) << "said without the upgrade question";
+        const QString said = app.boxes().shown[0].text;
         EXPECT_TRUE(said.startsWith(QStringLiteral("更新列表已损坏（") + QString::fromUtf8(c.said)))
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("未下载任何文件"))) << said.toStdString();
@@ -682,6 +699,35 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
         EXPECT_FALSE(app.sys->ended()) << "nothing changed: the program goes on";
         EXPECT_FALSE(f.isLoaded());
     }
+}
+
+// A damaged list is known as soon as it arrives, yet the learner was once asked whether to
+// upgrade (and shown the update running) before being told that nothing could be fetched, and the
+// damage was logged twice. A learner who would decline is told all the same, without a question.
+TEST(UpdWindow, ADamagedListIsSaidWithoutAskingToUpgrade)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    server.routes[kListPath] = { 200, "201601011200\r\nX201601011200l30001\r\n" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    app.boxes().answers = { false };
+    FrmUpdata& f = app.sys->form<FrmUpdata>();
+
+    app.open();
+
+    ASSERT_EQ(app.boxes().shown.size(), 1u);
+    const auto& box = app.boxes().shown[0];
+    EXPECT_EQ(box.kind, plat::MessageBoxes::Kind::Information);
+    EXPECT_EQ(box.text,
+        QStringLiteral("更新列表已损坏（第2行的文件夹代码不是D、K、E、M），未下载任何文件，题库保持"
+                       "原样。请稍后再试。"));
+    EXPECT_EQ(box.title, app.sys->state.AppTitle);
+    EXPECT_EQ(lines(app.reports.filter("tkup")),
+        "tkup: The update list is damaged (line 2: no folder code); nothing was fetched")
+        << "logged once";
+    EXPECT_FALSE(QFileInfo::exists(app.file("ksdata/288895.mxy")));
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(app.sys->ended());
 }
 
 // A file whose reply is cut short, or that does not fit its kind (past the size of what it is, or,
