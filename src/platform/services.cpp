@@ -539,18 +539,50 @@ namespace {
         return QApplication::activeWindow();
     }
 
-    // Puts a minimised dialog back at once: hidden while it blocks, it would leave every window
-    // of the program dead.
-    class KeepShown : public QObject {
+    // Keeps a standard dialog shown and where it was placed: minimised while it blocks, it
+    // would leave every window of the program dead; maximised or made full screen (a window
+    // manager may offer that, one size or not), its few lines would sit in a corner of the
+    // screen. Both are undone.
+    class KeepPlaced : public QObject {
     public:
         using QObject::QObject;
         bool eventFilter(QObject* o, QEvent* e) override
         {
             auto* w = qobject_cast<QWidget*>(o);
-            if (e->type() == QEvent::WindowStateChange && w && w->isMinimized())
-                restoreMinimisedDialog(*w, {}, [w] { w->activateWindow(); });
+            if (!w)
+                return false;
+            constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+            switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                // Its place, while it has its own size: a geometry of another size is a grown
+                // state about to be undone (the state may come after the geometry).
+                if (!(w->windowState() & (grown | Qt::WindowMinimized))
+                    && w->size() == w->minimumSize())
+                    placed_ = w->geometry();
+                break;
+            case QEvent::WindowStateChange:
+                if (w->isMinimized()) {
+                    restoreMinimisedDialog(*w, {}, [w] { w->activateWindow(); });
+                } else if (w->windowState() & grown) {
+                    // Once the event that grew it is over.
+                    QTimer::singleShot(0, w, [this, w, grown] {
+                        if (!(w->windowState() & grown))
+                            return;
+                        w->setWindowState(w->windowState() & ~grown);
+                        if (placed_.isValid())
+                            w->setGeometry(placed_);
+                    });
+                }
+                break;
+            default:
+                break;
+            }
             return false;
         }
+
+    private:
+        QRect placed_;
     };
 
     // Centred on the window it serves once it has its size, which the box takes for its texts
@@ -599,7 +631,7 @@ public:
         QPointer<QMessageBox> box = new CentredMessageBox(over);
         makeDialogWindow(
             *box, over, false, over && over->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        box->installEventFilter(new KeepShown(box));
+        box->installEventFilter(new KeepPlaced(box));
         box->setWindowTitle(b.title);
         box->setText(b.text);
         switch (b.icon) {

@@ -426,14 +426,8 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
             }
             xd::screenshot(a.out(QStringLiteral("dialog-%1-%2.png")
                                      .arg(xd::windowManagerName(), shotName(c->name))));
-            xd::xdo({ QStringLiteral("windowminimize"), xd::hex(id) });
-            xd::settle(500);
-            EXPECT_TRUE(xd::xWindow(id).viewable) << "minimised while it blocks";
             // IceWM made a dialog full screen, its content in the corner.
-            const QRect placed = xd::xWindow(id).rect;
-            xd::requestWindowState(id, "_NET_WM_STATE_FULLSCREEN");
-            xd::waitUntil([&] { return xd::xWindow(id).rect == placed; });
-            EXPECT_EQ(xd::xWindow(id).rect, placed) << "after a full screen";
+            xd::expectDialogStaysPut(id);
             xd::closeFromWindowManager(f);
         });
         xd::settle();

@@ -63,6 +63,7 @@ struct RealBoxes : ExamApp {
             xd::settle(300);
             text = box.text();
             xd::expectDialogOf(box.winId(), { served.hWnd()->winId() }, served.hWnd()->winId());
+            xd::expectDialogStaysPut(box.winId());
             xd::screenshot(
                 out(QStringLiteral("question-%1-%2.png").arg(xd::windowManagerName(), shotName)));
             xd::xdo(

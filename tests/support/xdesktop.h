@@ -232,7 +232,7 @@ inline WId focusedWindow()
 // A modal dialog as a learner must meet it: of a fixed size, kept above one of `owners`
 // (transient for it), its whole window centred on `centredOn`'s to within a few pixels, holding
 // the keyboard; under a window manager offered the close but no maximise. (Some offer a
-// minimise or a resize all the same: what those do is tried where the dialog is met.)
+// minimise or a resize all the same: expectDialogStaysPut tries what those do.)
 inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
 {
     const ManagedWindow d = managedWindow(dialog);
@@ -296,6 +296,20 @@ inline bool waitUntil(const std::function<bool()>& done)
         settle(100);
     }
     return done();
+}
+
+// What a pager may do to a dialog that blocks the program: minimised, it comes back at once (or
+// every window of the program would be dead); made full screen (IceWM offers it), it keeps its
+// size and place.
+inline void expectDialogStaysPut(WId dialog)
+{
+    xdo({ QStringLiteral("windowminimize"), hex(dialog) });
+    settle(500);
+    EXPECT_TRUE(xWindow(dialog).viewable) << "minimised while it blocks";
+    const QRect placed = xWindow(dialog).rect;
+    requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
+    waitUntil([&] { return xWindow(dialog).rect == placed; });
+    EXPECT_EQ(xWindow(dialog).rect, placed) << "after a full screen";
 }
 
 // Waits (up to five seconds) until the X server shows the form's window.
