@@ -126,12 +126,12 @@ void FrmStart::UpdataExe()
     const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
     sys_.state.LogPath = runLogPath(sys_.programDir(), QDateTime::currentDateTime());
     (void)records::io::freeName(sys_.state.LogPath, site);
+    // Started without the lock, another copy may be saving there.
     QStringList swept;
     for (const QString& folder : { records::DataDir::of(sys_).path,
              sys_.programFile(QStringLiteral("examdata")), sys_.programDir() }) {
         const QString clean = QDir::cleanPath(folder);
-        // Started without the lock, another copy may be saving there.
-        if (lockHeld_ && !clean.isEmpty() && !swept.contains(clean)) {
+        if (lockHeld_ && !swept.contains(clean)) {
             swept.append(clean);
             records::removeSaveTemporaries(clean, site);
         }

@@ -892,7 +892,7 @@ void validateModule(const ModuleFiles& m)
             if (line.left(4) != twoDigits(u) + twoDigits(q + 1) || !allDigits(line.mid(4, 2))
                 || line.size() < 8)
                 fail(qPath, QString("question line %1 malformed").arg(q + 1));
-            const int count = line.mid(4, 2).toInt();
+            const int count = stepengine::stepCountOfQuestionLine(line);
             if (count < 2 || first + count > steps.size())
                 fail(qPath, QString("question %1 claims %2 steps").arg(q + 1).arg(count));
             const stepengine::QuestionText shown = stepengine::readQuestionLine(line, false);
