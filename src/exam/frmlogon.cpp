@@ -7,7 +7,6 @@
 #include "records/learnerrecords.h"
 #include "stepengine/stepengine.h"
 
-#include <QDate>
 #include <QDateTime>
 
 namespace exam {
@@ -169,7 +168,8 @@ void FrmLogon::CmdLog_Click()
     ui.LblKm.setCaption(st.ModuleName);
     ui.LblSfz.setCaption(st.IdCardNo);
     ui.LblDah.setCaption(st.ArchiveNo);
-    ui.LblDate.setCaption(QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+    ui.LblDate.setCaption(
+        sys_.clock().localNow().date().toString(QStringLiteral("yyyy年MM月dd日")));
     ui.Picture1.setVisible(false);
     ui.Picture2.setVisible(true);
     ui.Timer2.setEnabled(true);

@@ -35,6 +35,8 @@ namespace {
 
 qint64 RealClock::nowMs() const { return processClock().elapsed(); }
 
+QDateTime RealClock::localNow() const { return QDateTime::currentDateTime(); }
+
 std::unique_ptr<TimerBackend> RealClock::createTimer(std::function<void()> fire)
 {
     return std::make_unique<QtTimerBackend>(std::move(fire));

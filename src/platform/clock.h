@@ -1,9 +1,10 @@
 #pragma once
 
-// Where timers get their time. The program runs on the real clock (Qt timers in the event loop);
-// tests run on a virtual clock of their own support library that fires due ticks only when the
-// test advances it.
+// Where timers get their time, and the program its date and time of day. The program runs on the
+// real clock (Qt timers in the event loop, the system's local time); tests run on a virtual clock
+// of their own support library that fires due ticks only when the test advances it.
 
+#include <QDateTime>
 #include <QtGlobal>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
     virtual ~Clock() = default;
     // Milliseconds on a monotonic scale (only differences mean anything).
     virtual qint64 nowMs() const = 0;
+    // The local date and time of day, as a learner's calendar and wall clock show them.
+    virtual QDateTime localNow() const = 0;
     virtual std::unique_ptr<TimerBackend> createTimer(std::function<void()> fire) = 0;
 };
 
@@ -31,6 +34,7 @@ public:
 class RealClock : public Clock {
 public:
     qint64 nowMs() const override;
+    QDateTime localNow() const override;
     std::unique_ptr<TimerBackend> createTimer(std::function<void()> fire) override;
 };
 

@@ -8,7 +8,6 @@
 #include "records/recordio.h"
 #include "shell/moduleinfo.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QStringList>
 
@@ -124,7 +123,7 @@ void FrmStart::UpdataExe()
     // at the log's name is kept aside whole, so the log is written to a file of its own (until
     // then, and if it cannot be moved, entries go to the standard error).
     const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
-    sys_.state.LogPath = runLogPath(sys_.programDir(), QDateTime::currentDateTime());
+    sys_.state.LogPath = runLogPath(sys_.programDir(), sys_.clock().localNow());
     (void)records::io::freeName(sys_.state.LogPath, site);
     // Started without the lock, another copy may be saving there.
     QStringList swept;

@@ -34,12 +34,13 @@ struct Aims {
 struct Arrival {
     QString timer;
     QPointF at;
-    double glideStep = 0;
+    QPointF from; // the pointer's tip before that tick
     Aims aims; // before that tick
 };
 
 // What one step showed while it ran.
 struct StepSeen {
+    int step = 0; // of the question, from 1
     QString code;
     QString line; // the step's record
     bool contextMenu = false; // the drawn menu's body
@@ -87,6 +88,7 @@ struct DemoRun : SamplePractice {
         const int step = yan.DemoStep;
         if (steps.empty() || lastStep != step || steps.back().line != st.StepLine) {
             steps.push_back({});
+            steps.back().step = step;
             steps.back().line = st.StepLine;
             steps.back().code = stepengine::StepRecord(st.StepLine).actionCode();
             lastStep = step;
@@ -148,7 +150,7 @@ struct DemoRun : SamplePractice {
                 const size_t index = &current() - steps.data();
                 note(steps[index]);
                 const QPointF ring = rectOf(ui.Shape5).topLeft();
-                const double glide = yan.GlideStep;
+                const QPointF from(yan.PointerX, yan.PointerY);
                 const Aims before = steps[index].aims;
                 tick();
                 if (!yan.isLoaded())
@@ -156,7 +158,7 @@ struct DemoRun : SamplePractice {
                 const QPointF after = rectOf(ui.Shape5).topLeft();
                 if (after != ring && after.x() != -500)
                     steps[index].arrivals.push_back(
-                        { name, after + QPointF(180, 180), glide, before });
+                        { name, after + QPointF(180, 180), from, before });
                 if (name == QStringLiteral("Timer1"))
                     steps[index].typed
                         = (steps[index].code == QStringLiteral("0021") ? ui.Text2 : ui.Text1)

@@ -5,13 +5,15 @@
 #include "demorun.h"
 
 #include "platform/text.h"
-#include "stepengine/answers.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -51,10 +53,13 @@ QPointF locationRow(const Aims& a, const StepSeen& s)
     const int row = s.code.right(2).toInt();
     return { a.picList.center().x(), a.picList.top() + 255 * (row + 1) };
 }
-QPointF tab(const Aims& a, const StepSeen& s)
+// The tab to click: character 133 of the record, a digit or "A" to "D" for 10 to 13.
+int tabToClick(const QString& line)
 {
-    return centre(a.tabs.at(stepengine::tabNumber(s.line.at(fd::TabCode.pos + 2))));
+    const QChar c = line.at(fd::TabCode.pos + 2);
+    return c.isDigit() ? c.digitValue() : c.unicode() - u'A' + 10;
 }
+QPointF tab(const Aims& a, const StepSeen& s) { return centre(a.tabs.at(tabToClick(s.line))); }
 
 bool isTabStep(const QString& line)
 {
@@ -62,8 +67,60 @@ bool isTabStep(const QString& line)
     return t.startsWith(u'X') && t.at(2) != t.at(3);
 }
 
+// The questions walked, by unit: every question of the sample module.
+constexpr int kQuestionsOfUnit[] = { 18, 20, 21, 16, 16 };
+
+// A step of the sample module by its place.
+struct StepAt {
+    int unit = 0, question = 0, step = 0;
+    bool operator==(const StepAt&) const = default;
+};
+
+// What the demonstration types at each typing step of the sample module: the value the question
+// asks for, as the first of the step's accepted answers spells it.
+struct Typed {
+    StepAt at;
+    const char16_t* text;
+};
+const Typed kTyped[] = { { { 0, 1, 2 }, u"800" }, { { 0, 2, 2 }, u"海报" },
+    { { 0, 3, 2 }, u"春天" }, { { 0, 4, 2 }, u"360" }, { { 0, 5, 2 }, u"300" },
+    { { 0, 6, 2 }, u"20" }, { { 0, 7, 2 }, u"15" }, { { 0, 14, 2 }, u"360" },
+    { { 0, 17, 2 }, u"360" }, { { 1, 5, 2 }, u"50" }, { { 1, 6, 2 }, u"5 px" },
+    { { 1, 7, 2 }, u"ff0000" }, { { 1, 12, 2 }, u"80" }, { { 1, 18, 2 }, u"5" },
+    { { 2, 2, 2 }, u"山景" }, { { 2, 4, 2 }, u"天空" }, { { 2, 6, 2 }, u"50%" },
+    { { 2, 7, 2 }, u"天空" }, { { 3, 4, 2 }, u"30" }, { { 3, 5, 2 }, u"40" },
+    { { 3, 6, 2 }, u"-100" }, { { 3, 7, 2 }, u"20" }, { { 3, 8, 2 }, u"180" },
+    { { 3, 10, 2 }, u"-100" }, { { 3, 11, 2 }, u"风景备份" }, { { 3, 13, 2 }, u"-100" },
+    { { 4, 3, 1 }, u"3.0" }, { { 4, 4, 1 }, u"3.0" }, { { 4, 5, 3 }, u"春天" },
+    { { 4, 7, 3 }, u"素材" }, { { 4, 8, 3 }, u"夏日" }, { { 4, 13, 2 }, u"3.0" } };
+
+// The context-menu steps of the sample module: whether the entry clicked opens a submenu
+// (entry positions 1, 3, 5, 7 and 8) or is an item of the menu itself (2, 4, 6 and 9).
+struct MenuStep {
+    StepAt at;
+    const char* code;
+    bool submenu;
+};
+const MenuStep kMenuSteps[] = { { { 0, 17, 1 }, "5128", false }, { { 1, 15, 1 }, "4163", false },
+    { { 2, 13, 1 }, "3123", false }, { { 2, 14, 1 }, "5124", false },
+    { { 2, 20, 1 }, "4211", true }, { { 4, 15, 1 }, "5260", false },
+    { { 4, 16, 1 }, "5173", true } };
+
+bool isContextMenuStep(const QString& code)
+{
+    return code.startsWith(u'3') || code.startsWith(u'4') || code.startsWith(u'5');
+}
+
+const MenuStep* menuStepAt(const StepAt& at)
+{
+    for (const MenuStep& m : kMenuSteps)
+        if (m.at == at)
+            return &m;
+    return nullptr;
+}
+
 // The arrivals a step must show, in order.
-std::vector<Aim> aimsOf(const StepSeen& s)
+std::vector<Aim> aimsOf(const StepSeen& s, const StepAt& at)
 {
     const QString& c = s.code;
     if (isTabStep(s.line))
@@ -96,8 +153,9 @@ std::vector<Aim> aimsOf(const StepSeen& s)
         return { { "Timer2", locationBox }, { "Timer2", locationRow } };
     if (c.startsWith(u'L'))
         return { { "Timer2", listBox } };
-    if (c.startsWith(u'3') || c.startsWith(u'4') || c.startsWith(u'5')) {
-        if (demo::isItemGroup(c.mid(2, 1).toInt()))
+    if (isContextMenuStep(c)) {
+        const MenuStep* m = menuStepAt(at);
+        if (!m || !m->submenu)
             return { { "Timer2", label1 }, { "TimerRM", menuEntry } };
         // A cascade entry opens its submenu without a ring; the item in it gets one.
         return { { "Timer2", label1 }, { "TimerRS", subEntry } };
@@ -109,26 +167,44 @@ struct Question {
     int unit = 0;
     int question = 0;
 };
+void PrintTo(const Question& q, std::ostream* os)
+{
+    *os << "unit " << q.unit << " question " << q.question;
+}
 
+// A fixed list, so that a run without the sample module fails each of them, filtered or not.
 std::vector<Question> everyQuestion()
 {
     std::vector<Question> all;
-    const QString data = testsupport::sampleDataDir();
-    for (int unit = 0; unit <= 4; ++unit) {
-        const auto lines = plat::readLines(
-            data + stepengine::questionFileName(testsupport::kUnitStudyMode, unit) + ".mxy");
-        if (!lines.ok())
-            continue;
-        for (int q = 1; q <= lines.value().size(); ++q)
+    for (int unit = 0; unit < int(std::size(kQuestionsOfUnit)); ++unit)
+        for (int q = 1; q <= kQuestionsOfUnit[unit]; ++q)
             all.push_back({ unit, q });
-    }
     return all;
+}
+
+QString questionList(int unit)
+{
+    return testsupport::sampleDataDir()
+        + stepengine::questionFileName(testsupport::kUnitStudyMode, unit) + QStringLiteral(".mxy");
+}
+
+// The list walked is the module's: each unit has the questions walked and no unit follows.
+TEST(SampleDemonstrationWalk, CoversEveryQuestionOfTheModule)
+{
+    ASSERT_SAMPLE_MODULE();
+    for (int unit = 0; unit < int(std::size(kQuestionsOfUnit)); ++unit) {
+        const auto lines = plat::readLines(questionList(unit));
+        ASSERT_TRUE(lines.ok()) << "unit " << unit;
+        EXPECT_EQ(lines.value().size(), kQuestionsOfUnit[unit]) << "unit " << unit;
+    }
+    EXPECT_FALSE(QFileInfo::exists(questionList(int(std::size(kQuestionsOfUnit)))));
 }
 
 class SampleDemonstration : public testing::TestWithParam<Question> { };
 
 TEST_P(SampleDemonstration, RunsFromTheFirstStepToTheEnd)
 {
+    ASSERT_SAMPLE_MODULE();
     const Question q = GetParam();
     testsupport::DemoRun run(q.unit, q.question);
     QTemporaryDir logDir;
@@ -149,11 +225,13 @@ TEST_P(SampleDemonstration, RunsFromTheFirstStepToTheEnd)
     ASSERT_FALSE(run.steps.empty());
     EXPECT_EQ(run.steps.back().code, stepengine::kEndOfQuestion) << "ended before the last step";
 
+    std::vector<StepAt> typedSteps, menuSteps;
     for (const StepSeen& s : run.steps) {
+        const StepAt at { q.unit, q.question, s.step };
         SCOPED_TRACE(s.line.left(11).toStdString());
         // Its prompt is read whole: no part of it is cut off at the window's edge.
         EXPECT_FALSE(s.hintPastTheWindow) << "hint label past the window's edge";
-        const std::vector<Aim> aims = aimsOf(s);
+        const std::vector<Aim> aims = aimsOf(s, at);
         if (s.code == stepengine::kEndOfQuestion)
             continue;
         ASSERT_EQ(s.arrivals.size(), aims.size());
@@ -162,23 +240,46 @@ TEST_P(SampleDemonstration, RunsFromTheFirstStepToTheEnd)
             EXPECT_EQ(a.timer, QString::fromLatin1(aims[i].timer));
             const QPointF want = aims[i].point(a.aims, s);
             const double off = std::hypot(a.at.x() - want.x(), a.at.y() - want.y());
-            EXPECT_LE(off, 1.75 * a.glideStep + 121)
+            // A tick moves the pointer a glide step (a fifteenth of the leg) on its major axis,
+            // rounded: the last move shows the step. The pointer has arrived within 1.2 steps on
+            // both axes, or 1.5 steps, or 120 twips at this scale.
+            const double lastMove = std::hypot(a.at.x() - a.from.x(), a.at.y() - a.from.y());
+            EXPECT_LE(
+                off, std::max(1.2 * std::sqrt(2.0) * (lastMove + 0.5), 120 * run.st.ScaleX) + 1)
                 << "arrival " << i << " at (" << a.at.x() << ", " << a.at.y() << "), target ("
                 << want.x() << ", " << want.y() << ")";
         }
         const QString c = s.code;
-        if (c.startsWith(u'3') || c.startsWith(u'4') || c.startsWith(u'5')) {
+        if (isContextMenuStep(c)) {
+            menuSteps.push_back(at);
+            const MenuStep* m = menuStepAt(at);
+            ASSERT_NE(m, nullptr) << "a context-menu step with no row in the table";
+            EXPECT_EQ(c, QLatin1String(m->code));
             EXPECT_TRUE(s.contextMenu);
-            EXPECT_EQ(s.submenu, stepengine::entryOpensSubmenu(c.mid(2, 1).toInt()));
+            EXPECT_EQ(s.submenu, m->submenu);
         }
         if (c == QStringLiteral("7000") && aims.size() > 1) {
             EXPECT_TRUE(s.dropDown);
         }
         if (c.startsWith(QLatin1String("002")) && c != QStringLiteral("0023")) {
-            const auto answer = stepengine::acceptedAnswer(
-                run.st.AnswerTextFile, stepengine::StepRecord(s.line).text(fd::AnswerLine));
-            ASSERT_TRUE(answer.ok());
-            EXPECT_EQ(s.typed, stepengine::alternatives(answer.value()).first);
+            typedSteps.push_back(at);
+            const auto row = std::find_if(
+                std::begin(kTyped), std::end(kTyped), [&](const Typed& t) { return t.at == at; });
+            ASSERT_NE(row, std::end(kTyped)) << "a typing step with no row in the table";
+            EXPECT_EQ(s.typed.toStdString(), QString::fromUtf16(row->text).toStdString());
+        }
+    }
+    // Every row of the tables for this question was met.
+    for (const Typed& t : kTyped) {
+        if (t.at.unit == q.unit && t.at.question == q.question) {
+            EXPECT_NE(std::find(typedSteps.begin(), typedSteps.end(), t.at), typedSteps.end())
+                << "typing step " << t.at.step << " not demonstrated";
+        }
+    }
+    for (const MenuStep& m : kMenuSteps) {
+        if (m.at.unit == q.unit && m.at.question == q.question) {
+            EXPECT_NE(std::find(menuSteps.begin(), menuSteps.end(), m.at), menuSteps.end())
+                << "context-menu step " << m.at.step << " not demonstrated";
         }
     }
 }

@@ -132,6 +132,9 @@ TEST_F(LogonTest, ConfirmationPageShowsTheCandidateThenTheExaminationStarts)
     auto& st = app.st();
     ui().TxtZwh.setText("7");
     ui().TxtSFZ.setText("1234567890");
+    // The date of the login, a tenth of a second before midnight, and the progress runs into
+    // the next day: the page keeps the day it was logged in on.
+    app.clock->setLocalNow(QDateTime(QDate(2025, 3, 7), QTime(23, 59, 59, 900)));
     app.driver->click(ui().CmdLog);
     EXPECT_EQ(st.PanelCanClose, 0);
     EXPECT_FALSE(ui().Picture1.visible());
@@ -142,10 +145,11 @@ TEST_F(LogonTest, ConfirmationPageShowsTheCandidateThenTheExaminationStarts)
     EXPECT_EQ(ui().LblKm.caption(), st.ModuleName);
     EXPECT_EQ(ui().LblSfz.caption(), exam::kIdCardFiller.right(8) + "1234567890");
     EXPECT_EQ(ui().LblDah.caption(), "888888");
-    EXPECT_EQ(ui().LblDate.caption(), QDate::currentDate().toString("yyyy年MM月dd日"));
+    EXPECT_EQ(ui().LblDate.caption(), "2025年03月07日");
     EXPECT_EQ(st.ShiftNo, "18");
     EXPECT_EQ(st.ArchiveNo, "888888");
     app.driver->advance(300);
+    EXPECT_EQ(ui().LblDate.caption(), "2025年03月07日");
     EXPECT_TRUE(
         testsupport::HeadlessDriver::saveRendering(logon(), app.out("exam-login-confirm.png")));
     // The confirmation page shows the candidate's details, not an empty page.

@@ -10,12 +10,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QEventLoop>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -672,10 +670,13 @@ TEST(HtmlViewTest, APageIsReadWithinItsLimit)
     f.unload();
 }
 
+// The program's own modal loop, which no driver answers: the owner's timer ticks inside it and
+// the tick that hides the dialog ends it.
 TEST(ModalTest, TimersTickDuringAModalLoopAndHideReturns)
 {
-    auto rt
-        = std::make_unique<Runtime>(std::make_unique<RealClock>(), makeFakeServices(), QString());
+    auto clockOwned = std::make_unique<VirtualClock>();
+    VirtualClock& clock = *clockOwned;
+    auto rt = std::make_unique<Runtime>(std::move(clockOwned), makeFakeServices(), QString());
     auto& owner = rt->formOf<LogForm>(*rt);
     auto& dialog = rt->formOf<SampleForm>(*rt);
     int ticks = 0;
@@ -687,13 +688,27 @@ TEST(ModalTest, TimersTickDuringAModalLoopAndHideReturns)
     };
     owner.ui().Tick.setEnabled(true);
     owner.show();
-    QTimer guard; // fails the test rather than hanging
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { dialog.unload(); });
-    guard.start(5000);
+    // Run by the modal loop once it turns: time passes; then a loop that the hide did not end
+    // is ended, failing the test rather than hanging it.
+    bool stillModal = false;
+    QObject inTheLoop;
+    QMetaObject::invokeMethod(
+        &inTheLoop,
+        [&] {
+            clock.advance(50);
+            QMetaObject::invokeMethod(
+                &inTheLoop,
+                [&] {
+                    stillModal = dialog.isModalRunning();
+                    if (stillModal)
+                        dialog.unload();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     dialog.show(true);
-    EXPECT_GE(ticks, 5);
-    EXPECT_TRUE(guard.isActive());
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(stillModal);
     EXPECT_FALSE(dialog.visible());
 }
 

@@ -6,8 +6,6 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -70,19 +68,21 @@ TEST(RenderingTest, SampleFormUnderTheHeadlessDriver)
     EXPECT_TRUE(QFontInfo(toQFont(f.ui().Title.font())).family().contains(QStringLiteral("CJK")));
 }
 
+// The same form on a runtime that no headless driver drives: the clock alone ticks its timer and
+// Qt's own event loop delivers the rest.
 TEST(RenderingTest, SampleFormUnderTheQtDriver)
 {
     QTemporaryDir dir;
-    Runtime rt(std::make_unique<RealClock>(), makeFakeServices(), dir.path());
+    auto clockOwned = std::make_unique<VirtualClock>();
+    VirtualClock& clock = *clockOwned;
+    Runtime rt(std::move(clockOwned), makeFakeServices(), dir.path());
     auto& f = rt.formOf<SampleForm>(rt);
     ASSERT_TRUE(f.ui().Back.setPicture(writePicture(dir.path())).ok());
     f.show();
     f.ui().Timer1.setEnabled(true);
-    QElapsedTimer t;
-    t.start();
-    while (f.log.count(QStringLiteral("Timer1")) < 2 && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(f.log.count(QStringLiteral("Timer1")), 2);
+    clock.advance(250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.log.count(QStringLiteral("Timer1")), 2);
     checkRendering(f, QStringLiteral("sample-qt.png"));
 }
 
@@ -106,17 +106,15 @@ protected:
 TEST(RenderingTest, EveryChangeAfterAPaintIsPaintedAgain)
 {
     QTemporaryDir dir;
-    Runtime rt(std::make_unique<RealClock>(), makeFakeServices(), dir.path());
+    Runtime rt(std::make_unique<VirtualClock>(), makeFakeServices(), dir.path());
     auto& f = rt.formOf<SampleForm>(rt);
     f.show();
     QWidget* surface = f.area().surface();
     ASSERT_NE(surface, nullptr);
     PaintCount paints(surface);
+    // A repaint asked for is a posted event: the events waiting now deliver it, no time passes.
     const auto paintedAfter = [&](int before) {
-        QElapsedTimer t;
-        t.start();
-        while (paints.n <= before && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
         return paints.n > before;
     };
     ASSERT_TRUE(paintedAfter(0));

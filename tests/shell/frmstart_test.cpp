@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -147,6 +146,8 @@ TEST_F(FrmStartTest, ALongModuleNameStaysCentredAndMayStartLeftOfTheWindow)
 TEST_F(FrmStartTest, FirstTickHandsOverToTheHomeWindowOnce)
 {
     start();
+    // Shown in the last tenth of a second of a day; the run log takes the hand-over's time.
+    run->clock.setLocalNow(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59, 950)));
     auto& f = sys->form<FrmStart>();
     f.show();
     EXPECT_TRUE(f.HandOverPending);
@@ -162,10 +163,7 @@ TEST_F(FrmStartTest, FirstTickHandsOverToTheHomeWindowOnce)
     // The label shows the version line as the file holds it, blanks included.
     EXPECT_EQ(home.ui().LblInfo[0].caption(), QStringLiteral("题库版本：V 202612010900 "));
     const QString logPath = sys->state.LogPath;
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("/ksdata/\\d{14}\\.txt$")).match(logPath).hasMatch())
-        << logPath.toStdString();
-    EXPECT_TRUE(logPath.startsWith(dir.path()));
+    EXPECT_EQ(logPath, dir.path() + QStringLiteral("/ksdata/20261201000000.txt"));
     // The first run wrote its settings and then the marker.
     EXPECT_EQ(testsupport::readFile(dir.path() + "/pstx/288892.mxy").trimmed(), QByteArray("1"));
     // A second queued tick does nothing.
@@ -244,19 +242,17 @@ TEST_F(FrmStartTest, TheFirstReadsOfTheRecordsAreLoggedAfterALeftJournalIsApplie
     EXPECT_TRUE(boxes().shown[0].text.contains(copies[0]));
 }
 
-// A pipe where this start's run log goes (planted under every name the next seconds could
-// give it) never holds the start: it is renamed aside whole, logged in a log file of its own and
-// said to the learner.
+// A pipe where this start's run log goes never holds the start: it is renamed aside whole,
+// logged in a log file of its own and said to the learner.
 TEST_F(FrmStartTest, APipeAtTheRunLogsNameIsKeptAsideAndTheStartGoesOn)
 {
     const QString ksdata = dir.path() + QStringLiteral("/ksdata/");
     QDir().mkpath(ksdata);
     testsupport::PlantedPipes pipes;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int s = -2; s < 30; ++s)
-        ASSERT_TRUE(pipes.plant(runLogPath(dir.path(), now.addSecs(s))));
+    ASSERT_TRUE(pipes.plant(ksdata + QStringLiteral("20250307140509.txt")));
 
     start(1.0, Reports::ToTheRunLog);
+    run->clock.setLocalNow(QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9)));
     sys->form<FrmStart>().show();
     driver->advance(100);
     ASSERT_TRUE(sys->form<home::FrmFengmian>().visible());

@@ -25,6 +25,17 @@ using testsupport::writeFile;
 
 QByteArray encodeFile(const QStringList& lines) { return testsupport::encodeNumericFile(lines); }
 
+// The product table's defaults that the program's readers depend on; the other entries (the
+// vendor's addresses, names and numbers) are the implementer's.
+struct Default {
+    int entry;
+    const char16_t* value;
+};
+constexpr Default kFixedDefaults[]
+    = { { 0, u"Mirtvale" }, { 8, u"Mirtvo1" }, { 9, u"全国专业技术人员计算机应用能力考试练习系统" },
+          { 12, u"mirt" }, { 15, u"mirt" }, { 26, u"2015" }, { 29, u"&H666666" }, { 30, u"240" },
+          { 31, u"5040" }, { 32, u"7440" }, { 33, u"9930" }, { 34, u"2" } };
+
 struct Report {
     QString tag;
     int number = 0;
@@ -93,9 +104,14 @@ TEST_F(ReadInfoTest, ShortVerTxtLeavesUnitNamesFromTheTableAsItStands)
 {
     writeVer(QStringLiteral("5"), 0);
     run();
-    const auto defaults = shell::defaultProductInfo();
+    // Unit u is named by entry u + 5, whatever it holds.
     for (int u = 0; u <= 20; ++u)
-        EXPECT_EQ(state.ModuleSettings[u][1], plat::trimSpaces(defaults[u + 5])) << u;
+        EXPECT_EQ(state.ModuleSettings[u][1], state.ProductInfo[u + 5]) << u;
+    for (const Default& d : kFixedDefaults) {
+        if (d.entry >= 5 && d.entry <= 25) {
+            EXPECT_EQ(state.ModuleSettings[d.entry - 5][1], QString::fromUtf16(d.value)) << d.entry;
+        }
+    }
 }
 
 TEST_F(ReadInfoTest, VendorFileOverlaysLinesByIndexButNotTheModuleValues)
@@ -148,11 +164,15 @@ TEST_F(ReadInfoTest, MissingOrUnreadableFilesChangeNoEntry)
             ASSERT_TRUE(QDir(programDir()).mkpath("ver.txt"));
         }
         run();
-        EXPECT_EQ(state.ProductInfo, shell::defaultProductInfo());
+        for (const Default& d : kFixedDefaults)
+            EXPECT_EQ(state.ProductInfo[d.entry], QString::fromUtf16(d.value)) << d.entry;
         EXPECT_EQ(state.ModuleNo, 0);
+        // The module values come from the defaults, as ver.txt would have given them.
+        EXPECT_EQ(state.ModuleName, state.ProductInfo[1]);
+        EXPECT_EQ(state.ModuleShortName, state.ProductInfo[2]);
         EXPECT_EQ(state.AppTitle,
             QStringLiteral("Mirtvale全国专业技术人员计算机应用能力考试练习系统——")
-                + plat::trimSpaces(shell::defaultProductInfo()[1]) + QStringLiteral("模块"));
+                + state.ProductInfo[1] + QStringLiteral("模块"));
         EXPECT_EQ(reports.size(), 3u) << "ver.txt, the vendor file and the marker: one each";
         for (const Report& r : reports)
             EXPECT_EQ(r.tag, QStringLiteral("readInfo"));

@@ -6,7 +6,6 @@
 #include "exercise/frmtm.h"
 #include "platform/decodeahead.h"
 #include "workspace/hotspots.h"
-#include "workspace/pickers.h"
 
 #include <QFile>
 
@@ -575,7 +574,7 @@ TEST(LocationStage, PresetRowStaysOrCompletesOnceAfterTheLoad)
     EXPECT_EQ(QPointF(ui.PicList.left(), ui.PicList.top()), QPointF(1200, 1500));
     EXPECT_EQ(ui.PicList.height(), 330 * 1.25); // closed, like frmCsh closes it
     EXPECT_EQ(ui.ImgSelAD.left(), -120 * 0.8); // row 3
-    EXPECT_EQ(ui.ImgSelAD.picture().width(), workspace::locationRow(3).highlightWidth);
+    EXPECT_EQ(ui.ImgSelAD.picture().width(), 83); // row 3's highlight, as the row table draws it
 
     app.load(2); // preset row 5 is the target: step 3 loads once this load has finished
     EXPECT_EQ(st.CurrentStep, 3);

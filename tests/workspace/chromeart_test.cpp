@@ -363,7 +363,10 @@ TEST(ChromeArt, SampleMenuStepOpensItsDropDownOnTheBar)
             + QStringLiteral("%1").arg(at->hotspot, 2, 10, QChar(u'0'))
             + QStringLiteral("0099.mxy"));
         ASSERT_TRUE(pressed.ok());
-        const QRect title = workspace::hotspotArtRect(at->hotspot);
+        // The title's hotspot in the bar's picture: the layout table's twips, 15 to a pixel.
+        constexpr int kTitleLeft[]
+            = { 90, 1035, 1995, 2910, 3855, 4800, 5760, 6720, 7500, 8460, 9480 };
+        const QRect title(kTitleLeft[at->hotspot - 1] / 15, 525 / 15, 930 / 15, 345 / 15);
         EXPECT_EQ(pressed.value().image().size(), title.size());
         QImage expected = cropped(workspace::menuBarArt().image(), { 799, 60 });
         QPainter(&expected).drawImage(title.topLeft(), pressed.value().image());
