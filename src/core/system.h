@@ -2,7 +2,8 @@
 
 // The application object of this program: the window layer's runtime plus the state that the
 // windows share and the error reporter. Every form is constructed from it and reaches the
-// others through it.
+// others through it. What belongs to one program run lives here (what was logged once already
+// included), never in a static, so a second run in the same process behaves as the first.
 
 #include "core/appstate.h"
 #include "core/exercisewindows.h"

@@ -5,6 +5,12 @@
 // the pointer glides to the step's target and clicks, drags, types, opens the drop-downs or
 // draws the context menu there, then the next step loads. At the end of the question, or on a
 // double-click, Enter, Space or Esc, it hands the exercise back to the question panel.
+//
+// A run never leaves its question: a step outside it, a jump out of it or a step that cannot be
+// loaded ends the run, and the run log says why. Where a step has no rule or names nothing drawn,
+// the pointer stands rather than aim at a made-up point, and the log says why. The end timer
+// counts its own ticks, so the window closes 400 ms after the end whatever the pause and blink
+// timers, which share TickCount, are doing.
 
 #include "demo/drawnmenu.h"
 #include "platform/controls.h"

@@ -4,6 +4,11 @@
 // written, relative to the container); 15 twips make a pixel when drawn. Lightweight controls
 // (Label, Image, Shape, Line) are drawn by their container and lie below the windowed ones
 // (PictureBox, TextBox, ListBox, HtmlView), which are real child widgets.
+//
+// The program's own writes raise their events before they return, as the forms expect: setting a
+// text box's text raises Change, a list box's index Click, setFocus GotFocus. Text and list boxes
+// take the focus only from a click or from setFocus, never from their window's activation, so
+// activating a window never hands its keys to a field.
 
 #include "platform/color.h"
 #include "platform/events.h"

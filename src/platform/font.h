@@ -1,5 +1,10 @@
 #pragma once
 
+// Fonts as the window designs name them: a face name (宋体, 黑体, 楷体_GB2312, 隶书, Times New
+// Roman...) mapped by a table to an installed family, and a size in points. The Chinese faces of
+// one weight are emboldened when drawn bold: a bold face would look heavier and keep a second font
+// file of many megabytes in memory for a few titles.
+
 #include <QFont>
 #include <QString>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Failures as values. Nothing in the program throws into the event loop: an operation that can
+// fail returns a Status or a Result, and its caller reports the failure under its tag or simply
+// goes on, as the system's procedures do.
+
 #include <QString>
 
 #include <optional>

@@ -3,6 +3,12 @@
 // The widget behind a form's client area or a picture box: it paints the container's
 // background and its lightweight controls, hit-tests them and raises their mouse events, and
 // delivers key events to the container. Internal to the layer.
+//
+// A mouse event goes to the topmost visible, enabled lightweight control under the pointer that
+// takes the mouse (shapes and lines never do, nor a control smaller than a pixel), else to the
+// container; events never bubble. A press captures: the moves and the release go to the pressed
+// control, and Click follows the release only over it. The second press of a double-click raises
+// DblClick in place of MouseDown.
 
 #include <QPointer>
 #include <QWidget>

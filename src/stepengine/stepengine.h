@@ -3,7 +3,14 @@
 // The step loader setData and the rules of moving between steps, shared by the practice window
 // FrmMain and the demonstration window FrmYanShi. The engine runs the stages of a load in their
 // fixed order; each window supplies its controls and the few statements in which it differs
-// (StepWindow). See docs/ARCHITECTURE.md, "Step engine".
+// (StepWindow).
+//
+// A load reads the wanted line before anything changes, so a window is never rebuilt from the
+// record of another step. One action advances once: an advance asked for during a load (a
+// preset answer completes its step) waits until that load has finished, so loads never nest,
+// and input whose press came before the latest load is not judged. A jump stays within the
+// question's own steps. Both windows load into the one StepLine: the practice window's timed
+// step waits while a demonstration runs, and its own step is loaded again when it ends.
 
 #include "platform/controls.h"
 #include "platform/events.h"

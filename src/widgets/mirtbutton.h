@@ -2,7 +2,9 @@
 
 // The system's one push button: a skin picture of four equal frames side by side (normal,
 // hover, pressed, disabled) with an optional caption over it. It draws nothing of its own and
-// raises one event, Click, on every release that follows a press on it.
+// raises one event, Click, on every release that follows a press on it. Its hover timer asks the
+// runtime where the pointer is (the real pointer, or where a test driver's input points), so a
+// scripted hover looks as a real one does.
 
 #include "platform/controls.h"
 #include "platform/events.h"
