@@ -74,40 +74,68 @@ namespace {
             return { Outcome::Failed, QStringLiteral("the lock file keeps changing") };
         }
 
+        Status stillHeld() const override
+        {
+            const QString lockFile = QFile::decodeName(path_);
+            if (fd_ < 0)
+                return Status::failure(err::FileIo, lockFile + QStringLiteral(": not held"));
+            struct stat held { };
+            struct stat now { };
+            if (::fstat(fd_, &held) != 0 || ::lstat(path_.constData(), &now) != 0)
+                return Status::failure(err::FileIo,
+                    lockFile + QStringLiteral(": the locked file is gone (") + lockErrnoText(errno)
+                        + QStringLiteral("); its folder was deleted or replaced"));
+            if (now.st_dev != held.st_dev || now.st_ino != held.st_ino)
+                return Status::failure(err::FileIo,
+                    lockFile
+                        + QStringLiteral(": another file has the lock's name now; its folder "
+                                         "was deleted or replaced"));
+            return {};
+        }
+
     private:
         static QString lockErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
-        static Attempt notOurs(const QString& why) { return { Outcome::NotOurs, why }; }
+        static Attempt notOurs(const QString& why, const struct stat& seen)
+        {
+            return { Outcome::NotOurs, why,
+                FileIdentity { quint64(seen.st_dev), quint64(seen.st_ino) } };
+        }
 
         // One look: Failed with an empty `why` asks for another turn.
         Attempt tryOnce(const QByteArray& path)
         {
-            const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
-            if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+            const QString folder = QFileInfo(QFile::decodeName(path)).path();
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+                // The records folder is new: its entry must last, or the records made in it
+                // may go with it at a power cut.
+                if (const Status synced = syncFolder(QFileInfo(folder).path()); !synced)
+                    return { Outcome::Failed, synced.error().description };
+            } else if (errno != EEXIST) {
                 return { Outcome::Failed, lockErrnoText(errno) };
+            }
             struct stat seen { };
             bool made = false;
             int fd = -1;
-            // Opened for reading only: the lock needs no more, and a file this user made read
-            // only still serves. Never through a link, never waiting on a pipe, and closed at
-            // every program this one starts (the outside updater must not inherit the lock).
+            // Opened for reading only: the lock needs no more, and a file made read only, or by
+            // another account, still serves. Never through a link, never waiting on a pipe, and
+            // closed at every program this one starts (the outside updater must not inherit the
+            // lock).
             constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
             if (::lstat(path.constData(), &seen) == 0) {
                 if (S_ISLNK(seen.st_mode))
-                    return notOurs(QStringLiteral("a link, not a plain file (not followed)"));
+                    return notOurs(QStringLiteral("a link, not a plain file (not followed)"), seen);
                 if (S_ISDIR(seen.st_mode))
-                    return notOurs(QStringLiteral("a folder"));
+                    return notOurs(QStringLiteral("a folder"), seen);
                 if (!S_ISREG(seen.st_mode))
-                    return notOurs(QStringLiteral("not a regular file"));
-                if (seen.st_uid != ::geteuid())
-                    return notOurs(QStringLiteral("a file of another user"));
+                    return notOurs(QStringLiteral("not a regular file"), seen);
                 fd = ::open(path.constData(), flags);
                 if (fd < 0 && errno == ENOENT)
                     return {}; // gone since the look
                 if (fd < 0)
-                    return notOurs(QStringLiteral("cannot be opened: ") + lockErrnoText(errno));
+                    return notOurs(
+                        QStringLiteral("cannot be opened: ") + lockErrnoText(errno), seen);
             } else if (errno == ENOENT) {
-                // Readable by this user alone, so no one else can open it to hold the lock.
-                fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0600);
+                fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0644);
                 if (fd < 0 && errno == EEXIST)
                     return {}; // made by another copy since the look
                 if (fd < 0)
@@ -116,14 +144,19 @@ namespace {
             } else {
                 return { Outcome::Failed, lockErrnoText(errno) };
             }
-            // What was opened is what was looked at: a plain file of this user.
+            // What was opened is what was looked at: a plain file.
             struct stat opened { };
             if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)
-                || opened.st_uid != ::geteuid()
                 || (!made && (opened.st_ino != seen.st_ino || opened.st_dev != seen.st_dev))) {
                 ::close(fd);
                 return {};
             }
+            // Readable by every account, whatever the umask: another account's copy must be
+            // able to test the lock, or it would take this live lock for a stray file. A file
+            // of another account stays as that account made it.
+            constexpr mode_t readable = S_IRUSR | S_IRGRP | S_IROTH;
+            if (opened.st_uid == ::geteuid() && (opened.st_mode & readable) != readable)
+                (void)::fchmod(fd, (opened.st_mode & 07777) | readable);
             int locked = -1;
             do
                 locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -143,10 +176,12 @@ namespace {
                 return {};
             }
             fd_ = fd;
+            path_ = path;
             return { Outcome::Acquired };
         }
 
         int fd_ = -1; // open for the whole run: closing it would drop the lock
+        QByteArray path_ {}; // the lock's name
     };
 
     // Shell ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // implementation and a fake that tests configure and inspect.
 
 #include "platform/status.h"
+#include "platform/text.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCoreApplication;
@@ -22,25 +24,33 @@ namespace plat {
 // (flock) on a file of the records folder for as long as the process lives: the kernel drops it
 // when the process ends, however it ends, and it is a lock on the file itself, so every path and
 // environment that reaches the folder meets the same lock. What the file holds means nothing.
+// The file is readable by every account (flock needs no more), so that a copy another account
+// runs on a shared program folder is met too, whoever made the file.
 class SingleInstance {
 public:
     enum class Outcome {
         Acquired, // this process holds the lock now
         HeldElsewhere, // another live process holds it: another copy runs on these records
-        // Something other than this user's plain file has the lock's name (`why` says what): a
-        // link, a folder, a pipe, another user's file. It proves nothing; the caller moves it
-        // aside and asks again.
+        // Something other than a plain file this process can open has the lock's name (`why`
+        // says what, `seen` which entry it was): a link, a folder, a pipe, a file it may not
+        // read. It proves nothing; the caller moves it aside and asks again.
         NotOurs,
         Failed, // no lock file can be made there (`why`)
     };
     struct Attempt {
         Outcome outcome = Outcome::Failed;
         QString why {};
+        std::optional<FileIdentity> seen {};
     };
     virtual ~SingleInstance() = default;
     // Takes the lock on `lockFile`, making the file (and its folder) when missing; a link there is
     // never followed. Asked again once held, it answers Acquired.
     virtual Attempt acquire(const QString& lockFile) = 0;
+    // Whether the lock held is still on the file at the lock's name. Deleting the records folder
+    // (or the file) while the program runs leaves the lock on a file no longer there, and a copy
+    // started since holds the lock of a new one: a failure (err::FileIo) says so, and that the
+    // folder at the name may be another copy's now.
+    virtual Status stillHeld() const = 0;
 };
 
 // Opening folders and web addresses, starting other programs.

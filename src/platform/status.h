@@ -75,6 +75,7 @@ namespace err {
     inline constexpr int TypeMismatch = 13;
     inline constexpr int FileNotFound = 53;
     inline constexpr int FileIo = 57;
+    inline constexpr int FileAlreadyExists = 58;
     inline constexpr int InputPastEndOfFile = 62; // a line asked for beyond a file's last
     inline constexpr int PathNotFound = 76;
     inline constexpr int ControlArrayElementMissing = 340;

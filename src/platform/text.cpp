@@ -63,6 +63,9 @@ namespace {
         case err::PathNotFound:
             text = "Path not found";
             break;
+        case err::FileAlreadyExists:
+            text = "File already exists";
+            break;
         default:
             break;
         }
@@ -340,15 +343,91 @@ QStringList splitLines(const QString& text)
 // Files -------------------------------------------------------------------------------------
 
 // After a rename or a removal the folder entry itself has to reach the disk for the change to
-// survive a power cut; syncing the file does not sync the folder. Best effort.
-void syncFolder(const QString& folder)
+// survive a power cut; syncing the file does not sync the folder.
+Status syncFolder(const QString& folder)
 {
     const int fd
         = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return fileError(err::FileIo, folder, QString::fromLocal8Bit(std::strerror(errno)));
+    int synced = -1;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    const int why = errno;
     ::close(fd);
+    if (synced != 0)
+        return fileError(err::FileIo, folder,
+            QStringLiteral("the folder cannot be flushed to disk: ")
+                + QString::fromLocal8Bit(std::strerror(why)));
+    return {};
+}
+
+namespace {
+    Status renameError(int why, const QString& from, const QString& to)
+    {
+        const QString detail = QStringLiteral("cannot be renamed to ") + to + QStringLiteral(": ")
+            + QString::fromLocal8Bit(std::strerror(why));
+        switch (why) {
+        case EEXIST:
+        case ENOTEMPTY:
+            return fileError(err::FileAlreadyExists, from, detail);
+        case ENOENT:
+            return fileError(err::FileNotFound, from, detail);
+        default:
+            return fileError(err::FileIo, from, detail);
+        }
+    }
+}
+
+Status renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+        == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return renameError(errno, from, to);
+    return detail::renameByLink(from, to);
+}
+
+Status detail::renameByLink(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st { };
+    if (::lstat(source.constData(), &st) != 0)
+        return renameError(errno, from, to);
+    if (S_ISDIR(st.st_mode)) {
+        // A folder has no hard link; an empty folder made at the name holds it (mkdir never
+        // replaces), and a rename may replace an empty folder.
+        if (::mkdir(target.constData(), 0700) != 0)
+            return renameError(errno, from, to);
+        if (::rename(source.constData(), target.constData()) != 0) {
+            const int why = errno;
+            ::rmdir(target.constData());
+            return renameError(why, from, to);
+        }
+        return {};
+    }
+    // link() never replaces, and links the entry itself: a link stays a link.
+    if (::link(source.constData(), target.constData()) != 0)
+        return renameError(errno, from, to);
+    if (::unlink(source.constData()) != 0 && errno != ENOENT) {
+        const int why = errno;
+        ::unlink(target.constData());
+        return renameError(why, from, to);
+    }
+    return {};
+}
+
+std::optional<FileIdentity> identityAt(const QString& path)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity { quint64(st.st_dev), quint64(st.st_ino) };
 }
 
 Result<QStringList> readLines(const QString& path, qint64 maxBytes)
@@ -418,12 +497,12 @@ Status plainFileOrNothingAt(const QString& file)
     return {};
 }
 
-Status writeFileAtomically(const QString& path, const QByteArray& bytes)
+Status writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync sync)
 {
     const Result<QString> target = writeTarget(path);
     if (!target)
         return target.status();
-    return replaceFile(target.value(), bytes);
+    return replaceFile(target.value(), bytes, sync);
 }
 
 namespace {
@@ -472,8 +551,9 @@ bool isSaveTemporary(const QString& name)
     return true;
 }
 
-FileReplacement::FileReplacement(QString file)
+FileReplacement::FileReplacement(QString file, FolderSync sync)
     : file_(std::move(file))
+    , sync_(sync)
 {
 }
 
@@ -543,13 +623,12 @@ Status FileReplacement::commit()
     if (::rename(temporary_.constData(), QFile::encodeName(file_).constData()) != 0)
         return fileError(err::FileIo, file_, errnoText());
     temporary_.clear();
-    syncFolder(parentOf(file_));
-    return {};
+    return sync_ == FolderSync::Here ? syncFolder(parentOf(file_)) : Status {};
 }
 
-Status replaceFile(const QString& file, const QByteArray& bytes)
+Status replaceFile(const QString& file, const QByteArray& bytes, FolderSync sync)
 {
-    FileReplacement replacement(file);
+    FileReplacement replacement(file, sync);
     if (Status opened = replacement.open(); !opened)
         return opened;
     replacement.write(bytes);

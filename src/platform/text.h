@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace plat {
 
@@ -36,29 +37,36 @@ QStringList splitLines(const QString& text);
 inline constexpr qint64 kMaxDataFileBytes = 64 * 1024 * 1024;
 Result<QStringList> readLines(const QString& path, qint64 maxBytes = kMaxDataFileBytes);
 
-// Rewrites a whole file atomically (temporary file, flush to disk, rename), in GBK with CR LF
-// after every line. A failure leaves the old file whole. The folder is not created: a missing
-// folder is err::PathNotFound; any other failure (a folder, a pipe or a device with the file's
-// name, a full disk) is err::FileIo.
+// Rewrites a whole file atomically (temporary file, flush to disk, rename, the folder flushed),
+// in GBK with CR LF after every line. A failure leaves the old file whole, except when the
+// folder's flush fails after the rename: the new file is in place then, but the save is a failure
+// (it may not survive a power cut). The folder is not created: a missing folder is
+// err::PathNotFound; any other failure (a folder, a pipe or a device with the file's name, a full
+// disk) is err::FileIo.
 Status writeLines(const QString& path, const QStringList& lines);
 // The bytes writeLines writes: GBK with CR LF after every line.
 QByteArray encodeLines(const QStringList& lines);
+// Who flushes the folder after a save's rename: the save itself, or its caller, who calls
+// syncFolder afterwards (the records do, so that a test can put a failure in its way).
+enum class FolderSync { Here, ByCaller };
 // A name already taken by a link, a folder, a pipe or a device is refused (err::FileIo, the
 // reason in the description): a write replaces a plain file, never a link's target.
-Status writeFileAtomically(const QString& path, const QByteArray& bytes);
+Status writeFileAtomically(
+    const QString& path, const QByteArray& bytes, FolderSync sync = FolderSync::Here);
 // The atomic save itself, on a path taken as it is (no look-up ignoring case): the new bytes go
 // to a temporary file of its own beside the file (isSaveTemporary), created afresh, never through
 // a link, flushed to disk and renamed over the file. Only a plain file or a free name is replaced
 // (plainFileOrNothingAt, looked at before and again after the bytes are written): a link, a
 // folder, a pipe or a device at the name is refused (err::FileIo) and left as it is, a link's
 // target never written. A new file keeps an old one's permissions.
-Status replaceFile(const QString& file, const QByteArray& bytes);
+Status replaceFile(
+    const QString& file, const QByteArray& bytes, FolderSync sync = FolderSync::Here);
 // The same save for bytes that come in parts (a download): open() makes the temporary file,
 // write() adds to it (false once a write failed), commit() renames it over the file. Destroyed
 // without a commit that succeeded, it removes its temporary file and the file stays as it was.
 class FileReplacement {
 public:
-    explicit FileReplacement(QString file);
+    explicit FileReplacement(QString file, FolderSync sync = FolderSync::Here);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -71,6 +79,7 @@ private:
     QString file_;
     QByteArray temporary_ {};
     int fd_ = -1;
+    FolderSync sync_ = FolderSync::Here;
     int oldMode_ = -1; // the permissions of the file replaced; -1 for a new file
     QString why_ {}; // the first write's failure
 };
@@ -83,8 +92,31 @@ bool isSaveTemporary(const QString& name);
 // that is not a link; otherwise err::FileIo saying what is there.
 Status plainFileOrNothingAt(const QString& file);
 
-// Flushes a folder's entries to disk after a file in it was renamed or removed (best effort).
-void syncFolder(const QString& folder);
+// Flushes a folder's entries to disk after a file in it was made, renamed or removed: without it
+// the change may not survive a power cut. A failure (err::FileIo) says the change may not last.
+Status syncFolder(const QString& folder);
+
+// Renames `from` to `to` unless something has the name `to`: then err::FileAlreadyExists and
+// nothing moves (a plain rename would replace it). err::FileNotFound when nothing has the name
+// `from`. A link is moved as a link, a folder whole. Where the file system cannot rename on
+// that condition, the same is done by a hard link and the removal of the old name (a folder: by
+// an empty folder made at `to`, which the rename replaces).
+Status renameNoReplace(const QString& from, const QString& to);
+namespace detail {
+    // That second way alone, for tests on a file system that has the first.
+    Status renameByLink(const QString& from, const QString& to);
+}
+
+// What an entry of a folder is, as the file system tells it apart from every other: the same
+// identity at a name later means the same file (or link, or folder) is still there.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of whatever has the name (a link itself, not its target); nothing when nothing
+// has it.
+std::optional<FileIdentity> identityAt(const QString& path);
 
 // Appends one line (GBK, CR LF) to a file, creating it; for logs. Errors as for writeLines.
 // Only a plain file is written: a link at the name is not followed and a pipe or device is

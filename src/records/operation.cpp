@@ -60,6 +60,8 @@ namespace {
             return QStringLiteral("记录文件夹（ksdata）不能写入（只读或没有写入权限）");
         case io::Failure::Unreadable:
             return QStringLiteral("原有的记录文件无法读取");
+        case io::Failure::FolderReplaced:
+            return QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了");
         default:
             return QStringLiteral("写入记录文件时出错");
         }
@@ -250,6 +252,18 @@ bool Operation::commit(const shell::ErrorSite& site)
     open_ = false;
     run_.staging = nullptr; // from here on reads and writes meet the disk
 
+    // Every save of the records passes here. Once the folder has been deleted or replaced while
+    // the program ran, the folder at its name may be another copy's: nothing is written into it,
+    // not even a journal completed.
+    if (run_.lock && (!staging_.order.isEmpty() || journalThere(dir_))) {
+        if (const plat::Status held = run_.lock(); !held) {
+            site.fail(plat::err::FileIo,
+                held.error().description + QStringLiteral("; the records are not saved"));
+            failure_ = io::Failure::FolderReplaced;
+            return false;
+        }
+    }
+
     // A journal here is a save that could neither finish nor be put back. It is completed
     // first; what this operation read may predate it, so this one is not applied. A damaged one
     // is set aside (and the learner told) and this operation goes on: nothing is pending. A
@@ -295,11 +309,16 @@ bool Operation::commit(const shell::ErrorSite& site)
     }
     if (entries.isEmpty())
         return true;
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        site.fail(
-            plat::err::PathNotFound, folder + QStringLiteral(": the folder cannot be created"));
-        failure_ = io::Failure::FolderNotWritable;
-        return false;
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder)) {
+            site.fail(
+                plat::err::PathNotFound, folder + QStringLiteral(": the folder cannot be created"));
+            failure_ = io::Failure::FolderNotWritable;
+            return false;
+        }
+        // The new folder's own entry must last too, or the records saved in it may go with it.
+        if (!io::syncFolder(QFileInfo(folder).path(), site, &failure_))
+            return false;
     }
     plat::clearPathCache();
     for (const JournalEntry& e : std::as_const(entries)) {
@@ -309,8 +328,22 @@ bool Operation::commit(const shell::ErrorSite& site)
         }
     }
 
-    if (entries.size() == 1) // one atomic save is already all or nothing
-        return apply(dir_, entries.first(), site, &failure_);
+    // Puts entry j back as it was, when it is not: a change whose folder could not be flushed
+    // is in place all the same.
+    const auto putBack = [&](qsizetype j) {
+        const QString path = inFolder(dir_, entries.at(j).name);
+        io::Failure ignored = io::Failure::None;
+        return io::bytesOf(path, site) == olds.at(j)
+            || apply(dir_, { entries.at(j).name, olds.at(j) }, site, &ignored);
+    };
+
+    if (entries.size() == 1) { // one atomic save is already all or nothing
+        if (apply(dir_, entries.first(), site, &failure_))
+            return true;
+        if (!putBack(0))
+            left_ = Left::Unsure;
+        return false;
+    }
 
     // A journal a start would not take is never written: its operation could not be completed.
     const QString journal = JournalFile(dir_);
@@ -324,18 +357,26 @@ bool Operation::commit(const shell::ErrorSite& site)
         failure_ = io::Failure::Other;
         return false;
     }
-    if (!io::putBytes(journal, journalBytes, site, &failure_))
-        return false; // nothing changed
+    // Whether the journal stays when removed: a removal whose folder flush failed is done all
+    // the same.
+    const auto journalStays
+        = [&] { return !io::removeFile(journal, site, nullptr) && journalThere(dir_); };
+    if (!io::putBytes(journal, journalBytes, site, &failure_)) {
+        // Nothing changed, unless the journal is in place with its folder not flushed: it goes,
+        // or it stays and the next save or start completes it.
+        if (journalThere(dir_) && journalStays())
+            left_ = Left::Pending;
+        return false;
+    }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (apply(dir_, entries.at(i), site, &failure_))
             continue;
         // Put back what was applied. Should that fail, or the journal not go away after it, the
         // journal stays: the records end new, at the next save or start that the disk takes.
-        io::Failure ignored = io::Failure::None;
-        bool putBack = true;
-        for (qsizetype j = 0; j < i && putBack; ++j)
-            putBack = apply(dir_, { entries.at(j).name, olds.at(j) }, site, &ignored);
-        if (!putBack || !io::removeFile(journal, site, &ignored)) {
+        bool putBackAll = true;
+        for (qsizetype j = 0; j <= i && putBackAll; ++j)
+            putBackAll = putBack(j);
+        if (!putBackAll || journalStays()) {
             site.fail(plat::err::FileIo,
                 journal + QStringLiteral(": kept; the save is completed when the disk takes it"));
             left_ = Left::Pending;
@@ -364,9 +405,17 @@ QString notSavedMessage(const QString& what, const Saved& saved)
         return what
             + QStringLiteral("没有保存：上一次没有写完的记录刚刚补全，本次的更改是在"
                              "那之前读取的，没有写入。\r\n请重新操作一次。");
+    case Left::Unsure:
+        return what + QStringLiteral("可能没有保存：") + reason
+            + QStringLiteral("。\r\n磁盘在写入后报告了错误，记录文件可能已经改好，也可能还是"
+                             "原来的。请检查磁盘后重新启动本程序，再核对这些记录。");
     case Left::Old:
         break;
     }
+    if (saved.why == io::Failure::FolderReplaced) // every further save is refused too
+        return what + QStringLiteral("没有保存：") + reason
+            + QStringLiteral("。\r\n现在的记录文件夹可能属于另一个正在运行的考试练习系统，为免"
+                             "互相覆盖学习记录，本程序不再保存记录。请关闭本程序后重新启动。");
     if (saved.why == io::Failure::Unreadable) // no disk space or folder right would help
         return what + QStringLiteral("没有保存：") + reason
             + QStringLiteral("。\r\n原有的记录保持不变。请检查记录文件夹（ksdata）中无法读取的"

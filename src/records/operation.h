@@ -40,6 +40,9 @@ enum class Left {
     // An earlier unfinished change was completed just now; this one, read before it, was not
     // written.
     EarlierCompleted,
+    // The disk failed after a record was replaced (its folder could not be flushed) and again
+    // when the old record was put back: it may be old or new.
+    Unsure,
 };
 
 // The outcome of a whole operation, as the windows tell it.

@@ -61,6 +61,7 @@ namespace {
         Use use, const QString& path, const shell::ErrorSite& site, int maxLines, Missing missing);
     FaultHook faultHook;
     ReadFaultHook readFaultHook;
+    RenameHook renameHook;
     QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
     // The learner's records live in "ksdata"; the module data folder's files keep the plain
@@ -236,21 +237,6 @@ namespace {
     {
         return e.number == plat::err::FileNotFound || e.number == plat::err::PathNotFound;
     }
-
-    // The folder of a record file is created by the first write (a first run has none).
-    bool ensureFolder(const QString& path, const shell::ErrorSite& site)
-    {
-        const QString folder = QFileInfo(plat::toNativeSeparators(path)).path();
-        if (QFileInfo(plat::resolvePath(folder)).isDir())
-            return true;
-        if (QDir().mkpath(folder)) {
-            plat::clearPathCache();
-            return true;
-        }
-        site.fail(
-            plat::err::PathNotFound, folder + QStringLiteral(": the folder cannot be created"));
-        return false;
-    }
 } // namespace
 
 NameScope::NameScope(const shell::ErrorSite& site)
@@ -352,9 +338,10 @@ bool write(const QString& path, const QStringList& lines, const shell::ErrorSite
     }
     if (bytesOf(path, site) == bytes)
         return true; // unchanged: no rewrite, no flush to disk
-    if (!ensureFolder(path, site) || !setAsideIfDamaged(path, site))
-        return false;
-    return putBytes(path, bytes, site);
+    // A single write is an operation of its own: every save goes through the one commit.
+    Operation own(RecordsDir { QFileInfo(plat::toNativeSeparators(path)).path() }, site);
+    runOf(site).staging->put(path, bytes);
+    return own.commit(site);
 }
 
 bool moveOver(const QString& from, const QString& to, const shell::ErrorSite& site)
@@ -393,6 +380,11 @@ bool isRecordName(const QString& name)
 
 void setFaultHook(FaultHook hook) { faultHook = std::move(hook); }
 void setReadFaultHook(ReadFaultHook hook) { readFaultHook = std::move(hook); }
+void setRenameHook(RenameHook hook) { renameHook = std::move(hook); }
+void requireLock(shell::AppState& state, LockCheck stillHeld)
+{
+    runOf(state).lock = std::move(stillHeld);
+}
 
 namespace {
     QString failureText(Failure f)
@@ -435,6 +427,99 @@ bool allowed(const QString& path, const shell::ErrorSite& site, Failure* failure
     return false;
 }
 
+bool syncFolder(const QString& folder, const shell::ErrorSite& site, Failure* failure)
+{
+    if (!allowed(folder, site, failure))
+        return false;
+    const plat::Status synced = plat::syncFolder(folder);
+    if (synced.ok())
+        return true;
+    site.fail(synced.error());
+    if (failure)
+        *failure = Failure::Other;
+    return false;
+}
+
+namespace {
+    enum class Moved { Done, Gone, Failed };
+
+    // A free name beside `file` for what is set aside.
+    QString asideName(const QString& file, const QString& stampFormat)
+    {
+        const QString stamp = QDateTime::currentDateTime().toString(stampFormat);
+        QString aside = file + QStringLiteral(".damaged-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-')
+                + QString::number(n);
+        return aside;
+    }
+
+    // Renames the entry at `file` to a free name beside it (`aside`). The name is free when
+    // looked at, but another program may take it before the rename: the rename never replaces,
+    // and the next free name is tried. Failed is reported; Gone (nothing has the name) is not.
+    Moved moveToFreeName(const QString& file, const QString& stampFormat, QString* aside,
+        const shell::ErrorSite& site)
+    {
+        constexpr int kTries = 100;
+        for (int n = 0; n < kTries; ++n) {
+            *aside = asideName(file, stampFormat);
+            if (renameHook)
+                renameHook(file, *aside);
+            // The name itself moves: a link stays a link, its target untouched.
+            const plat::Status moved = plat::renameNoReplace(file, *aside);
+            if (moved.ok())
+                return Moved::Done;
+            if (moved.error().number == plat::err::FileNotFound)
+                return Moved::Gone;
+            if (moved.error().number != plat::err::FileAlreadyExists) {
+                site.fail(plat::err::FileIo,
+                    file + QStringLiteral(": cannot be renamed aside: ")
+                        + moved.error().description);
+                return Moved::Failed;
+            }
+        }
+        site.fail(plat::err::FileIo,
+            file + QStringLiteral(": cannot be renamed aside: every free name was taken first"));
+        return Moved::Failed;
+    }
+
+    void noteMoved(const QString& from, const QString& to, const shell::ErrorSite& site)
+    {
+        noteRemoved(from, site);
+        noteAdded(to, site);
+        plat::clearPathCache();
+    }
+
+    // Renames what has the name `path` aside to a free name (`aside`) and flushes the folder (a
+    // failure reported and put into `failure`). With `seen`, only that entry: another one found
+    // moved is put back, and Gone answered, as when nothing had the name.
+    Moved moveAsideFrom(const QString& path, const QString& stampFormat,
+        const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site, QString* aside,
+        Failure* failure)
+    {
+        const NameScope scope(site);
+        const QString file = locate(path, site).file;
+        const Moved moved = moveToFreeName(file, stampFormat, aside, site);
+        if (moved != Moved::Done)
+            return moved;
+        noteMoved(file, *aside, site);
+        const bool another = seen && plat::identityAt(*aside) != seen;
+        if (another) {
+            // Another copy moved the entry seen first and made its own lock here since, which
+            // goes back before that copy finds it gone.
+            const plat::Status back = plat::renameNoReplace(*aside, file);
+            if (back.ok())
+                noteMoved(*aside, file, site);
+            else
+                site.fail(plat::err::FileIo,
+                    file + QStringLiteral(": another copy's file was moved to ") + *aside
+                        + QStringLiteral(" and cannot be put back: ") + back.error().description);
+        }
+        (void)syncFolder(QFileInfo(file).path(), site, failure);
+        return another ? Moved::Gone : Moved::Done;
+    }
+}
+
 namespace {
     // Logs that the record `name` was kept as `copy` because it is `what`, and lists it for the
     // learner.
@@ -453,32 +538,52 @@ namespace {
         });
     }
 
-    // Renames whatever has the name aside whole and says so; false when it cannot be moved.
-    bool moveAside(const QString& path, const QString& what, const shell::ErrorSite& site)
+    const QString kAsideStamp = QStringLiteral("yyyyMMdd-HHmm");
+
+    // Renames whatever has the name aside whole and says so; false when it cannot be moved, or
+    // when the move may not last (`failure` says why then).
+    bool moveAside(
+        const QString& path, const QString& what, const shell::ErrorSite& site, Failure* failure)
     {
-        const std::optional<QString> aside
-            = renameAside(path, QStringLiteral("yyyyMMdd-HHmm"), site);
+        const std::optional<QString> aside = renameAside(path, kAsideStamp, site, failure);
         if (!aside)
             return false;
         keptAside(plat::resolvePath(path), what, *aside, site);
-        return true;
+        return !failure || *failure == Failure::None;
     }
 
     // Frees a name of what a write must not go through, keeping it whole under another name.
     bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
     {
         const Foreign kind = foreignToWrite(path, site);
-        if (kind == Foreign::None || moveAside(path, foreignText(kind), site))
+        if (kind == Foreign::None)
+            return true;
+        Failure why = Failure::None;
+        if (moveAside(path, foreignText(kind), site, &why))
             return true;
         if (failure)
-            *failure = classify(path, 0);
+            *failure = why != Failure::None ? why : classify(path, 0);
         return false;
     }
 }
 
-bool setAside(const QString& path, const QString& what, const shell::ErrorSite& site)
+Aside setAside(const QString& path, const QString& what,
+    const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site)
 {
-    return allowed(path, site) && moveAside(path, what, site);
+    if (!allowed(path, site))
+        return Aside::Failed;
+    // A move that does not last is made again at the next start: a failed flush is only said.
+    QString aside;
+    switch (moveAsideFrom(path, kAsideStamp, seen, site, &aside, nullptr)) {
+    case Moved::Gone:
+        return Aside::Changed; // another copy moved it first
+    case Moved::Failed:
+        return Aside::Failed;
+    case Moved::Done:
+        break;
+    }
+    keptAside(plat::resolvePath(path), what, QFileInfo(aside).fileName(), site);
+    return Aside::Kept;
 }
 
 bool freeName(const QString& path, const shell::ErrorSite& site)
@@ -495,16 +600,18 @@ bool putBytes(
     if (!allowed(path, site, failure) || !setAsideForeign(path, site, failure))
         return false;
     const Located at = locate(path, site);
-    const plat::Status written
-        = at.scoped ? plat::replaceFile(at.file, bytes) : plat::writeFileAtomically(path, bytes);
-    if (written.ok()) {
-        noteAdded(at.file, site);
-        return true;
+    // The folder is flushed here, through the fault hook, rather than by the save itself.
+    constexpr plat::FolderSync bySelf = plat::FolderSync::ByCaller;
+    const plat::Status written = at.scoped ? plat::replaceFile(at.file, bytes, bySelf)
+                                           : plat::writeFileAtomically(path, bytes, bySelf);
+    if (!written.ok()) {
+        site.fail(written.error());
+        if (failure)
+            *failure = classify(path, bytes.size());
+        return false;
     }
-    site.fail(written.error());
-    if (failure)
-        *failure = classify(path, bytes.size());
-    return false;
+    noteAdded(at.file, site);
+    return syncFolder(QFileInfo(at.file).path(), site, failure);
 }
 
 bool removeFile(const QString& path, const shell::ErrorSite& site, Failure* failure)
@@ -521,8 +628,7 @@ bool removeFile(const QString& path, const shell::ErrorSite& site, Failure* fail
     if (::remove(QFile::encodeName(file).constData()) == 0 || errno == ENOENT) {
         noteRemoved(file, site);
         plat::clearPathCache();
-        plat::syncFolder(QFileInfo(file).path());
-        return true;
+        return syncFolder(QFileInfo(file).path(), site, failure);
     }
     site.fail(plat::err::FileIo, file + QStringLiteral(": the file cannot be removed"));
     if (failure)
@@ -614,36 +720,15 @@ bool isForeignEntry(const QString& path, const shell::ErrorSite& site)
     return foreignAt(path, site) != Foreign::None;
 }
 
-namespace {
-    // A free name beside `file` for what is set aside.
-    QString asideName(const QString& file, const QString& stampFormat)
-    {
-        const QString stamp = QDateTime::currentDateTime().toString(stampFormat);
-        QString aside = file + QStringLiteral(".damaged-") + stamp;
-        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-            aside = file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-')
-                + QString::number(n);
-        return aside;
-    }
-}
-
 std::optional<QString> renameAside(
-    const QString& path, const QString& stampFormat, const shell::ErrorSite& site)
+    const QString& path, const QString& stampFormat, const shell::ErrorSite& site, Failure* failure)
 {
-    const NameScope scope(site);
-    const QString file = locate(path, site).file;
-    const QString aside = asideName(file, stampFormat);
-    // rename(2) moves the name itself: a link stays a link, its target untouched.
-    if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
-        site.fail(plat::err::FileIo,
-            file + QStringLiteral(": cannot be renamed aside: ")
-                + QString::fromLocal8Bit(std::strerror(errno)));
+    QString aside;
+    const Moved moved = moveAsideFrom(path, stampFormat, std::nullopt, site, &aside, failure);
+    if (moved == Moved::Gone)
+        site.fail(plat::err::FileIo, path + QStringLiteral(": cannot be renamed aside: gone"));
+    if (moved != Moved::Done)
         return std::nullopt;
-    }
-    noteRemoved(file, site);
-    noteAdded(aside, site);
-    plat::clearPathCache();
-    plat::syncFolder(QFileInfo(file).path());
     return QFileInfo(aside).fileName();
 }
 

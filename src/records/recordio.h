@@ -4,6 +4,8 @@
 // folder shares, written once.
 
 #include "platform/paths.h"
+#include "platform/status.h"
+#include "platform/text.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -64,7 +66,8 @@ std::optional<QString> line1ToRewrite(const QString& path, const shell::ErrorSit
 // Rewrites a whole file through the atomic save, creating the folder when it is missing.
 // A failure is reported and leaves the old file as it was. A file whose bytes would not change
 // is not written at all. Inside an operation (operation.h) the new contents wait for its commit,
-// and every read of this layer sees them meanwhile.
+// and every read of this layer sees them meanwhile; outside one the write is an operation of its
+// own, so that every save goes through the same commit.
 bool write(const QString& path, const QStringList& lines, const shell::ErrorSite& site);
 // Moves a file over another without changing its bytes: afterwards `to` holds what `from` held
 // (or nothing when `from` is missing) and `from` is gone.
@@ -72,13 +75,21 @@ bool moveOver(const QString& from, const QString& to, const shell::ErrorSite& si
 
 // Why a change of the records folder did not reach the disk, as the learner is told it.
 // Unreadable: a record the change starts from is there but cannot be read, so nothing is written.
-enum class Failure { None, FolderFull, FolderNotWritable, Unreadable, Other };
+// FolderReplaced: the records folder was deleted or replaced while the program ran (its
+// single-instance lock is no longer at its name), so the folder there may be another copy's.
+enum class Failure { None, FolderFull, FolderNotWritable, Unreadable, FolderReplaced, Other };
 
 // A failure put in the way of the records folder's changes, for tests: the hook is asked before
 // every change made on disk (a file written or removed, the journal written or removed) and
-// None lets it happen. A hook that fails every change from the k-th on is a crash at change k.
+// before every flush of a folder that makes one last (with the folder's path; a failure there
+// is a disk that reports an I/O error after the change), and None lets it happen. A hook that
+// fails every change from the k-th on is a crash at change k.
 using FaultHook = std::function<Failure(const QString& path)>;
 void setFaultHook(FaultHook hook); // an empty hook: no faults
+// Runs just before each rename that sets something aside, with the name and the name chosen for
+// it, for tests: what another copy of the program does between the two can be done there.
+using RenameHook = std::function<void(const QString& from, const QString& to)>;
+void setRenameHook(RenameHook hook); // an empty hook: nothing held back
 // A record that cannot be read, for tests: true makes the file at `path` unreadable to this
 // layer, as a file without read permission is to any user but the superuser.
 using ReadFaultHook = std::function<bool(const QString& path)>;
@@ -86,6 +97,16 @@ void setReadFaultHook(ReadFaultHook hook);
 // The hook's answer for a change made on disk some other way (a journal renamed aside); false,
 // reported and put into `failure` (when given), when it fails.
 bool allowed(const QString& path, const shell::ErrorSite& site, Failure* failure = nullptr);
+// Flushes a folder's entries to disk after a change in it, through the fault hook; a failure is
+// reported and put into `failure`: the change may not last, so the save that made it failed.
+bool syncFolder(const QString& folder, const shell::ErrorSite& site, Failure* failure = nullptr);
+
+// The single-instance lock of the run's records folder, as every save asks it first: a failure
+// says the lock is no longer on the file at its name (the folder deleted or replaced while the
+// program ran, and maybe another copy's now), and the save is refused. Set once the start holds
+// the lock; a run without one (a test of this layer) saves unasked.
+using LockCheck = std::function<plat::Status()>;
+void requireLock(shell::AppState& state, LockCheck stillHeld);
 
 // A record file's name ("288862.mxy"), nothing else: no separators, no NUL that would cut the
 // name short.
@@ -130,10 +151,15 @@ struct SetAside {
 };
 // The records set aside in this run since the last time, each once.
 QList<SetAside> takeSetAside(shell::AppState& state);
-// Renames whatever has the name `path` aside whole, as above, reports it as `what` and lists it
-// for the learner: for a name the program must own alone (the single-instance lock), where
-// another user's file or a link proves nothing. False (reported) when it cannot be moved.
-[[nodiscard]] bool setAside(const QString& path, const QString& what, const shell::ErrorSite& site);
+// Renames what has the name `path` aside whole, as above, reports it as `what` and lists it for
+// the learner: for a name the program must own alone (the single-instance lock), where a link or
+// a file it cannot open proves nothing. Only the entry looked at (`seen`) is moved: another copy
+// starting at the same moment may have moved it first and made its own lock there, which is
+// put back where it was (Changed); nothing set aside is ever replaced. Failed (reported) when it
+// cannot be moved.
+enum class Aside { Kept, Changed, Failed };
+[[nodiscard]] Aside setAside(const QString& path, const QString& what,
+    const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site);
 
 // A record found damaged, oversized, unreadable or not a file when it was read, and left where
 // it is: the learner is told each once a run, by name, whether or not a change later sets it
@@ -147,11 +173,13 @@ QList<Found> takeFound(shell::AppState& state);
 // Whether the record at `path` is there but cannot be read (reading it gives nothing, and a
 // change that starts from it is not made).
 bool isUnreadable(const QString& path, const shell::ErrorSite& site);
-// Renames whatever has the name `path` aside as "<name>.damaged-<stamp>" (the caller has asked
-// the fault hook); the new name, or nothing (reported) when it could not be renamed. Not listed
-// for the learner: the caller says what it was.
-std::optional<QString> renameAside(
-    const QString& path, const QString& stampFormat, const shell::ErrorSite& site);
+// Renames whatever has the name `path` aside as "<name>.damaged-<stamp>", under a name nothing
+// has (the caller has asked the fault hook); the new name, or nothing (reported) when it could
+// not be renamed. A failed flush of the folder afterwards is reported and put into `failure`
+// (when given), the new name still returned. Not listed for the learner: the caller says what
+// it was.
+std::optional<QString> renameAside(const QString& path, const QString& stampFormat,
+    const shell::ErrorSite& site, Failure* failure = nullptr);
 
 namespace detail {
     // The changes an open operation holds back, by file, in the order first made; nullopt
@@ -190,6 +218,7 @@ struct RunState {
     QList<io::SetAside> setAside {};
     QList<io::Found> found {};
     QStringList journalNotices {};
+    io::LockCheck lock {}; // asked before every save
 };
 RunState& runOf(shell::AppState& state);
 RunState& runOf(const shell::ErrorSite& site);

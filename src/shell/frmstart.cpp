@@ -13,6 +13,19 @@
 
 namespace shell {
 
+namespace {
+    // What the learner is told when the single-instance lock cannot be taken.
+    QString noLockMessage()
+    {
+        return QStringLiteral(
+            "考试练习系统无法启动：无法在记录文件夹（ksdata）中建立本程序的运行标记"
+            "（ksdata\\instance.lock），也就无法确认没有另一个考试练习系统正在使用同一份学习记录。"
+            "为免学习记录被互相覆盖，本程序没有启动，也没有写入任何记录。\r\n"
+            "请检查程序文件夹中 ksdata 文件夹的写入权限和所在磁盘的空间，然后重新启动本程序；"
+            "在机房使用时请联系管理员。");
+    }
+}
+
 FrmStartUi::FrmStartUi(plat::Form& f)
     : Label1(f.area(), QStringLiteral("Label1"))
     , Timer1(f, QStringLiteral("Timer1"), 100, false)
@@ -39,8 +52,15 @@ void FrmStart::Form_Load()
     auto& ui = uiNoLoad();
     ui.Timer1.Tick = [this] { Timer1_Timer(); };
 
+    const InstanceLock lock = holdInstanceLock();
+    if (lock == InstanceLock::NotHeld) {
+        sys_.services().messageBoxes->show(
+            plat::MessageBoxes::Kind::Information, noLockMessage(), QStringLiteral("系统提示"));
+        sys_.end();
+        return;
+    }
     // A second copy on these records only says so and ends; nothing is written.
-    if (!holdInstanceLock()) {
+    if (lock == InstanceLock::HeldElsewhere) {
         sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
             QStringLiteral("考试练习系统已在运行。如果你没有找到，请关闭其它窗口和程序，或者注销或"
                            "重启。"),
@@ -77,32 +97,44 @@ void FrmStart::Form_Load()
     });
 }
 
-bool FrmStart::holdInstanceLock()
+FrmStart::InstanceLock FrmStart::holdInstanceLock()
 {
     // Only a live holder of the lock is another copy. Whatever else has the lock's name (a link,
-    // a folder, another user's file) is kept aside and the lock made afresh; a records folder
-    // that takes no lock file takes no records either, so the start goes on.
+    // a folder, a file this account cannot open) is kept aside and the whole acquisition begins
+    // again, since another copy starting now may be doing the same. A copy that cannot hold the
+    // lock does not run: nothing would keep a second copy off its records.
     const ErrorSite site(sys_.state, QStringLiteral("startload"));
     const QString lockFile = records::InstanceLockFile(records::RecordsDir::of(sys_));
     plat::SingleInstance& instance = *sys_.services().singleInstance;
     using Outcome = plat::SingleInstance::Outcome;
-    plat::SingleInstance::Attempt attempt = instance.acquire(lockFile);
-    if (attempt.outcome == Outcome::NotOurs && records::io::setAside(lockFile, attempt.why, site))
-        attempt = instance.acquire(lockFile);
-    lockHeld_ = attempt.outcome == Outcome::Acquired;
-    switch (attempt.outcome) {
-    case Outcome::Acquired:
-        return true;
-    case Outcome::HeldElsewhere:
-        return false;
-    case Outcome::NotOurs:
-    case Outcome::Failed:
-        break;
+    QString why = QStringLiteral("the lock's name keeps changing");
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        const plat::SingleInstance::Attempt attempt = instance.acquire(lockFile);
+        if (attempt.outcome == Outcome::Acquired) {
+            lockHeld_ = true;
+            // Every save asks the lock first: the records folder may be deleted while this runs.
+            records::io::requireLock(
+                sys_.state, [&sys = sys_] { return sys.services().singleInstance->stillHeld(); });
+            return InstanceLock::Held;
+        }
+        if (attempt.outcome == Outcome::HeldElsewhere)
+            return InstanceLock::HeldElsewhere;
+        if (attempt.outcome == Outcome::Failed) {
+            why = attempt.why;
+            break;
+        }
+        const records::io::Aside aside
+            = records::io::setAside(lockFile, attempt.why, attempt.seen, site);
+        if (aside == records::io::Aside::Failed) {
+            why = attempt.why + QStringLiteral(", and it cannot be set aside");
+            break;
+        }
     }
     site.fail(plat::err::FileIo,
-        lockFile + QStringLiteral(": no single-instance lock (") + attempt.why
-            + QStringLiteral("); starting without it"));
-    return true;
+        lockFile + QStringLiteral(": no single-instance lock (") + why
+            + QStringLiteral("); the program does not start"));
+    return InstanceLock::NotHeld;
 }
 
 void FrmStart::Timer1_Timer()

@@ -34,8 +34,13 @@ protected:
 
 private:
     void Timer1_Timer();
-    // Takes the single-instance lock of the records folder; false when another copy holds it.
-    bool holdInstanceLock();
+    enum class InstanceLock {
+        Held,
+        HeldElsewhere, // another copy runs on these records
+        NotHeld, // the lock cannot be taken: the program must not run
+    };
+    // Takes the single-instance lock of the records folder.
+    InstanceLock holdInstanceLock();
     // Whether this copy holds the lock: only then are the temporaries of saves no other copy's.
     bool lockHeld_ = false;
     System& sys_;

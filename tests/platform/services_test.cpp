@@ -25,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace plat;
@@ -605,15 +607,19 @@ TEST(ServicesSingleInstance, SecondHolderOfTheSameLockIsRefused)
     Services first = makeRealServices(QString());
     Services second = makeRealServices(QString());
     Services other = makeRealServices(QString());
+    const mode_t umask = ::umask(077);
     EXPECT_EQ(first.singleInstance->acquire(lock).outcome, Outcome::Acquired); // folder made
+    ::umask(umask);
     // Asking again keeps the lock it holds.
     EXPECT_EQ(first.singleInstance->acquire(lock).outcome, Outcome::Acquired);
     EXPECT_EQ(second.singleInstance->acquire(lock).outcome, Outcome::HeldElsewhere);
     EXPECT_EQ(
         other.singleInstance->acquire(dir.filePath(QStringLiteral("other/instance.lock"))).outcome,
         Outcome::Acquired);
-    // Only this user may open it, so no one else can hold it to keep the program from starting.
-    EXPECT_EQ(QFileInfo(lock).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    // Readable by every account whatever the umask, so that a copy another account runs can
+    // test it rather than take it for a stray file.
+    EXPECT_EQ(QFileInfo(lock).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+        QFile::ReadGroup | QFile::ReadOther);
 
     // The lock lives as long as its holder.
     first = Services {};
@@ -634,6 +640,7 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
     } cases[] = {
         { State::Absent, "absent", Outcome::Acquired },
         { State::HeldByARunningCopy, "held by another process", Outcome::HeldElsewhere },
+        { State::HeldByAnotherAccount, "held by another account's copy", Outcome::HeldElsewhere },
         { State::LeftByAKilledCopy, "left by a killed process", Outcome::Acquired },
         { State::Empty, "empty", Outcome::Acquired },
         { State::RandomBytes, "random bytes", Outcome::Acquired },
@@ -642,7 +649,8 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
         { State::DanglingLink, "dangling link", Outcome::NotOurs },
         { State::LinkElsewhere, "link to another file", Outcome::NotOurs },
         { State::Pipe, "pipe", Outcome::NotOurs },
-        { State::AnotherUsersFile, "another user's file", Outcome::NotOurs },
+        // A lock file another account's copy left is a lock file like any.
+        { State::AnotherUsersFile, "another user's file", Outcome::Acquired },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -653,15 +661,19 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
         const QByteArray elsewhereBytes("the learner's favourites\r\n");
         writeFile(elsewhere, elsewhereBytes);
         testsupport::PlantedLockFile planted(lock, c.state, elsewhere);
-        // Only the superuser (as CI runs) can give a file away.
-        if (c.state == State::AnotherUsersFile && !planted.planted() && ::geteuid() != 0)
+        // Only the superuser (as CI runs) can give a file away or be another account.
+        if (!planted.planted() && ::geteuid() != 0
+            && (c.state == State::AnotherUsersFile || c.state == State::HeldByAnotherAccount))
             continue;
         ASSERT_TRUE(planted.planted());
         testsupport::PlantedPipes& pipes = planted.pipes();
+        const std::optional<FileIdentity> there = identityAt(lock);
         Services services = makeRealServices(QString());
         const SingleInstance::Attempt attempt = services.singleInstance->acquire(lock);
         EXPECT_EQ(attempt.outcome, c.outcome) << attempt.why.toStdString();
         EXPECT_EQ(attempt.why.isEmpty(), c.outcome != Outcome::NotOurs);
+        // What the caller is to move aside is the entry looked at, and only that.
+        EXPECT_EQ(attempt.seen, c.outcome == Outcome::NotOurs ? there : std::nullopt);
         EXPECT_FALSE(pipes.fired());
         if (c.state == State::RandomBytes) {
             EXPECT_EQ(readFile(lock), planted.bytes());
@@ -680,6 +692,47 @@ TEST(ServicesSingleInstance, OnlyALiveHolderMeansAnotherCopy)
             planted.killHolder();
             EXPECT_EQ(services.singleInstance->acquire(lock).outcome, Outcome::Acquired);
         }
+    }
+}
+
+// The lock held is asked before every save whether it is still on the file at its name: not
+// once its folder is deleted, nor once another file has the name (a copy started since made it).
+TEST(ServicesSingleInstance, StillHeldOnlyWhileTheLockedFileHasItsName)
+{
+    QTemporaryDir dir;
+    const QString ksdata = dir.filePath(QStringLiteral("ksdata"));
+    const QString lock = ksdata + QStringLiteral("/instance.lock");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool held;
+    } cases[] = {
+        { "left alone", [] {}, true },
+        { "its folder deleted", [&] { QDir(ksdata).removeRecursively(); }, false },
+        { "its folder deleted and made again by another copy",
+            [&] {
+                QDir(ksdata).removeRecursively();
+                writeFile(lock, {});
+            },
+            false },
+        { "another file renamed over it",
+            [&] {
+                writeFile(lock + QStringLiteral(".new"), {});
+                QFile::remove(lock);
+                QFile::rename(lock + QStringLiteral(".new"), lock);
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(ksdata).removeRecursively();
+        Services services = makeRealServices(QString());
+        EXPECT_FALSE(services.singleInstance->stillHeld().ok()) << "not taken yet";
+        ASSERT_EQ(
+            services.singleInstance->acquire(lock).outcome, SingleInstance::Outcome::Acquired);
+        c.change();
+        const Status held = services.singleInstance->stillHeld();
+        EXPECT_EQ(held.ok(), c.held) << (held.ok() ? "" : held.error().description.toStdString());
     }
 }
 

@@ -533,6 +533,86 @@ TEST_F(TextFiles, ARewriteKeepsTheFilesPermissions)
     EXPECT_EQ(mode(), 0640u);
 }
 
+// A rename that may not replace moves a file, a link (as a link), a folder (whole) and a pipe to
+// a free name, and refuses a name something has, leaving both as they were; both ways do, the
+// one the file system offers and the one by a hard link.
+TEST_F(TextFiles, ARenameThatMayNotReplaceMovesEveryKindAndReplacesNothing)
+{
+    enum class Kind { File, Link, Folder, Pipe };
+    const struct {
+        const char* name;
+        Status (*rename)(const QString&, const QString&);
+    } ways[] = { { "renameat2", &renameNoReplace }, { "link and unlink", &detail::renameByLink } };
+    const struct {
+        Kind kind;
+        const char* name;
+    } kinds[] = { { Kind::File, "file" }, { Kind::Link, "link" }, { Kind::Folder, "folder" },
+        { Kind::Pipe, "pipe" } };
+    writeFile(path("target.txt"), "target");
+    for (const auto& way : ways) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(way.name) + ", " + k.name);
+            const QString from = path(QStringLiteral("from"));
+            const QString to = path(QStringLiteral("to"));
+            const QString taken = path(QStringLiteral("taken"));
+            switch (k.kind) {
+            case Kind::File:
+                writeFile(from, "from");
+                break;
+            case Kind::Link:
+                ASSERT_TRUE(QFile::link(path("target.txt"), from));
+                break;
+            case Kind::Folder:
+                writeFile(from + QStringLiteral("/inside"), "inside");
+                break;
+            case Kind::Pipe:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(from).constData(), 0600), 0);
+                break;
+            }
+            writeFile(taken, "taken");
+            const std::optional<FileIdentity> was = identityAt(from);
+            ASSERT_TRUE(was.has_value());
+
+            const Status refused = way.rename(from, taken);
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().number, err::FileAlreadyExists);
+            EXPECT_EQ(identityAt(from), was);
+            EXPECT_EQ(readFile(taken), QByteArray("taken"));
+
+            ASSERT_TRUE(way.rename(from, to).ok());
+            EXPECT_FALSE(identityAt(from).has_value());
+            EXPECT_EQ(identityAt(to), was);
+            if (k.kind == Kind::Link) {
+                EXPECT_EQ(QFileInfo(to).symLinkTarget(), path("target.txt"));
+            }
+            if (k.kind == Kind::Folder) {
+                EXPECT_EQ(readFile(to + QStringLiteral("/inside")), QByteArray("inside"));
+            }
+
+            const Status gone = way.rename(from, path(QStringLiteral("elsewhere")));
+            ASSERT_FALSE(gone.ok());
+            EXPECT_EQ(gone.error().number, err::FileNotFound);
+            EXPECT_EQ(entriesOf(dir_.path()), (QStringList { "taken", "target.txt", "to" }));
+            QDir(to).removeRecursively();
+            QFile::remove(to);
+            QFile::remove(taken);
+        }
+    }
+    EXPECT_EQ(readFile(path("target.txt")), QByteArray("target"));
+}
+
+// A folder flush says whether it happened: a folder that is not there cannot be flushed.
+TEST_F(TextFiles, AFolderFlushSaysWhetherItHappened)
+{
+    EXPECT_TRUE(syncFolder(dir_.path()).ok());
+    writeFile(path("file.txt"), "x");
+    for (const QString& notAFolder : { path("missing"), path("file.txt") }) {
+        const Status synced = syncFolder(notAFolder);
+        ASSERT_FALSE(synced.ok()) << notAFolder.toStdString();
+        EXPECT_EQ(synced.error().number, err::FileIo);
+    }
+}
+
 // The atomic save's temporary names, which a start may remove, and names alike that it must not.
 TEST(SaveTemporaries, OnlyTheAtomicSavesOwnNames)
 {

@@ -111,6 +111,102 @@ TEST_F(RecordOperations, EveryChangeOfAnOperationIsACrashPoint)
     }
 }
 
+// A folder flush that fails after a change (a disk reporting an I/O error) fails the save: the
+// learner is told, and the records stand as they were, the change put back. Should every flush
+// fail, put-backs included, the learner is told what became of them: several records stand as
+// they were (the journal that a failed flush left in place removed), and one record put back
+// without a flush may be old or new.
+TEST_F(RecordOperations, AFailedFolderFlushIsAFailedSave)
+{
+    const struct {
+        const char* name;
+        std::function<Saved()> run;
+        Left everyFlushFailing;
+    } operations[] = {
+        { "one record",
+            [&] {
+                return saveAsOne(dir, site,
+                    [&] { return io::write(ImeOptionFile(dir), { QStringLiteral("1") }, site); });
+            },
+            Left::Unsure },
+        { "several records", [&] { return addRandomPaper(dir, paperIdLine(4), 3, kNow, site); },
+            Left::Old },
+    };
+    int flushes = 0;
+    const auto failFlushes = [&](int from, int to) {
+        flushes = 0;
+        io::setFaultHook([&, from, to](const QString& path) {
+            if (path != dir.path)
+                return io::Failure::None;
+            ++flushes;
+            return flushes >= from && flushes <= to ? io::Failure::Other : io::Failure::None;
+        });
+    };
+    for (const auto& o : operations) {
+        SCOPED_TRACE(o.name);
+        seed();
+        const Files before = snapshot();
+        failFlushes(0, 0);
+        ASSERT_TRUE(o.run().ok);
+        const int total = flushes;
+        const Files after = snapshot();
+        ASSERT_GE(total, 1);
+
+        for (int m = 1; m <= total; ++m) {
+            SCOPED_TRACE(m);
+            seed();
+            reports.clear();
+            failFlushes(m, m);
+            const Saved saved = o.run();
+            io::setFaultHook({});
+            // The journal's own removal may fail to last: it is applied again, changing nothing.
+            EXPECT_EQ(snapshot(), saved.ok ? after : before);
+            if (saved.ok)
+                continue;
+            EXPECT_EQ(saved.left, Left::Old);
+            EXPECT_FALSE(QFileInfo::exists(JournalFile(dir)));
+            EXPECT_FALSE(reports.empty());
+            const QString told = notSavedMessage(QStringLiteral("记录"), saved);
+            EXPECT_TRUE(told.contains(QStringLiteral("没有保存"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("原有的记录保持不变")));
+        }
+
+        seed();
+        failFlushes(1, total * 10);
+        const Saved saved = o.run();
+        io::setFaultHook({});
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.left, o.everyFlushFailing);
+        const QString told = notSavedMessage(QStringLiteral("记录"), saved);
+        EXPECT_EQ(told.contains(QStringLiteral("原有的记录保持不变")), saved.left == Left::Old)
+            << told.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(JournalFile(dir)));
+        if (saved.left == Left::Old) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+}
+
+// The records folder a first save makes has its own entry flushed in the program folder: a
+// failure there fails the save, said as one.
+TEST_F(RecordOperations, TheRecordsFolderASaveMakesIsFlushedInItsParent)
+{
+    QStringList asked;
+    io::setFaultHook([&](const QString& path) {
+        asked << path;
+        return path == tmp.path() ? io::Failure::Other : io::Failure::None;
+    });
+    const Saved saved = saveAsOne(
+        dir, site, [&] { return io::write(ImeOptionFile(dir), { QStringLiteral("1") }, site); });
+    io::setFaultHook({});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.left, Left::Old);
+    EXPECT_TRUE(asked.contains(tmp.path())) << asked.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ImeOptionFile(dir)));
+    EXPECT_TRUE(
+        notSavedMessage(QStringLiteral("记录"), saved).contains(QStringLiteral("没有保存")));
+}
+
 // A records folder that is full or takes no writes: nothing changes, the failure is reported
 // and says which of the two it was.
 TEST_F(RecordOperations, AFullOrReadOnlyFolderKeepsTheOldRecordsAndSaysWhy)

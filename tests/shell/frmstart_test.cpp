@@ -8,7 +8,10 @@
 #include "platform/decodeahead.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "records/learnerrecords.h"
 #include "records/operation.h"
+#include "records/recordfiles.h"
+#include "records/recordio.h"
 #include "shell/aboutbox.h"
 #include "shell/frmstart.h"
 #include "support/driven.h"
@@ -24,8 +27,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -320,30 +326,50 @@ struct Started {
     QStringList notices;
 };
 
+// Starts a copy of the program on `programDir` with the real lock, in `copy`.
+Started startCopy(std::optional<testsupport::DrivenSystem>& copy, const QString& programDir)
+{
+    copy.reset();
+    copy.emplace(programDir);
+    System& sys = copy->sys;
+    sys.services().singleInstance = plat::makeRealServices(QString()).singleInstance;
+    sys.form<FrmStart>().show();
+    if (!sys.ended())
+        copy->driver.advance(100);
+    Started started;
+    for (const auto& box :
+        static_cast<testsupport::FakeMessageBoxes&>(*sys.services().messageBoxes).shown) {
+        if (box.text.startsWith(QStringLiteral("考试练习系统已在运行")))
+            started.refused = true;
+        else
+            started.notices << box.text;
+    }
+    started.home = !sys.ended() && sys.form<home::FrmFengmian>().visible();
+    return started;
+}
+
 class FrmStartLockTest : public FrmStartTest {
 protected:
+    ~FrmStartLockTest() override
+    {
+        records::io::setRenameHook({});
+        records::io::setFaultHook({});
+    }
     QString ksdata() const { return dir.path() + QStringLiteral("/ksdata/"); }
     QString lockFile() const { return ksdata() + QStringLiteral("instance.lock"); }
     // Starts the program on `programDir` (the fixture's folder by default) with the real lock.
     Started startWithTheRealLock(const QString& programDir = {})
     {
-        run.reset();
-        run.emplace(programDir.isEmpty() ? dir.path() : programDir);
+        const Started started = startCopy(run, programDir.isEmpty() ? dir.path() : programDir);
         sys = &run->sys;
         driver = &run->driver;
-        sys->services().singleInstance = plat::makeRealServices(QString()).singleInstance;
-        sys->form<FrmStart>().show();
-        if (!sys->ended())
-            driver->advance(100);
-        Started started;
-        for (const auto& box : boxes().shown) {
-            if (box.text.startsWith(QStringLiteral("考试练习系统已在运行")))
-                started.refused = true;
-            else
-                started.notices << box.text;
-        }
-        started.home = !sys->ended() && sys->form<home::FrmFengmian>().visible();
         return started;
+    }
+    // What is kept aside under the lock's name.
+    QStringList keptLocks() const
+    {
+        return QDir(ksdata()).entryList(
+            { QStringLiteral("instance.lock.damaged-*") }, QDir::AllEntries | QDir::System);
     }
 };
 
@@ -360,6 +386,7 @@ TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
     } cases[] = {
         { State::Absent, "absent", false, false },
         { State::HeldByARunningCopy, "held by a running copy", true, false },
+        { State::HeldByAnotherAccount, "held by another account's copy", true, false },
         { State::LeftByAKilledCopy, "left by a killed copy", false, false },
         { State::Empty, "empty", false, false },
         { State::RandomBytes, "random bytes", false, false },
@@ -367,7 +394,7 @@ TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
         { State::DanglingLink, "dangling link", false, true },
         { State::LinkElsewhere, "link to another file", false, true },
         { State::Pipe, "pipe", false, true },
-        { State::AnotherUsersFile, "another user's file", false, true },
+        { State::AnotherUsersFile, "another user's file", false, false },
     };
     const QString elsewhere = dir.path() + QStringLiteral("/pstx/288895.mxy");
     const QByteArray elsewhereBytes = testsupport::readFile(elsewhere);
@@ -377,8 +404,9 @@ TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
         QDir(ksdata()).removeRecursively();
         QDir().mkpath(ksdata());
         testsupport::PlantedLockFile planted(lockFile(), c.state, elsewhere);
-        // Only the superuser (as CI runs) can give a file away.
-        if (c.state == State::AnotherUsersFile && !planted.planted() && ::geteuid() != 0)
+        // Only the superuser (as CI runs) can give a file away or be another account.
+        if (!planted.planted() && ::geteuid() != 0
+            && (c.state == State::AnotherUsersFile || c.state == State::HeldByAnotherAccount))
             continue;
         ASSERT_TRUE(planted.planted());
         testsupport::PlantedPipes& pipes = planted.pipes();
@@ -388,8 +416,7 @@ TEST_F(FrmStartLockTest, NoLockFileStopsAStartOnlyALiveCopyDoes)
         EXPECT_EQ(started.refused, c.refused);
         EXPECT_EQ(started.home, !c.refused);
         EXPECT_EQ(testsupport::readFile(elsewhere), elsewhereBytes);
-        const QStringList kept = QDir(ksdata()).entryList(
-            { QStringLiteral("instance.lock.damaged-*") }, QDir::AllEntries | QDir::System);
+        const QStringList kept = keptLocks();
         if (c.refused) {
             // The refused start touched nothing: no run log, nothing kept aside.
             EXPECT_EQ(QDir(ksdata()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -496,27 +523,218 @@ TEST_F(FrmStartLockTest, TheStartRemovesCutSavesTemporariesFromEveryFolder)
     EXPECT_EQ(testsupport::readFile(target), targetBytes);
 }
 
-// A start that could not take the lock goes on, but removes no save's temporary from any folder:
-// another copy may be saving there, the records most of all.
-TEST_F(FrmStartTest, AStartWithoutTheLockRemovesNoTemporaries)
+// A start that cannot hold the lock (a folder that takes no lock file, or a stray entry at the
+// lock's name that cannot be moved) says so and ends: no window, and nothing written, neither a
+// run log nor a record, and no save's temporary removed from any folder (another copy may be
+// saving there).
+TEST_F(FrmStartLockTest, AStartThatCannotHoldTheLockSaysSoAndEndsHavingWrittenNothing)
 {
-    start();
-    static_cast<testsupport::FakeSingleInstance&>(*sys->services().singleInstance).noLockFile
-        = true;
-    QStringList inFlight;
-    for (const char* folder : { "/ksdata/", "/pstx/", "/" }) {
-        QDir().mkpath(dir.path() + folder);
-        inFlight << dir.path() + folder + QStringLiteral(".ksxt-saving.288862.mxy.Ab12Cd");
-        testsupport::writeFile(inFlight.back(), "another copy's save");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        { "no lock file can be made",
+            [&] {
+                static_cast<testsupport::FakeSingleInstance&>(*sys->services().singleInstance)
+                    .noLockFile
+                    = true;
+            } },
+        { "a folder at its name that cannot be moved",
+            [&] {
+                sys->services().singleInstance = plat::makeRealServices(QString()).singleInstance;
+                QDir().mkpath(lockFile());
+                records::io::setFaultHook([this](const QString& path) {
+                    return path == lockFile() ? records::io::Failure::FolderNotWritable
+                                              : records::io::Failure::None;
+                });
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(ksdata()).removeRecursively();
+        start();
+        QStringList inFlight;
+        for (const char* folder : { "/ksdata/", "/pstx/", "/" }) {
+            QDir().mkpath(dir.path() + folder);
+            inFlight << dir.path() + folder + QStringLiteral(".ksxt-saving.288862.mxy.Ab12Cd");
+            testsupport::writeFile(inFlight.back(), "another copy's save");
+        }
+        c.plant();
+        const QStringList before = QDir(ksdata()).entryList(QDir::AllEntries | QDir::Hidden);
+        sys->form<FrmStart>().show();
+        records::io::setFaultHook({});
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_EQ(boxes().shown[0].text,
+            QStringLiteral(
+                "考试练习系统无法启动：无法在记录文件夹（ksdata）中建立本程序的运行标记"
+                "（ksdata\\instance.lock），也就无法确认没有另一个考试练习系统正在使用同一份"
+                "学习记录。为免学习记录被互相覆盖，本程序没有启动，也没有写入任何记录。\r\n"
+                "请检查程序文件夹中 ksdata 文件夹的写入权限和所在磁盘的空间，然后重新启动本程序；"
+                "在机房使用时请联系管理员。"));
+        EXPECT_EQ(boxes().shown[0].title, QStringLiteral("系统提示"));
+        EXPECT_TRUE(sys->ended());
+        EXPECT_FALSE(sys->form<FrmStart>().visible());
+        driver->advance(500);
+        EXPECT_FALSE(sys->form<home::FrmFengmian>().isLoaded());
+        for (const QString& file : std::as_const(inFlight))
+            EXPECT_EQ(testsupport::readFile(file), QByteArray("another copy's save"))
+                << file.toStdString();
+        EXPECT_EQ(QDir(ksdata()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        EXPECT_TRUE(reports.join('\n').contains(QStringLiteral("no single-instance lock")))
+            << reports.join('\n').toStdString();
+        reports.clear();
     }
-    sys->form<FrmStart>().show();
-    driver->advance(100);
-    EXPECT_TRUE(sys->form<home::FrmFengmian>().visible());
-    for (const QString& file : std::as_const(inFlight))
-        EXPECT_EQ(testsupport::readFile(file), QByteArray("another copy's save"))
-            << file.toStdString();
-    EXPECT_TRUE(reports.join('\n').contains(QStringLiteral("no single-instance lock")))
-        << reports.join('\n').toStdString();
+}
+
+// Two copies starting at the same moment on a lock file that is no lock (a folder, a link, a
+// pipe), the first copy's rename aside held back while the second starts whole: the second sets
+// it aside and runs, and the first, finding the second's fresh lock where it meant to move the
+// stray entry, puts it back and is refused. In the second way the other copy's rename lands on
+// the very name the first chose, which is never replaced. Either way what was there is kept
+// whole under one name and the running copy's lock is at its name. Another user's file is taken
+// as a lock like any: one copy runs, nothing moved.
+TEST_F(FrmStartLockTest, TwoStartsMeetingAStrayLockFileRunOneCopy)
+{
+    using State = testsupport::LockFileState;
+    enum class Other { SetsItAsideFirst, TakesTheNameChosen };
+    const struct {
+        State state;
+        const char* name;
+    } states[] = {
+        { State::Folder, "folder" },
+        { State::DanglingLink, "dangling link" },
+        { State::LinkElsewhere, "link to another file" },
+        { State::Pipe, "pipe" },
+        { State::AnotherUsersFile, "another user's file" },
+    };
+    const QString elsewhere = dir.path() + QStringLiteral("/pstx/288895.mxy");
+    const QByteArray elsewhereBytes = testsupport::readFile(elsewhere);
+    for (const Other other : { Other::SetsItAsideFirst, Other::TakesTheNameChosen }) {
+        for (const auto& c : states) {
+            SCOPED_TRACE(std::string(c.name)
+                + (other == Other::SetsItAsideFirst ? ", set aside first" : ", same name"));
+            run.reset();
+            QDir(ksdata()).removeRecursively();
+            QDir().mkpath(ksdata());
+            testsupport::PlantedLockFile planted(lockFile(), c.state, elsewhere);
+            // Only the superuser (as CI runs) can give a file away.
+            if (c.state == State::AnotherUsersFile && !planted.planted() && ::geteuid() != 0)
+                continue;
+            ASSERT_TRUE(planted.planted());
+            if (c.state == State::Folder)
+                testsupport::writeFile(lockFile() + QStringLiteral("/inside"), "inside");
+            const std::optional<plat::FileIdentity> stray = plat::identityAt(lockFile());
+
+            std::optional<testsupport::DrivenSystem> second;
+            Started secondStarted;
+            bool heldBack = false;
+            records::io::setRenameHook([&](const QString& from, const QString& to) {
+                if (std::exchange(heldBack, true))
+                    return; // the second copy's own rename, and the first's next ones
+                if (other == Other::TakesTheNameChosen) {
+                    ASSERT_EQ(::rename(QFile::encodeName(from).constData(),
+                                  QFile::encodeName(to).constData()),
+                        0);
+                }
+                secondStarted = startCopy(second, dir.path());
+            });
+            const Started first = startWithTheRealLock();
+            records::io::setRenameHook({});
+            if (!heldBack) // nothing was renamed: the second copy comes after
+                secondStarted = startCopy(second, dir.path());
+
+            EXPECT_FALSE(planted.pipes().fired());
+            EXPECT_NE(first.refused, secondStarted.refused);
+            EXPECT_NE(first.home, secondStarted.home);
+            System& running = first.home ? run->sys : second->sys;
+            EXPECT_TRUE(running.services().singleInstance->stillHeld().ok());
+            EXPECT_EQ(plat::makeRealServices(QString()).singleInstance->acquire(lockFile()).outcome,
+                plat::SingleInstance::Outcome::HeldElsewhere);
+            EXPECT_EQ(testsupport::readFile(elsewhere), elsewhereBytes);
+            const QStringList kept = keptLocks();
+            if (c.state == State::AnotherUsersFile) {
+                EXPECT_TRUE(kept.isEmpty()) << kept.join(' ').toStdString();
+                EXPECT_EQ(plat::identityAt(lockFile()), stray);
+                continue;
+            }
+            ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+            EXPECT_EQ(plat::identityAt(ksdata() + kept[0]), stray);
+            if (c.state == State::Folder) {
+                EXPECT_EQ(testsupport::readFile(ksdata() + kept[0] + QStringLiteral("/inside")),
+                    QByteArray("inside"));
+            }
+            if (c.state == State::LinkElsewhere) {
+                EXPECT_EQ(QFileInfo(ksdata() + kept[0]).symLinkTarget(), elsewhere);
+            }
+        }
+    }
+}
+
+// The lock file is readable by every account whatever the umask, so a copy another account
+// starts on a shared program folder meets this copy's lock as held, and takes it once this copy
+// has ended.
+TEST_F(FrmStartLockTest, AnotherAccountsCopyMeetsThisCopysLock)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another account needs the superuser, as CI runs";
+    // A shared program folder: every account may reach the records folder and write in it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QDir().mkpath(ksdata());
+    ASSERT_EQ(::chmod(QFile::encodeName(ksdata()).constData(), 0777), 0);
+    const mode_t umask = ::umask(077);
+    const Started started = startWithTheRealLock();
+    ::umask(umask);
+    ASSERT_TRUE(started.home);
+    EXPECT_EQ(testsupport::lockAsOtherAccount(lockFile()), testsupport::LockSeen::Held);
+    run.reset();
+    EXPECT_EQ(testsupport::lockAsOtherAccount(lockFile()), testsupport::LockSeen::Free);
+}
+
+// Deleting the records folder while a copy runs (the way to start afresh) leaves its lock on a
+// file no longer there: a copy started then runs on a new folder, and the first copy saves
+// nothing more, neither into that folder nor into one it would make again, and says why.
+TEST_F(FrmStartLockTest, ACopyWhoseRecordsFolderWasDeletedSavesNothingAndSaysSo)
+{
+    for (const bool secondCopy : { false, true }) {
+        SCOPED_TRACE(secondCopy ? "a second copy started since" : "alone");
+        run.reset();
+        QDir(ksdata()).removeRecursively();
+        ASSERT_TRUE(startWithTheRealLock().home);
+        ASSERT_TRUE(QDir(ksdata()).removeRecursively());
+        std::optional<testsupport::DrivenSystem> second;
+        if (secondCopy) {
+            ASSERT_TRUE(startCopy(second, dir.path()).home);
+        }
+        const auto records = [this] {
+            return QDir(ksdata()).entryList(
+                { QStringLiteral("*.mxy"), QStringLiteral("*.ksj") }, QDir::AllEntries);
+        };
+        const QStringList before = records();
+
+        boxes().shown.clear();
+        const ErrorSite site(sys->state, QStringLiteral("clickbotn"));
+        const records::RecordsDir folder = records::RecordsDir::of(*sys);
+        const records::Saved saved = records::addRandomPaper(
+            folder, QStringLiteral("0101010201030104"), 0, QDateTime::currentDateTime(), site);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.why, records::io::Failure::FolderReplaced);
+        EXPECT_EQ(saved.left, records::Left::Old);
+        EXPECT_FALSE(records::writeImeOption(folder, true, site)) << "a single write as well";
+        records::tellLearner(*sys, saved, QStringLiteral("新的随机试卷"));
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_TRUE(boxes().shown[0].text.startsWith(QStringLiteral(
+            "新的随机试卷没有保存：本程序运行期间，记录文件夹（ksdata）被删除或替换了。")))
+            << boxes().shown[0].text.toStdString();
+        EXPECT_TRUE(boxes().shown[0].text.contains(QStringLiteral("请关闭本程序后重新启动")));
+        EXPECT_EQ(records(), before);
+        EXPECT_EQ(QFileInfo::exists(ksdata()), secondCopy) << "not made again";
+        if (secondCopy) {
+            const ErrorSite secondSite(second->sys.state, QStringLiteral("clickbotn"));
+            EXPECT_TRUE(
+                records::writeImeOption(records::RecordsDir::of(second->sys), true, secondSite))
+                << "the copy on the new folder saves";
+        }
+    }
 }
 
 // Every damaged, oversized or unreadable record the start meets is said by name in one notice,

@@ -21,11 +21,18 @@ class FakeSingleInstance : public plat::SingleInstance {
 public:
     bool otherRunning = false;
     bool noLockFile = false; // the records folder takes no lock file
+    bool lost = false; // the locked file is no longer at the lock's name
     Attempt acquire(const QString& /*lockFile*/) override
     {
         if (noLockFile)
             return { Outcome::Failed, QStringLiteral("read-only folder") };
         return { otherRunning ? Outcome::HeldElsewhere : Outcome::Acquired };
+    }
+    Status stillHeld() const override
+    {
+        if (lost)
+            return Status::failure(plat::err::FileIo, QStringLiteral("instance.lock: gone"));
+        return {};
     }
 };
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -108,9 +109,20 @@ bool plantAt(const QString& name, Planted what, PlantedPipes& pipes, const QStri
     return false;
 }
 
-LockHoldingProcess::LockHoldingProcess(const QString& file)
+namespace {
+    // In a child of the test: becomes the other account for good. Plain system calls only.
+    bool becomeOtherAccount()
+    {
+        return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherAccount) == 0
+            && ::setuid(kOtherAccount) == 0;
+    }
+}
+
+LockHoldingProcess::LockHoldingProcess(const QString& file, bool asOtherAccount)
 {
     const QByteArray path = QFile::encodeName(file);
+    if (asOtherAccount && ::geteuid() != 0)
+        return;
     int ready[2];
     if (::pipe(ready) != 0)
         return;
@@ -118,7 +130,11 @@ LockHoldingProcess::LockHoldingProcess(const QString& file)
     if (pid_ == 0) {
         // The child of a threaded process: nothing but plain system calls.
         ::close(ready[0]);
-        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (asOtherAccount
+            && (fd < 0 || ::fchown(fd, kOtherAccount, kOtherAccount) != 0 || ::fchmod(fd, 0644) != 0
+                || !becomeOtherAccount()))
+            fd = -1;
         const char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
         if (::write(ready[1], &held, 1) != 1 || !held)
             ::_exit(1);
@@ -133,6 +149,28 @@ LockHoldingProcess::LockHoldingProcess(const QString& file)
 }
 
 LockHoldingProcess::~LockHoldingProcess() { kill(); }
+
+std::optional<LockSeen> lockAsOtherAccount(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The child of a threaded process: nothing but plain system calls.
+        if (!becomeOtherAccount())
+            ::_exit(9);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            ::_exit(int(LockSeen::CannotOpen));
+        ::_exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? int(LockSeen::Free) : int(LockSeen::Held));
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
+        || WEXITSTATUS(status) > int(LockSeen::CannotOpen))
+        return std::nullopt;
+    return LockSeen(WEXITSTATUS(status));
+}
 
 UnreadableRecord::UnreadableRecord(const QString& number)
 {
@@ -151,8 +189,9 @@ PlantedLockFile::PlantedLockFile(const QString& lock, LockFileState state, const
     case Absent:
         break;
     case HeldByARunningCopy:
+    case HeldByAnotherAccount:
     case LeftByAKilledCopy:
-        holder_ = std::make_unique<LockHoldingProcess>(lock);
+        holder_ = std::make_unique<LockHoldingProcess>(lock, state == HeldByAnotherAccount);
         if (!holder_->holds())
             return;
         if (state == LeftByAKilledCopy)

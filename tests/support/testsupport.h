@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,12 +57,18 @@ private:
     void (*savedHandler)(int) = nullptr;
 };
 
+// The account the tests use as another user of a shared program folder ("nobody").
+inline constexpr unsigned kOtherAccount = 65534;
+
 // Another process holding the kernel lock (flock) on a file, as a running copy of the program
 // holds its single-instance lock: a child of the test, made with fork, that opens the file
 // (making it when missing), locks it and waits. kill() ends it as a crash would (SIGKILL).
+// With `asOtherAccount` the child is a copy another account runs: the file it makes is that
+// account's, readable by all, and it locks it as that account (this takes the superuser, as CI
+// runs; holds() is false otherwise).
 class LockHoldingProcess {
 public:
-    explicit LockHoldingProcess(const QString& file);
+    explicit LockHoldingProcess(const QString& file, bool asOtherAccount = false);
     ~LockHoldingProcess();
     LockHoldingProcess(const LockHoldingProcess&) = delete;
     LockHoldingProcess& operator=(const LockHoldingProcess&) = delete;
@@ -113,10 +120,17 @@ private:
     std::thread guard {};
 };
 
+// What another account (kOtherAccount) finds when it tests the lock on `file` as a copy of the
+// program would: it can take it, another process holds it, or it cannot even open the file.
+// Tested by a child of the test that becomes that account; nothing without the superuser.
+enum class LockSeen { Free, Held, CannotOpen };
+std::optional<LockSeen> lockAsOtherAccount(const QString& file);
+
 // What may stand at the single-instance lock's name when a copy of the program starts.
 enum class LockFileState {
     Absent,
     HeldByARunningCopy, // another process holds the kernel lock
+    HeldByAnotherAccount, // a copy of another account holds the lock on its own file
     LeftByAKilledCopy, // the holder was killed
     Empty,
     RandomBytes,
