@@ -279,29 +279,18 @@ TEST_F(HttpTest, TimeLimitAbortsOnItsClockWhileEventsKeepFlowing)
         SCOPED_TRACE(path);
         QObject duringThisWait; // what is still queued when the wait ends goes with it
         const qint64 start = virtualTime.nowMs();
-        bool waitingAtTheLastMillisecond = false;
+        bool limitDueAtItsEnd = false;
         server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
-            virtualTime.advance(299);
-            QMetaObject::invokeMethod(
-                &duringThisWait,
-                [&, socket = QPointer<QTcpSocket>(socket)] {
-                    waitingAtTheLastMillisecond = true;
-                    virtualTime.advance(1);
-                    // A limit that did not end the wait lets the reply through.
-                    QMetaObject::invokeMethod(
-                        &duringThisWait,
-                        [socket] {
-                            if (socket)
-                                LoopbackServer::answer(socket, "200 OK", "no limit");
-                        },
-                        Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
+            limitDueAtItsEnd = testsupport::holdToTheLimit(
+                virtualTime, 300, duringThisWait, [socket = QPointer<QTcpSocket>(socket)] {
+                    if (socket)
+                        LoopbackServer::answer(socket, "200 OK", "no limit");
+                });
         };
         Result<HttpReply> reply = http.get(server.url(path), 300);
         ASSERT_FALSE(reply.ok()) << reply.value().body.toStdString();
         EXPECT_EQ(reply.error().number, err::Timeout);
-        EXPECT_TRUE(waitingAtTheLastMillisecond);
+        EXPECT_TRUE(limitDueAtItsEnd) << "a millisecond short of the limit, it is still to pass";
         EXPECT_EQ(virtualTime.nowMs() - start, 300);
         server.arrived = {};
     }

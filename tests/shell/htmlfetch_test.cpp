@@ -87,31 +87,20 @@ TEST_F(GetHtmlStrTest, SilentServerGivesTheTimeoutTextAtItsLimit)
 {
     LoopbackServer server(LoopbackServer::Mode::Never);
     QObject duringTheWait; // what is still queued when the wait ends goes with it
-    bool waitingAtTheLastMillisecond = false;
+    bool limitDueAtItsEnd = false;
     server.arrived = [&](QTcpSocket* socket) {
-        limits.advance(299);
-        QMetaObject::invokeMethod(
-            &duringTheWait,
-            [&, socket = QPointer<QTcpSocket>(socket)] {
-                waitingAtTheLastMillisecond = true;
-                limits.advance(1);
-                // A limit that did not end the wait lets the reply through.
-                QMetaObject::invokeMethod(
-                    &duringTheWait,
-                    [socket] {
-                        if (socket)
-                            shelltest::reply(socket, "200 OK", "no limit");
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        limitDueAtItsEnd = testsupport::holdToTheLimit(
+            limits, 300, duringTheWait, [socket = QPointer<QTcpSocket>(socket)] {
+                if (socket)
+                    shelltest::reply(socket, "200 OK", "no limit");
+            });
     };
 
     const QString result = fetch(server.baseUrl() + "/list.txt", 300);
 
     EXPECT_EQ(result, QStringLiteral("error-timeout，网络状况不好，请重试！"));
     EXPECT_TRUE(result.startsWith(QStringLiteral("error")));
-    EXPECT_TRUE(waitingAtTheLastMillisecond);
+    EXPECT_TRUE(limitDueAtItsEnd) << "a millisecond short of the limit, it is still to pass";
     EXPECT_EQ(limits.nowMs(), 300);
     EXPECT_EQ(server.targets.size(), 1);
     EXPECT_TRUE(reports.isEmpty()) << "a time-out is a result, not a failure";

@@ -1289,31 +1289,23 @@ TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)
     FrmUpdata& f = app.sys->form<FrmUpdata>();
     f.limits = { 300, 300, 300 };
     QObject duringTheRun; // what is still queued at the end goes with it
-    QStringList waitedToTheLast; // the requests still waiting a millisecond short of their limit
+    // The requests whose limit, a millisecond short of it, was still to pass.
+    QStringList dueAtTheirLimit;
     server.arrived = [&](QTcpSocket* socket) {
         const QString target = QUrl::fromPercentEncoding(server.targets.last().toUtf8());
-        limits.advance(299);
-        QMetaObject::invokeMethod(
-            &duringTheRun,
-            [&, target, socket = QPointer<QTcpSocket>(socket)] {
-                waitedToTheLast << target;
-                limits.advance(1);
-                // A limit that did not end the wait lets a newer list through.
-                QMetaObject::invokeMethod(
-                    &duringTheRun,
-                    [socket] {
-                        if (socket)
-                            shelltest::reply(socket, "200 OK", "201601011200\r\n");
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        if (testsupport::holdToTheLimit(limits, 300, duringTheRun,
+                // A newer list, should the limit not end the wait.
+                [socket = QPointer<QTcpSocket>(socket)] {
+                    if (socket)
+                        shelltest::reply(socket, "200 OK", "201601011200\r\n");
+                }))
+            dueAtTheirLimit << target;
     };
 
     f.show();
     app.driver->advance(100);
 
-    EXPECT_EQ(lines(waitedToTheLast), lines({ kAdvertPath, kListPath }));
+    EXPECT_EQ(lines(dueAtTheirLimit), lines({ kAdvertPath, kListPath }));
     EXPECT_EQ(limits.nowMs(), 600);
     EXPECT_EQ(f.ui().Label2.caption(), shell::kUpdateCheckFailedText);
     EXPECT_TRUE(f.visible());
