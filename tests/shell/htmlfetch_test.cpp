@@ -28,12 +28,12 @@ protected:
         return shell::getHtmlStr(state, *services.http, url, timeoutMs);
     }
 
-    QTemporaryDir dir {};
-    plat::Services services { plat::makeRealServices(
-        dir.path() + QStringLiteral("/settings.ini")) };
     // The fetches' limits pass only when a test moves this clock on, never because the machine
     // is slow.
     testsupport::VirtualClock limits {};
+    QTemporaryDir dir {};
+    plat::Services services { plat::makeRealServices(
+        dir.path() + QStringLiteral("/settings.ini")) };
     shell::AppState state {};
     QStringList reports {};
 };

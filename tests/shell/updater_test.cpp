@@ -1283,8 +1283,8 @@ TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)
     QTemporaryDir dir;
     LoopbackServer server(LoopbackServer::Mode::Never);
     ASSERT_TRUE(server.listening());
+    testsupport::VirtualClock limits; // outlives the services that use it
     UpdaterApp app(dir.path(), server.baseUrl());
-    testsupport::VirtualClock limits;
     app.sys->services().http->timeLimitClock = &limits;
     FrmUpdata& f = app.sys->form<FrmUpdata>();
     f.limits = { 300, 300, 300 };
