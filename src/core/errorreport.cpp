@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace shell {
@@ -18,10 +19,23 @@ void fail(AppState& state, const QString& tag, const plat::Error& error)
         state.errorSink(state.ErrSub, state.ErrNo, state.ErrDesc, QString());
 }
 
+namespace {
+    const QString kRunLogStamp = QStringLiteral("yyyyMMddHHmmss");
+    const QString kRunLogSuffix = QStringLiteral(".txt");
+}
+
 QString runLogPath(const QString& programDir, const QDateTime& handOverTime)
 {
-    return programDir + QStringLiteral("/ksdata/")
-        + handOverTime.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
+    return programDir + QStringLiteral("/ksdata/") + handOverTime.toString(kRunLogStamp)
+        + kRunLogSuffix;
+}
+
+bool isRunLogName(const QString& name)
+{
+    const qsizetype digits = name.size() - kRunLogSuffix.size();
+    return digits == kRunLogStamp.size() && name.endsWith(kRunLogSuffix, Qt::CaseInsensitive)
+        && std::all_of(
+            name.cbegin(), name.cbegin() + digits, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 void AppendLog(const QString& path, const QString& text, const QDateTime& when)

@@ -65,6 +65,8 @@ private:
 // The run log of one program start: programDir/ksdata/YYYYMMDDHHMMSS.txt, named by the time the
 // start-up window hands over to the home window.
 QString runLogPath(const QString& programDir, const QDateTime& handOverTime);
+// Whether a file name of the records folder is one runLogPath gives (in any case).
+bool isRunLogName(const QString& name);
 
 // AppendLog: appends one entry to a log file (created when missing; GBK, CR LF): an empty line,
 // `when` as "YYYY-MM-DD HH:MM:SS", then `text` without leading and trailing spaces. The entry

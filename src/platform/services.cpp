@@ -346,6 +346,15 @@ namespace {
 
     // HTTP ----------------------------------------------------------------------------------
 
+    // Whether a Transfer-Encoding header names the chunked coding ("chunked", "gzip, chunked").
+    bool isChunked(const QByteArray& transferEncoding)
+    {
+        const QList<QByteArray> codings = transferEncoding.split(',');
+        return std::any_of(codings.cbegin(), codings.cend(), [](const QByteArray& c) {
+            return c.trimmed().compare("chunked", Qt::CaseInsensitive) == 0;
+        });
+    }
+
     // How far Qt's network thread may read ahead of the program. Unbounded, a fast server
     // fills the memory with data waiting to be taken faster than any limit can refuse it.
     constexpr qint64 kReadAheadBytes = 256 * 1024;
@@ -367,6 +376,8 @@ namespace {
             QNetworkReply* reply = manager.get(QNetworkRequest(url));
             reply->setReadBufferSize(kReadAheadBytes);
             QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+            // Goes with the reply: a reply already gone cancels its limit.
+            new ReplyTimeLimit(*reply, limitClock(), timeoutMs);
             // Nobody reads the reply: unread, its body would pile up in memory until the end.
             const qint64 limit = maxReplyBytes;
             QObject::connect(reply, &QNetworkReply::readyRead, reply,
@@ -375,15 +386,13 @@ namespace {
                     if (dropped > limit)
                         reply->abort();
                 });
-            // Bound to the reply: a reply already gone cancels its limit.
-            QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
         }
 
         Result<HttpReply> get(const QUrl& url, int timeoutMs) override
         {
             HttpReply result;
             Status status = fetch(
-                url, timeoutMs, maxReplyBytes,
+                url, timeoutMs, maxReplyBytes, Body::AsItCame,
                 [&result](const QByteArray& bytes) {
                     result.body += bytes;
                     return true;
@@ -405,7 +414,7 @@ namespace {
             QByteArray body;
             int httpStatus = 0;
             Status status = fetch(
-                url, timeoutMs, std::min(maxDownloadBytes, check.maxBytes),
+                url, timeoutMs, std::min(maxDownloadBytes, check.maxBytes), Body::Whole,
                 [&](const QByteArray& bytes) {
                     if (check.accept)
                         body += bytes;
@@ -423,13 +432,34 @@ namespace {
         }
 
     private:
+        // A reply whose time limit runs out aborts; the limit lives and dies with its reply.
+        class ReplyTimeLimit : public QObject {
+        public:
+            ReplyTimeLimit(QNetworkReply& reply, Clock& clock, int timeoutMs)
+                : QObject(&reply)
+                , limit_(clock.createTimer([&reply] { reply.abort(); }))
+            {
+                limit_->start(timeoutMs);
+            }
+
+        private:
+            std::unique_ptr<TimerBackend> limit_;
+        };
+
+        // What a body must be beyond its limit: as it came (a text, whose caller judges it), or
+        // whole (a file that replaces another).
+        enum class Body { AsItCame, Whole };
+
+        Clock& limitClock() { return timeLimitClock ? *timeLimitClock : realClock_; }
+
         // Sends a GET and waits for it in a local event loop, so windows and timers keep working
         // meanwhile. `consume` takes the body as it arrives and returns false when it cannot
         // store it, which ends the transfer as a failure; so does a body past `maxBytes`, which
-        // is refused before any of its excess is taken, and a body shorter than the length its
-        // reply announced. `httpStatus` gets the reply's status whenever one came.
+        // is refused before any of its excess is taken, a body shorter than the length its
+        // reply announced, and, for a whole body, one that is empty or has no stated end.
+        // `httpStatus` gets the reply's status whenever one came.
         template <class Consume>
-        Status fetch(const QUrl& url, int timeoutMs, qint64 maxBytes, Consume consume,
+        Status fetch(const QUrl& url, int timeoutMs, qint64 maxBytes, Body body, Consume consume,
             int* httpStatus = nullptr)
         {
             const QString scheme = url.scheme().toLower();
@@ -441,12 +471,14 @@ namespace {
                 return Status::failure(
                     err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
 
-            std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+            QNetworkRequest request(url);
+            // A file's bytes as the server holds them: a body Qt would decompress loses the
+            // length that tells it whole.
+            if (body == Body::Whole)
+                request.setRawHeader("Accept-Encoding", "identity");
+            std::unique_ptr<QNetworkReply> reply(manager.get(request));
             reply->setReadBufferSize(kReadAheadBytes);
             QEventLoop loop;
-            QTimer limit;
-            limit.setSingleShot(true);
-            limit.setTimerType(Qt::PreciseTimer);
             bool timedOut = false;
             bool storeFailed = false;
             bool tooLarge = false;
@@ -464,7 +496,7 @@ namespace {
                 received += bytes.size();
                 return consume(bytes);
             };
-            QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+            const std::unique_ptr<TimerBackend> limit = limitClock().createTimer([&] {
                 timedOut = true;
                 loop.quit();
             });
@@ -480,10 +512,10 @@ namespace {
                 }
             });
             QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            limit.start(timeoutMs);
+            limit->start(timeoutMs);
             if (!reply->isFinished())
                 loop.exec();
-            limit.stop();
+            limit->stop();
 
             const QVariant statusAttribute
                 = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -529,10 +561,24 @@ namespace {
                         .arg(url.toString())
                         .arg(received)
                         .arg(length.toLongLong()));
+            if (body == Body::AsItCame)
+                return {};
+            // Qt finishes a chunked body only at its last piece. (A chunk size that is not
+            // hexadecimal it reads as that last piece: the body then ends there, and as the
+            // first chunk, it is empty.)
+            if (!length.isValid() && !isChunked(reply->rawHeader("Transfer-Encoding")))
+                return Status::failure(err::Network,
+                    QStringLiteral("The reply from %1 states neither its length nor a chunked "
+                                   "end: a body cut short cannot be told from a whole one")
+                        .arg(url.toString()));
+            if (received == 0)
+                return Status::failure(
+                    err::Network, QStringLiteral("The reply from %1 is empty").arg(url.toString()));
             return {};
         }
 
         QNetworkAccessManager manager {};
+        RealClock realClock_ {};
     };
 
 } // namespace

@@ -3,6 +3,7 @@
 // System services the program needs, each behind a small interface with a real Linux
 // implementation and a fake that tests configure and inspect.
 
+#include "platform/clock.h"
 #include "platform/status.h"
 #include "platform/text.h"
 
@@ -128,11 +129,11 @@ struct HttpReply {
 inline constexpr qint64 kMaxReplyBytes = 1 << 20;
 inline constexpr qint64 kMaxDownloadBytes = qint64(64) << 20;
 
-// What a downloaded file must be to replace the one at its name, beyond a complete reply.
+// What a downloaded file must be to replace the one at its name, beyond a whole reply.
 struct DownloadCheck {
     qint64 maxBytes = kMaxDownloadBytes; // the most a file of its kind holds
     // Looks at the whole body before it replaces the file; a failure refuses it. The body is
-    // kept in memory for it, so it goes with a small maxBytes.
+    // kept in memory for it, within maxBytes.
     std::function<Status(const QByteArray& body)> accept {};
 };
 
@@ -147,10 +148,13 @@ public:
     // limit. Time limits are in milliseconds.
     virtual Result<HttpReply> get(const QUrl& url, int timeoutMs) = 0;
     // Downloads to a file: into a temporary file beside it, renamed over `path` only after a
-    // complete 2xx reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept`
-    // takes; a failure leaves an existing file whole. When `replied` is given it tells whether
-    // the server answered 2xx, so a failure then, the time limit aside, is a body refused: cut
-    // short, too long or not accepted.
+    // whole 2xx reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept`
+    // takes; a failure leaves an existing file whole. Whole means a clean finish, a body that
+    // is not empty, and an end the reply states: its announced length, all of it, or the last
+    // piece of a chunked reply (a body that merely stops when the connection closes cannot be
+    // told from one cut short). When `replied` is given it tells whether the server answered
+    // 2xx, so a failure then, the time limit aside, is a body refused: cut short, empty, too
+    // long or not accepted.
     virtual Status download(const QUrl& url, const QString& path, int timeoutMs,
         const DownloadCheck& check = {}, bool* replied = nullptr)
         = 0;
@@ -161,6 +165,9 @@ public:
 
     qint64 maxReplyBytes = kMaxReplyBytes;
     qint64 maxDownloadBytes = kMaxDownloadBytes;
+    // The clock the time limits run on; none is the real one. Tests give a virtual clock, so a
+    // time limit passes when they say and never because the machine is slow.
+    Clock* timeLimitClock = nullptr;
 };
 
 // The operating system's version as "major.minor", or "Unknown".

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -338,6 +339,12 @@ QStringList splitLines(const QString& text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+bool isTextLine(const QString& line)
+{
+    return std::none_of(line.begin(), line.end(),
+        [](QChar c) { return c == QChar::ReplacementCharacter || (c < u' ' && c != u'\t'); });
 }
 
 // Files -------------------------------------------------------------------------------------

@@ -25,6 +25,10 @@ QByteArray encodeGbk(const QString& text);
 // Splits decoded text into lines; CR LF, CR and LF all end a line. A final line terminator
 // does not start another line, and empty text gives no line.
 QStringList splitLines(const QString& text);
+// Whether a decoded line is text of the data files: no byte that did not decode (U+FFFD) and no
+// control character but the tab. A file cut inside a character, or one of another kind, has a
+// line that is not.
+bool isTextLine(const QString& line);
 
 // The file functions below take names as the system's data give them: the path goes through
 // resolvePath() (paths.h), so "\" separators and names that differ in case from the files on

@@ -1,8 +1,11 @@
 #include "records/recordfiles.h"
 
+#include "core/errorreport.h"
 #include "core/system.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "records/operation.h"
+#include "records/recordio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +74,27 @@ QString HelpPageFile(const DataDir& dir, int n)
 }
 QString FirstRunMarkerFile(const DataDir& dir) { return inData(dir, kFirstRunMarker); }
 QString ProductInfoFile(const DataDir& dir) { return inData(dir, QStringLiteral("288901")); }
+
+bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& data)
+{
+    const QFileInfo file(plat::toNativeSeparators(path));
+    const QString name = file.fileName();
+    if (plat::isSaveTemporary(name) || io::isSetAsideName(name))
+        return true;
+    const auto same = [](const QString& a, const QString& b) {
+        const auto full = [](const QString& p) {
+            return QDir::cleanPath(QFileInfo(plat::toNativeSeparators(p)).absoluteFilePath());
+        };
+        return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
+    };
+    if (same(file.path(), records.path) && shell::isRunLogName(name))
+        return true;
+    for (const QString& own : { JournalFile(records), InstanceLockFile(records),
+             UpdateListCopyFile(records), BankVersionFile(data) })
+        if (same(path, own))
+            return true;
+    return false;
+}
 
 qint64 maxBytesOf(const QString& path)
 {

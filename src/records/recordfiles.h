@@ -57,6 +57,13 @@ QString FirstRunMarkerFile(const DataDir& dir);
 // 288901: the vendor's product-information entries.
 QString ProductInfoFile(const DataDir& dir);
 
+// Whether `path` is a file the program keeps for itself, which nothing from outside (an update
+// list) may name: the journal, the single-instance lock, the update list's copy and the run logs
+// of the records folder `records`, the bank version file of the data folder `data`, and, in any
+// folder, a save's temporary file or a file set aside. Names are compared in any case, as the
+// program finds its files.
+bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& data);
+
 // The most each of these files may hold: what its content needs, with room to spare. A file
 // past its limit is damaged (a record is set aside and said), so reading one whole never costs
 // more than its kind needs. Other files of the two folders keep the data-file limit.

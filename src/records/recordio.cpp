@@ -209,11 +209,11 @@ namespace {
         return true;
     }
 
-    // Lists a damaged record of the records folder for the learner, once per file and run:
-    // each one found is said by name, not only the ones a change sets aside.
+    // Lists a damaged learner record for the learner, once per file and run: each one found is
+    // said by name, not only the ones a change sets aside.
     void noteFound(const QString& path, const QString& why, const shell::ErrorSite& site)
     {
-        if (!isRecordPath(path))
+        if (!isLearnerRecord(path))
             return;
         RunState& run = runOf(site);
         const QFileInfo info(plat::toNativeSeparators(path));
@@ -378,6 +378,19 @@ bool isRecordName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+bool isLearnerRecord(const QString& path)
+{
+    const QFileInfo file(plat::toNativeSeparators(path));
+    const QString name = file.fileName();
+    if (!isRecordPath(path) || !isRecordName(name))
+        return false;
+    const RecordsDir here { file.path() };
+    for (const QString& other : { AdvertFile(here), UpdateListCopyFile(here) })
+        if (name.compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
 void setFaultHook(FaultHook hook) { faultHook = std::move(hook); }
 void setReadFaultHook(ReadFaultHook hook) { readFaultHook = std::move(hook); }
 void setRenameHook(RenameHook hook) { renameHook = std::move(hook); }
@@ -443,13 +456,16 @@ bool syncFolder(const QString& folder, const shell::ErrorSite& site, Failure* fa
 namespace {
     enum class Moved { Done, Gone, Failed };
 
+    // What follows a file's name in the name of its copy set aside.
+    const QString kAsideMarker = QStringLiteral(".damaged-");
+
     // A free name beside `file` for what is set aside.
     QString asideName(const QString& file, const QString& stampFormat)
     {
         const QString stamp = QDateTime::currentDateTime().toString(stampFormat);
-        QString aside = file + QStringLiteral(".damaged-") + stamp;
+        QString aside = file + kAsideMarker + stamp;
         for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-            aside = file + QStringLiteral(".damaged-") + stamp + QLatin1Char('-')
+            aside = file + kAsideMarker + stamp + QLatin1Char('-')
                 + QString::number(n);
         return aside;
     }
@@ -684,19 +700,18 @@ namespace {
 namespace {
     bool damagedLines(const QString& path, const QStringList& lines)
     {
-        for (const QString& line : lines)
-            for (const QChar c : line)
-                if (c == QChar::ReplacementCharacter || (c.unicode() < 0x20 && c != u'\t'))
-                    return true;
+        if (!std::all_of(lines.cbegin(), lines.cend(), plat::isTextLine))
+            return true;
         return !hasItsShape(QFileInfo(path).fileName(), lines);
     }
 
-    // A damaged learner record is reported when first read, once per file and run: the start-up
-    // reads reach the run log this way. It starts again from its defaults when it is rewritten
-    // (set aside first); when merely read it keeps its own reading rules (the random-paper
-    // list's count rule, the advert's lines), except the unit progress, whose shape the panels
-    // rely on: it reads as its defaults. An id list's pieces that are not ids are skipped and
-    // reported by the list's own reading instead.
+    // A damaged file of the records folder is reported when first read, once per file and run:
+    // the start-up reads reach the run log this way, and a learner record is listed for the
+    // learner (the advert, no learner's work, only reaches the log). It starts again from its
+    // defaults when it is rewritten (set aside first); when merely read it keeps its own reading
+    // rules (the random-paper list's count rule, the advert's lines), except the unit progress,
+    // whose shape the panels rely on: it reads as its defaults. An id list's pieces that are not
+    // ids are skipped and reported by the list's own reading instead.
     bool readsAsDamaged(
         const QString& path, const QStringList& lines, Use use, const shell::ErrorSite& site)
     {
@@ -718,6 +733,11 @@ bool isDamaged(const QString& path, const QByteArray& bytes)
 bool isForeignEntry(const QString& path, const shell::ErrorSite& site)
 {
     return foreignAt(path, site) != Foreign::None;
+}
+
+bool isSetAsideName(const QString& name)
+{
+    return name.indexOf(kAsideMarker, 1, Qt::CaseInsensitive) > 0;
 }
 
 std::optional<QString> renameAside(

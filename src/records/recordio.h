@@ -111,6 +111,9 @@ void requireLock(shell::AppState& state, LockCheck stillHeld);
 // A record file's name ("288862.mxy"), nothing else: no separators, no NUL that would cut the
 // name short.
 bool isRecordName(const QString& name);
+// A learner record: a record name in the records folder, but for the advert and the update
+// list's copy beside them, which the updater writes and no learner's work is in.
+bool isLearnerRecord(const QString& path);
 
 // The changes on disk, each through the fault hook; a failure is reported, classified into
 // `failure` (when given) and leaves the file as it was. A name that holds something other than
@@ -180,6 +183,8 @@ bool isUnreadable(const QString& path, const shell::ErrorSite& site);
 // it was.
 std::optional<QString> renameAside(const QString& path, const QString& stampFormat,
     const shell::ErrorSite& site, Failure* failure = nullptr);
+// Whether a file name is one that setting aside gives ("<name>.damaged-<stamp>"), in any case.
+bool isSetAsideName(const QString& name);
 
 namespace detail {
     // The changes an open operation holds back, by file, in the order first made; nullopt

@@ -2,17 +2,20 @@
 
 #include "core/errorreport.h"
 #include "platform/paths.h"
+#include "platform/picture.h"
 #include "platform/services.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "records/homefiles.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "shell/htmlfetch.h"
+#include "stepengine/steprecord.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTime>
 #include <QUrl>
 
@@ -36,10 +39,9 @@ namespace {
         { ListDamage::NotText, "bytes that are not text", u"第%1行含有不是文字的字节" },
         { ListDamage::TooManyLines, "more lines than a list may have", u"共%1行，行数过多" },
         { ListDamage::NotAVersion, "no version stamp", u"第%1行不是版本号" },
-        { ListDamage::NotAFileLine, "not a file line", u"第%1行不是文件行" },
-        { ListDamage::FolderCode, "no folder code", u"第%1行的文件夹代码不是D、K、E、M" },
-        { ListDamage::Stamp, "no date and time", u"第%1行的日期时间不正确" },
-        { ListDamage::FileName, "not a file name of the bank", u"第%1行的文件名不合规" },
+        { ListDamage::FileName, "a name that leaves its folder", u"第%1行的文件名不合规" },
+        { ListDamage::OwnedName, "a file the program keeps for itself",
+            u"第%1行的文件是本程序自用的文件，不能由更新写入" },
     };
 
     const DamageText& textOf(ListDamage damage)
@@ -50,12 +52,9 @@ namespace {
         Q_UNREACHABLE();
     }
 
-    bool isText(const QString& line)
-    {
-        return std::none_of(line.begin(), line.end(), [](QChar c) {
-            return c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control;
-        });
-    }
+    // The local folder parts of the records folder and the interface pictures.
+    const QString kRecordsPart = QStringLiteral("ksdata/");
+    const QString kExamDataPart = QStringLiteral("examdata/");
 
     // The local folder part a file line's first character names.
     std::optional<QString> folderOfCode(QChar code, const QString& dataFolder)
@@ -64,9 +63,9 @@ namespace {
         case u'D':
             return dataFolder + QLatin1Char('/');
         case u'K':
-            return QStringLiteral("ksdata/");
+            return kRecordsPart;
         case u'E':
-            return QStringLiteral("examdata/");
+            return kExamDataPart;
         case u'M':
             return QString();
         default:
@@ -116,12 +115,12 @@ QString UpdateListEntry::serverName() const
     return stem + QStringLiteral(".rar");
 }
 
-bool isBankFileName(const QString& name)
+bool isListedFileName(const QString& name)
 {
-    // Anchored at the very end: a plain "$" would also take a name ending in a line feed.
-    static const QRegularExpression bankName(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Za-z0-9][A-Za-z0-9_-]*(\\.[A-Za-z0-9]{3})?")));
-    return name.size() <= kMaxBankFileNameLength && bankName.match(name).hasMatch();
+    const UpdateListEntry entry { {}, {}, name };
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(u'/') && !name.contains(u'\\') && plat::isTextLine(name)
+        && QFile::encodeName(entry.localName()).size() <= kMaxListedNameBytes;
 }
 
 bool isUpdateStamp(const QString& stamp)
@@ -134,35 +133,34 @@ bool isUpdateStamp(const QString& stamp)
         && QTime::fromString(stamp.mid(8), QStringLiteral("HHmm")).isValid();
 }
 
-UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder)
+UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder,
+    const std::function<bool(const QString& relativePath)>& isOwned)
 {
     if (lines.size() > kMaxUpdateListLines)
         return damaged(ListDamage::TooManyLines, lines.size());
     if (lines.isEmpty())
         return damaged(ListDamage::NotAVersion, 1);
     UpdateListReading reading;
+    QString folder; // the program folder until a line names another
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (!isText(lines.at(n)))
+        if (!plat::isTextLine(lines.at(n)))
             return damaged(ListDamage::NotText, n + 1);
         const QString line = plat::trimSpaces(lines.at(n));
         if (n == 0) {
-            // The version the check compared, and nothing after it.
-            if (serverBankVersion(line) != line || !isUpdateStamp(line))
+            // The version the check compared; what follows it is not read.
+            if (!isUpdateStamp(serverBankVersion(line)))
                 return damaged(ListDamage::NotAVersion, 1);
             continue;
         }
-        if (line.isEmpty())
+        if (line.startsWith(QStringLiteral("20")) || line.size() <= 18)
             continue;
-        if (line.size() <= 18)
-            return damaged(ListDamage::NotAFileLine, n + 1);
-        const std::optional<QString> folder = folderOfCode(line.front(), dataFolder);
-        if (!folder)
-            return damaged(ListDamage::FolderCode, n + 1);
-        UpdateListEntry entry { *folder, line.mid(1, 12), line.mid(13) };
-        if (!isUpdateStamp(entry.stamp))
-            return damaged(ListDamage::Stamp, n + 1);
-        if (!isBankFileName(entry.name))
+        if (const std::optional<QString> named = folderOfCode(line.front(), dataFolder))
+            folder = *named;
+        UpdateListEntry entry { folder, line.mid(1, 12), line.mid(13) };
+        if (!isListedFileName(entry.name))
             return damaged(ListDamage::FileName, n + 1);
+        if (isOwned && isOwned(entry.folderPart + entry.localName()))
+            return damaged(ListDamage::OwnedName, n + 1);
         reading.entries.push_back(std::move(entry));
     }
     return reading;
@@ -222,6 +220,127 @@ QString dataFolderName(const QString& skinPath, const QString& programDir)
         name.remove(0, dir.size());
     name.remove(QLatin1Char('/'));
     return name;
+}
+
+namespace {
+    // What a downloaded file is, by its folder and name, for the check it must pass before it
+    // replaces its local copy.
+    enum class FileKind {
+        StepFile, // the steps of a unit or a set: step records
+        Text, // a question list, the answer texts, the data folder's small files: text lines
+        Picture, // a step, skin or interface picture, a cursor: it decodes
+        LearnerRecord, // readable as the record it replaces
+        Advert, // the home screen's advert: text lines
+        Other, // a file the program reads as nothing of these (a help page, the menu file)
+    };
+
+    bool sameName(const QString& a, const QString& b)
+    {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+
+    // Pictures are read by their content; these names say what they are whatever the folder.
+    bool hasPictureSuffix(const QString& name)
+    {
+        const QString suffix = QFileInfo(name).suffix();
+        for (const char* picture : { "bmp", "gif", "jpg", "jpeg", "png", "ico", "cur" })
+            if (sameName(suffix, QLatin1String(picture)))
+                return true;
+        return false;
+    }
+
+    // A file of the module data folder, named `stem` & ".mxy".
+    FileKind kindInDataFolder(const QString& stem, const records::DataDir& data)
+    {
+        for (int n = 0; n < 50; ++n) {
+            if (sameName(stem, stepengine::stepFileName(n, 0)))
+                return FileKind::StepFile;
+            if (sameName(stem, stepengine::questionFileName(n, 0)))
+                return FileKind::Text;
+        }
+        const auto stemOf = [](const QString& path) { return QFileInfo(path).completeBaseName(); };
+        if (sameName(stem, stemOf(records::ProductInfoFile(data))))
+            return FileKind::Text;
+        for (int n = 0; n < records::kHelpPages; ++n)
+            if (sameName(stem, stemOf(records::HelpPageFile(data, n))))
+                return FileKind::Other;
+        return FileKind::Picture; // every other file there is a picture of a step or the skin
+    }
+
+    plat::Status refuse(const QString& why)
+    {
+        return plat::Status::failure(plat::err::TypeMismatch, why);
+    }
+
+    plat::Status textLines(const QByteArray& body)
+    {
+        const QStringList lines = plat::splitLines(plat::decodeGbk(body));
+        if (std::all_of(lines.cbegin(), lines.cend(), plat::isTextLine))
+            return {};
+        return refuse(QStringLiteral("not text in the code page"));
+    }
+
+    // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
+    // size and readable as its kind.
+    plat::DownloadCheck checkOf(FileKind kind, const QString& localPath)
+    {
+        plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
+        switch (kind) {
+        case FileKind::StepFile:
+            check.accept = [](const QByteArray& body) {
+                if (stepengine::isStepFile(plat::splitLines(plat::decodeGbk(body))))
+                    return plat::Status();
+                return refuse(QStringLiteral("not a whole step file"));
+            };
+            break;
+        case FileKind::Text:
+        case FileKind::Advert:
+            check.accept = textLines;
+            break;
+        case FileKind::Picture:
+            check.accept = [](const QByteArray& body) {
+                const plat::Result<plat::Picture> picture = plat::decodePicture(body);
+                if (picture.ok())
+                    return plat::Status();
+                return refuse(
+                    QStringLiteral("not a picture that decodes: ") + picture.error().description);
+            };
+            break;
+        case FileKind::LearnerRecord:
+            check.accept = [localPath](const QByteArray& body) {
+                if (!records::io::isDamaged(localPath, body))
+                    return plat::Status();
+                return refuse(
+                    QStringLiteral("not readable as the learner record it would replace"));
+            };
+            break;
+        case FileKind::Other:
+            break;
+        }
+        return check;
+    }
+
+    // The kind of a listed file at `localPath`, in the records folder `recordsDir` or the module
+    // data folder `data` ("tx/" under the program folder: `dataFolderPart`) or elsewhere.
+    FileKind kindOf(const UpdateListEntry& entry, const QString& localPath,
+        const records::RecordsDir& recordsDir, const QString& dataFolderPart,
+        const records::DataDir& data)
+    {
+        const QString name = entry.localName();
+        if (entry.folderPart == kRecordsPart) {
+            if (sameName(localPath, records::AdvertFile(recordsDir)))
+                return FileKind::Advert;
+            return records::io::isLearnerRecord(localPath) ? FileKind::LearnerRecord
+                                                           : FileKind::Other;
+        }
+        if (hasPictureSuffix(name))
+            return FileKind::Picture;
+        if (!name.endsWith(QStringLiteral(".mxy"), Qt::CaseInsensitive))
+            return FileKind::Other;
+        if (entry.folderPart == dataFolderPart)
+            return kindInDataFolder(QFileInfo(name).completeBaseName(), data);
+        return entry.folderPart == kExamDataPart ? FileKind::Picture : FileKind::Other;
+    }
 }
 
 BankUpdater::BankUpdater(AppState& state, plat::Http& http, QString programDir, QString programName,
@@ -301,7 +420,8 @@ void BankUpdater::fetchAdvert()
 {
     if (baseUrl.isEmpty())
         return;
-    download(advertUrl(), advertPath(), limits.advertMs, ErrorSite(state, kLoadTag));
+    download(advertUrl(), advertPath(), limits.advertMs, ErrorSite(state, kLoadTag),
+        checkOf(FileKind::Advert, advertPath()));
 }
 
 UpdateCheck BankUpdater::check()
@@ -324,8 +444,11 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
     const QString dataFolder = dataFolderName(state.SkinPath, programDir);
     const plat::DownloadCheck whole { records::maxBytesOf(listCopyPath()),
         [&](const QByteArray& body) {
-            UpdateListReading reading
-                = readUpdateList(plat::splitLines(plat::decodeGbk(body)), dataFolder);
+            UpdateListReading reading = readUpdateList(
+                plat::splitLines(plat::decodeGbk(body)), dataFolder, [this](const QString& file) {
+                    return records::isOwnedFile(programPath(file),
+                        records::RecordsDir::in(programDir), records::DataDir { state.SkinPath });
+                });
             if ((fault = reading.fault))
                 return plat::Status::failure(
                     plat::err::TypeMismatch, QStringLiteral("the update list is damaged"));
@@ -349,23 +472,6 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
         return {};
     list = std::move(arrived);
     return { true, std::nullopt };
-}
-
-namespace {
-    // What a listed file must be to replace its local copy: within its kind's size and, for a
-    // learner record, readable as one.
-    plat::DownloadCheck checkOf(const QString& localPath, bool learnerRecord)
-    {
-        plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
-        if (learnerRecord)
-            check.accept = [localPath](const QByteArray& body) {
-                if (!records::io::isDamaged(localPath, body))
-                    return plat::Status();
-                return plat::Status::failure(plat::err::TypeMismatch,
-                    QStringLiteral("not readable as the learner record it would replace"));
-            };
-        return check;
-    }
 }
 
 UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
@@ -395,14 +501,15 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
             localPath += QStringLiteral("_bak");
 
         const QString url = fileBase() + entry.folderPart + entry.serverName();
-        const bool learnerRecord
-            = entry.folderPart == QStringLiteral("ksdata/") && records::io::isRecordName(localName);
         const qint64 left = deadline.remainingTime(); // -1: no end
         const int timeoutMs
             = left < 0 ? limits.downloadMs : int(std::min<qint64>(limits.downloadMs, left));
         ++outcome.attempted;
-        const Fetched fetched
-            = download(url, localPath, timeoutMs, site, checkOf(localPath, learnerRecord));
+        const FileKind kind = kindOf(entry, programPath(entry.folderPart + localName),
+            records::RecordsDir::in(programDir),
+            dataFolderName(state.SkinPath, programDir) + QLatin1Char('/'),
+            records::DataDir { state.SkinPath });
+        const Fetched fetched = download(url, localPath, timeoutMs, site, checkOf(kind, localPath));
         if (fetched != Fetched::Arrived) {
             everyFileArrived = false;
             outcome.outOfTime = outcome.outOfTime || deadline.hasExpired();

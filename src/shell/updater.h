@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,16 +70,15 @@ struct UpdateListEntry {
     QString serverName() const;
 };
 
-// The longest file name a list may give, and the most lines it may have: a bank's names have a
-// dozen characters and a whole bank a few thousand files.
-inline constexpr int kMaxBankFileNameLength = 64;
+// The most lines a list may have (a whole bank has a few thousand files), and the longest name
+// it may give, in bytes of the file system's encoding: no file system holds a longer one.
 inline constexpr int kMaxUpdateListLines = 10000;
+inline constexpr int kMaxListedNameBytes = 255;
 
-// A plain name of the characters a bank's files have ("288862", "l38180.mxy", "ico00.CUR",
-// "ksxt.exe"): ASCII letters and digits, "_" and "-" after the first, and at most one extension
-// of three letters or digits (the server's name replaces the last four characters), up to
-// kMaxBankFileNameLength characters.
-bool isBankFileName(const QString& name);
+// A listed name that names a file of its folder, whatever its characters ("288862",
+// "l38180.mxy", "题库说明.txt"): text, no separator ("/" or "\") that would lead out of the
+// folder, not "." or "..", and within kMaxListedNameBytes as its local file's name.
+bool isListedFileName(const QString& name);
 
 // A stamp YYYYMMDDHHMM: twelve digits naming a real date and time of day.
 bool isUpdateStamp(const QString& stamp);
@@ -87,11 +87,9 @@ bool isUpdateStamp(const QString& stamp);
 enum class ListDamage {
     NotText, // bytes that are not text in the code page, or control characters
     TooManyLines, // more than kMaxUpdateListLines lines
-    NotAVersion, // line 1 is not a version stamp alone
-    NotAFileLine, // a line that is neither blank nor long enough to name a file
-    FolderCode, // a file line's first character is not "D", "K", "E" or "M"
-    Stamp, // a file line's characters 2 to 13 are not a stamp
-    FileName, // a file line's name is not a bank file name
+    NotAVersion, // line 1 does not begin with a version stamp
+    FileName, // a file line's name leads out of its folder or is longer than a name can be
+    OwnedName, // a file line names a file the program keeps for itself
 };
 struct UpdateListFault {
     ListDamage damage = ListDamage::NotText;
@@ -104,13 +102,17 @@ struct UpdateListReading {
     std::optional<UpdateListFault> fault {};
 };
 
-// Reads the whole list, decoded: line 1 the version the check read (serverBankVersion) and
-// nothing else but a stamp, every other line (spaces trimmed) blank or a file line, at most
-// kMaxUpdateListLines lines, all of it text. A file line has more than 18 characters: a folder
-// code ("D" the module data folder `dataFolder`, "K" ksdata, "E" examdata, "M" the program
-// folder), then at characters 2 to 13 the stamp, then from character 14 a bank file name; a
-// later line beginning "20" is read as one too, and refused for its folder code.
-UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder);
+// Reads the whole list, decoded, as the bank's server writes it: at most kMaxUpdateListLines
+// lines, all of it text; line 1 (spaces trimmed) begins with the version stamp the check read,
+// and what follows the stamp is not read. Every other line is stripped of spaces and skipped
+// when it begins with "20" or has 18 characters or fewer; else it names a file: character 1
+// the folder code ("D" the module data folder `dataFolder`, "K" ksdata, "E" examdata, "M" the
+// program folder; any other character keeps the folder of the file line before it, the program
+// folder at first), characters 2 to 13 its stamp (compared as text), and from character 14 its
+// name, which must be a listed file name (isListedFileName) and, as the local file's path
+// under the program folder, not one `isOwned` names.
+UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFolder,
+    const std::function<bool(const QString& relativePath)>& isOwned = {});
 
 // Whether a listed local name is the program's own file (its name & ".exe", in any case).
 bool isProgramFile(const QString& localName, const QString& programName);
@@ -128,8 +130,8 @@ QString dataFolderName(const QString& skinPath, const QString& programDir);
 struct UpdateOutcome {
     int attempted = 0; // downloads tried
     int successful = 0; // downloads that arrived whole and fit their kind
-    // The files the server sent that were not taken (cut short, past their kind's size, not
-    // readable as a learner record), as "folder\name"; each old file stays.
+    // The files the server sent that were not taken (cut short, empty, past their kind's size,
+    // not of their kind), as "folder\name"; each old file stays.
     QStringList refused {};
     bool outOfTime = false; // the update's time limit left files not fetched
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so

@@ -9,14 +9,6 @@ namespace stepengine {
 
 namespace {
     constexpr int kBeyondAnyFile = 1'000'000;
-
-    // Bytes that are not text in the code page decode to U+FFFD; control characters other than
-    // the tab are no text of a bank either. Either way the line was damaged.
-    bool isDamaged(const QString& line)
-    {
-        return std::any_of(line.begin(), line.end(),
-            [](QChar c) { return c == QChar::ReplacementCharacter || (c < u' ' && c != u'\t'); });
-    }
 }
 
 plat::Result<QString> readAnswerLine(const QString& answerFile, int n)
@@ -31,7 +23,7 @@ plat::Result<QString> readAnswerLine(const QString& answerFile, int n)
     // A number beyond the end reads on to the file's last line: banks are made against that
     // reading, and a bank may name its last line so.
     const qsizetype at = std::min<qsizetype>(n, l.size());
-    if (isDamaged(l[at - 1]))
+    if (!plat::isTextLine(l[at - 1]))
         return plat::Error { plat::err::FileIo,
             QStringLiteral("Answer line %1 of %2 is damaged: it is not text in the code page")
                 .arg(at)

@@ -366,6 +366,20 @@ QString questionFileName(int studyMode, int setNo)
 
 int stepLineNumber(int firstLine, int step) { return firstLine + step - 1; }
 
+bool isStepFile(const QStringList& lines)
+{
+    qsizetype end = lines.size();
+    while (end > 0 && plat::trimSpaces(lines.at(end - 1)).isEmpty())
+        --end;
+    if (end == 0)
+        return false;
+    for (qsizetype n = 0; n < end; ++n)
+        if (lines.at(n).size() < kStepRecordLength || !plat::isTextLine(lines.at(n)))
+            return false;
+    return plat::mid(lines.at(end - 1), field::ActionCode.pos, field::ActionCode.len)
+        == kEndOfQuestion;
+}
+
 int stepCountOfQuestionLine(const QString& questionLine)
 {
     int count = 0;

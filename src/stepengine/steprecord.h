@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -319,6 +320,10 @@ QString stepFileName(int studyMode, int setNo);
 QString questionFileName(int studyMode, int setNo);
 // The step file's line of step `step` of a question whose first step is on line `firstLine`.
 int stepLineNumber(int firstLine, int step);
+// Whether decoded lines read as a step file: text, a whole record (kStepRecordLength characters
+// or more) on every line up to the last record, nothing but blank lines after it, and that last
+// record the end of its question. A file cut short, or a file of another kind, does not.
+bool isStepFile(const QStringList& lines);
 
 // The step count of a question line of the question file: characters 5-6 as a decimal number,
 // blanks and tabs ignored, read up to the first other character; no digit gives 0. The launch

@@ -1,13 +1,12 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "support/fakeservices.h"
+#include "support/virtualclock.h"
 
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +18,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -38,17 +36,25 @@ namespace {
 
 // A loopback HTTP server run by the test's own event loop, which the client's wait keeps going:
 //   /ok      200 with a body
-//   /slow    200, but only after 1.5 s
+//   /slow    200, but only once 1.5 s have passed on the test's virtual clock
 //   /never   reads the request and never answers
 //   /missing 404 with a body
 //   /cut     200, but the connection closes before the promised body is complete
 //   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: Qt takes it
 //            as complete, only a count of the bytes shows that it is not
+//   /half    200, a body of 512 KiB with its length
+// and the ways a whole file's reply may state its end, or not, with the body of /ok:
+//   /chunked  in chunks, ending with the last piece
+//   /empty    a length of 0 and nothing
+//   /nonhex   chunked, its chunk size not hexadecimal (Qt reads it as the last piece)
+//   /nolength no length and no chunks: the body stops when the connection closes
 class LoopbackServer {
 public:
     static constexpr const char* okBody = "fresh content\r\nline two";
+    static constexpr qint64 halfBytes = 512 * 1024;
 
-    LoopbackServer()
+    explicit LoopbackServer(testsupport::VirtualClock& time)
+        : time(time)
     {
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection())
@@ -66,6 +72,17 @@ public:
                         .arg(QLatin1String(path)));
     }
 
+    static void answer(QTcpSocket* socket, const char* status, const QByteArray& body)
+    {
+        socket->write(QByteArray("HTTP/1.1 ") + status
+            + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    // Told of each request as it arrives, before it is answered.
+    std::function<void(const QByteArray& path, QTcpSocket* socket)> arrived {};
+
 private:
     void serve(QTcpSocket* socket)
     {
@@ -75,6 +92,12 @@ private:
             return;
         const QByteArray path = request.split(' ').value(1);
         pending.remove(socket);
+        if (arrived)
+            arrived(path, socket);
+        const QByteArray ok(okBody);
+        const auto chunk = [](const QByteArray& bytes) {
+            return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+        };
         if (path == "/ok") {
             answer(socket, "200 OK", okBody);
         } else if (path == "/missing") {
@@ -88,21 +111,36 @@ private:
             socket->disconnectFromHost();
         } else if (path == "/slow") {
             QPointer<QTcpSocket> later(socket);
-            QTimer::singleShot(1500, socket, [later] {
+            late.push_back(time.createTimer([later] {
                 if (later)
                     answer(later, "200 OK", "too late");
-            });
+            }));
+            late.back()->start(1500);
+        } else if (path == "/half") {
+            answer(socket, "200 OK", QByteArray(halfBytes, 'h'));
+        } else if (path == "/chunked") {
+            close(socket,
+                "Transfer-Encoding: chunked\r\n\r\n" + chunk(ok.left(5)) + chunk(ok.mid(5))
+                    + "0\r\n\r\n");
+        } else if (path == "/empty") {
+            close(socket, "Content-Length: 0\r\n\r\n");
+        } else if (path == "/nonhex") {
+            close(socket, "Transfer-Encoding: chunked\r\n\r\nzz\r\n" + chunk(ok) + "0\r\n\r\n");
+        } else if (path == "/nolength") {
+            close(socket, "\r\n" + ok);
         }
     }
 
-    static void answer(QTcpSocket* socket, const char* status, const QByteArray& body)
+    // A 200 reply of `rest` (the headers after the first and the body) on a connection that
+    // closes after it.
+    static void close(QTcpSocket* socket, const QByteArray& rest)
     {
-        socket->write(QByteArray("HTTP/1.1 ") + status
-            + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body);
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + rest);
         socket->disconnectFromHost();
     }
 
+    testsupport::VirtualClock& time;
+    std::vector<std::unique_ptr<plat::TimerBackend>> late {}; // the answers /slow waits to give
     QTcpServer server {};
     QHash<QTcpSocket*, QByteArray> pending {};
 };
@@ -151,6 +189,7 @@ public:
 
     const qint64 bodyBytes;
     std::atomic<qint64> sent { 0 }; // body bytes handed to the sockets
+    std::atomic<bool> closed { false }; // a connection has ended
 
 private:
     void serve(QTcpSocket* socket)
@@ -175,8 +214,10 @@ private:
             *left -= n;
             sent += n;
         });
-        QObject::connect(
-            socket, &QTcpSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            closed = true;
+            socket->deleteLater();
+        });
     }
 
     QThread thread {};
@@ -191,7 +232,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
 
-    LoopbackServer server {};
+    // The clock of the server's late answers, and of the time limits where a test says so.
+    testsupport::VirtualClock virtualTime {};
+    LoopbackServer server { virtualTime };
     Services services = makeRealServices(QString());
     Http& http = *services.http;
     QTemporaryDir dir {};
@@ -228,23 +271,30 @@ TEST_F(HttpTest, ErrorStatusAndUnreachableServerAreFailures)
     EXPECT_FALSE(file.ok());
 }
 
-TEST_F(HttpTest, TimeLimitAbortsWhileTimersKeepRunning)
+// The limit runs on the service's clock, here a virtual one that the server moves on once the
+// request has arrived: one millisecond short of the limit the request still waits, at the limit
+// it ends. The wait keeps events flowing: the server's and a queued call's run during it.
+TEST_F(HttpTest, TimeLimitAbortsOnItsClockWhileEventsKeepFlowing)
 {
+    http.timeLimitClock = &virtualTime;
     for (const char* path : { "/slow", "/never" }) {
         SCOPED_TRACE(path);
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(50);
-        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-        ticker.start();
-        QElapsedTimer clock;
-        clock.start();
+        QObject duringThisWait; // what is still queued when the wait ends goes with it
+        const qint64 start = virtualTime.nowMs();
+        bool limitDueAtItsEnd = false;
+        server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
+            limitDueAtItsEnd = testsupport::holdToTheLimit(
+                virtualTime, 300, duringThisWait, [socket = QPointer<QTcpSocket>(socket)] {
+                    if (socket)
+                        LoopbackServer::answer(socket, "200 OK", "no limit");
+                });
+        };
         Result<HttpReply> reply = http.get(server.url(path), 300);
-        const qint64 elapsed = clock.elapsed();
-        ASSERT_FALSE(reply.ok());
+        ASSERT_FALSE(reply.ok()) << reply.value().body.toStdString();
         EXPECT_EQ(reply.error().number, err::Timeout);
-        EXPECT_GE(elapsed, 300); // the whole limit was waited
-        EXPECT_GT(ticks, 0); // timers kept running during the wait
+        EXPECT_TRUE(limitDueAtItsEnd) << "a millisecond short of the limit, it is still to pass";
+        EXPECT_EQ(virtualTime.nowMs() - start, 300);
+        server.arrived = {};
     }
 }
 
@@ -299,6 +349,53 @@ TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
     EXPECT_TRUE(replied) << "the server answered; its body was refused";
     EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
+}
+
+// A file is taken only from a reply that says where it ends: its length, or the last piece of a
+// chunked body. Once an empty reply, a chunk size Qt reads as the end (leaving nothing) and a
+// body that merely stopped when the connection closed each replaced a bank file with nothing or
+// with half of it. The old file stays, and the caller learns that the server did answer.
+TEST_F(HttpTest, ADownloadIsTakenOnlyFromAReplyThatStatesItsEnd)
+{
+    const struct {
+        const char* path;
+        bool taken;
+    } cases[] = {
+        { "/ok", true },
+        { "/chunked", true },
+        { "/empty", false },
+        { "/nonhex", false },
+        { "/nolength", false },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::writeFile(target, "old");
+        bool replied = false;
+        const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
+        EXPECT_TRUE(replied);
+        EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
+        EXPECT_EQ(testsupport::readFile(target),
+            c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
+    }
+}
+
+// A GET keeps to its own limit, a download to its own: a body between the two is refused by the
+// one and taken by the other.
+TEST_F(HttpTest, AGetAndADownloadEachKeepToTheirOwnLimit)
+{
+    http.maxReplyBytes = LoopbackServer::halfBytes / 2;
+    http.maxDownloadBytes = LoopbackServer::halfBytes * 2;
+    const Result<HttpReply> reply = http.get(server.url("/half"), 5000);
+    ASSERT_FALSE(reply.ok()) << "a GET took a body past its limit";
+    EXPECT_TRUE(reply.error().description.contains(QLatin1String("longer than")));
+
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    const Status status = http.download(server.url("/half"), target, 5000);
+    ASSERT_TRUE(status.ok()) << status.error().description.toStdString();
+    EXPECT_EQ(testsupport::readFile(target), QByteArray(LoopbackServer::halfBytes, 'h'));
 }
 
 // A complete reply replaces the file only within the size its kind allows and when the check
@@ -473,7 +570,9 @@ qint64 peakResidentBytes() { return procStatusBytes("VmHWM"); }
 // program has not yet taken stays small, so a download refused at its limit never held more.
 TEST_F(HttpTest, AFastServerIsNotReadFarAheadOfTheProgram)
 {
-    EndlessBodyServer endless(qint64(1) << 40);
+    // The size limit ends the download, never the time limit, which nobody moves on.
+    http.timeLimitClock = &virtualTime;
+    EndlessBodyServer endless(4 * http.maxDownloadBytes);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
     ASSERT_EQ(clear.write("5"), 1); // resets the peak
@@ -481,7 +580,7 @@ TEST_F(HttpTest, AFastServerIsNotReadFarAheadOfTheProgram)
     const qint64 before = peakResidentBytes();
     ASSERT_GT(before, 0);
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
-    ASSERT_FALSE(http.download(endless.url("/endless"), target, 120000).ok());
+    ASSERT_FALSE(http.download(endless.url("/endless"), target, 1000).ok());
     EXPECT_GT(endless.sent, http.maxDownloadBytes);
     if (kResidentMemoryTellsWhatIsKept) {
         EXPECT_LT(peakResidentBytes() - before, http.maxDownloadBytes);
@@ -494,12 +593,13 @@ TEST_F(HttpTest, ASentReportsReplyIsDroppedAsItComes)
     EndlessBodyServer endless(qint64(1) << 40);
     const qint64 before = residentBytes();
     ASSERT_GT(before, 0);
-    // The time and size limits are far away: the body flows for the whole test.
+    // The size limit is far away and the time limit never passes: the body flows for the whole
+    // test, unless the reply ends.
+    http.timeLimitClock = &virtualTime;
     http.maxReplyBytes = qint64(1) << 40;
-    http.send(endless.url("/endless"), 600000);
-    QDeadlineTimer patience(120000);
-    while (endless.sent < kFlood && !patience.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    http.send(endless.url("/endless"), 1000);
+    while (endless.sent < kFlood && !endless.closed)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ASSERT_GE(endless.sent, kFlood);
     if (kResidentMemoryTellsWhatIsKept) {
         EXPECT_LT(residentBytes() - before, kFlood / 4) << "the reply's body was kept";

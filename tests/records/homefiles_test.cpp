@@ -1,4 +1,5 @@
 #include "records/homefiles.h"
+#include "records/learnerrecords.h"
 
 #include <algorithm>
 #include <functional>
@@ -220,6 +221,56 @@ TEST_F(HomeFiles, Advert)
     QDir().mkpath(AdvertFile(dir));
     EXPECT_EQ(readAdvert(dir, site).text, "");
     EXPECT_EQ(reports.size(), 1u);
+}
+
+// An advert cut inside a character (as a download cut short once left it) is no learner's
+// record: it is logged, never listed for the learner, whereas a favourites list cut the same way
+// is.
+TEST_F(HomeFiles, TheAdvertIsNeverReadAsALearnerRecord)
+{
+    const QByteArray cut = plat::encodeGbk(QStringLiteral("新题库已上线")).chopped(1);
+    putRaw(AdvertFile(dir), cut);
+    putRaw(FavouritesFile(dir), QByteArray("00010002\x81"));
+
+    (void)readAdvert(dir, site);
+    EXPECT_TRUE(records::io::takeFound(reporter).isEmpty());
+    EXPECT_EQ(reports.size(), 1u) << "logged all the same";
+
+    (void)readFavourites(dir, site);
+    const QList<records::io::Found> found = records::io::takeFound(reporter);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].file, "288862.mxy");
+}
+
+// The names the program keeps for itself, whatever their case, and names beside them that are
+// not: the same name in another folder, a name one character off.
+TEST_F(HomeFiles, NamesTheProgramKeepsForItself)
+{
+    const QString root = tmp.path();
+    const std::pair<const char*, bool> cases[] = {
+        { "ksdata/journal.ksj", true },
+        { "ksdata/JOURNAL.KSJ", true },
+        { "ksdata/instance.lock", true },
+        { "ksdata/288895.mxy", true },
+        { "ksdata/20160102030405.txt", true },
+        { "data/288895.mxy", true },
+        { "ksdata/288862.mxy.damaged-20160101-1200", true },
+        { "examdata/pic001.gif.damaged-20160101-1200-2", true },
+        { ".ksxt-saving.ksxt.exe.AbC123", true },
+        { "data/.ksxt-saving.288820.mxy.x1y2z3", true },
+        { "ksdata/288862.mxy", false },
+        { "ksdata/170100.mxy", false },
+        { "data/journal.ksj", false },
+        { "data/20160102030405.txt", false },
+        { "ksdata/2016010203040.txt", false },
+        { "ksdata/288895.txt", false },
+        { "examdata/288895.mxy", false },
+        { "ksdata/288862.mxy.damaged", false },
+    };
+    for (const auto& [file, owned] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(isOwnedFile(root + "/" + file, dir, data), owned);
+    }
 }
 
 // A file of binary bytes in place of a record never crashes a reader, and reads as no data: no

@@ -4,10 +4,10 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
+#include "support/virtualclock.h"
 
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ protected:
     GetHtmlStrTest()
     {
         state.errorSink = [this](QString tag, int, QString, QString) { reports << tag; };
+        services.http->timeLimitClock = &limits;
     }
 
     QString fetch(const QString& url, int timeoutMs)
@@ -27,6 +28,9 @@ protected:
         return shell::getHtmlStr(state, *services.http, url, timeoutMs);
     }
 
+    // The fetches' limits pass only when a test moves this clock on, never because the machine
+    // is slow.
+    testsupport::VirtualClock limits {};
     QTemporaryDir dir {};
     plat::Services services { plat::makeRealServices(
         dir.path() + QStringLiteral("/settings.ini")) };
@@ -77,23 +81,27 @@ TEST_F(GetHtmlStrTest, RefusedConnectionIsReportedAndEmpty)
     EXPECT_EQ(reports, QStringList { "getHtmlStr" });
 }
 
-TEST_F(GetHtmlStrTest, SilentServerGivesTheTimeoutTextWhileTimersRun)
+// The whole limit is waited, on the fetch's clock, and no more: one millisecond short of it the
+// fetch still waits, keeping events flowing (the server's own and a queued call run meanwhile).
+TEST_F(GetHtmlStrTest, SilentServerGivesTheTimeoutTextAtItsLimit)
 {
     LoopbackServer server(LoopbackServer::Mode::Never);
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(50);
+    QObject duringTheWait; // what is still queued when the wait ends goes with it
+    bool limitDueAtItsEnd = false;
+    server.arrived = [&](QTcpSocket* socket) {
+        limitDueAtItsEnd = testsupport::holdToTheLimit(
+            limits, 300, duringTheWait, [socket = QPointer<QTcpSocket>(socket)] {
+                if (socket)
+                    shelltest::reply(socket, "200 OK", "no limit");
+            });
+    };
 
-    QElapsedTimer clock;
-    clock.start();
     const QString result = fetch(server.baseUrl() + "/list.txt", 300);
-    const qint64 elapsed = clock.elapsed();
 
     EXPECT_EQ(result, QStringLiteral("error-timeout，网络状况不好，请重试！"));
     EXPECT_TRUE(result.startsWith(QStringLiteral("error")));
-    EXPECT_GE(elapsed, 300); // the whole limit was waited
-    EXPECT_GT(ticks, 0) << "the wait must keep timers running";
+    EXPECT_TRUE(limitDueAtItsEnd) << "a millisecond short of the limit, it is still to pass";
+    EXPECT_EQ(limits.nowMs(), 300);
     EXPECT_EQ(server.targets.size(), 1);
     EXPECT_TRUE(reports.isEmpty()) << "a time-out is a result, not a failure";
 }

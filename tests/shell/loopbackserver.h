@@ -59,6 +59,8 @@ public:
     {
         serveRequests(server, [this](QTcpSocket* socket, const QByteArray& target) {
             targets << QString::fromLatin1(target);
+            if (arrived)
+                arrived(socket);
             answer(socket);
         });
     }
@@ -70,6 +72,7 @@ public:
     }
 
     QStringList targets {}; // one per request, in arrival order
+    std::function<void(QTcpSocket* socket)> arrived {}; // told of each request before its answer
 
 private:
     void answer(QTcpSocket* socket)

@@ -12,15 +12,17 @@
 #include "support/driven.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
+#include "support/virtualclock.h"
 #include "widgets/msgbox.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,6 +51,19 @@ const QString kQuestion = QStringLiteral("题库有新文件，是否要进行�
 // The server paths of the list and the advert, as the window asks for them.
 const QString kListPath = QStringLiteral("/up/plmrx/图像处理/tx/288895.txt");
 const QString kAdvertPath = QStringLiteral("/up/ad/ps/170100.rar");
+
+// A small picture, as a bank's picture files are; `tag` tells the pictures apart.
+QByteArray picture(const char* tag)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    image.setText(QStringLiteral("tag"), QString::fromUtf8(tag));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // Lists compare as text, so that a failure shows them readably.
 QString lines(const QStringList& l) { return l.join(QLatin1Char('\n')); }
@@ -124,15 +139,23 @@ TEST(UpdDecisions, ListLinesGiveFoldersStampsAndNames)
     }
 }
 
-TEST(UpdDecisions, OnlyPlainBankNamesAreAccepted)
+// A listed name is any name of a file in its folder, as the bank's server may write it; only a
+// name that leads out of the folder, or that no file can have, is refused.
+TEST(UpdDecisions, ListedNamesStayInTheirFolder)
 {
-    const std::pair<const char*, bool> cases[] = {
+    // The local name of 251 letters is 255 bytes with its ".mxy": the most a file name holds.
+    const std::string longest(251, 'a');
+    const std::pair<std::string, bool> cases[] = {
         { "l30001", true },
         { "pic001.gif", true },
         { "ver_2-1.txt", true },
-        // Plain names, but not of the characters a bank's files have.
-        { "题库说明.txt", false },
-        { "..hidden", false },
+        { "题库说明.txt", true },
+        { "pic001.jpeg", true },
+        { "two words.txt", true },
+        { "..hidden", true },
+        { "tab\there", true },
+        { longest, true },
+        { longest + "a", false },
         { "", false },
         { ".", false },
         { "..", false },
@@ -141,13 +164,12 @@ TEST(UpdDecisions, OnlyPlainBankNamesAreAccepted)
         { "sub/file01", false },
         { "/etc/passwd", false },
         { "C:\\Windows\\x.dll", false },
-        { "tab\there", false },
         { "l30001\n", false },
-        { "pic001.gif\n", false },
+        { "l30" + std::string(1, '\0') + "01", false },
     };
-    for (const auto& [name, bank] : cases) {
+    for (const auto& [name, listed] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(shell::isBankFileName(QString::fromUtf8(name)), bank);
+        EXPECT_EQ(shell::isListedFileName(QString::fromStdString(name)), listed);
     }
 }
 
@@ -156,7 +178,7 @@ TEST(UpdDecisions, OnlyPlainBankNamesAreAccepted)
 TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
 {
     using shell::ListDamage;
-    const QString longest(shell::kMaxBankFileNameLength, u'a');
+    const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
     while (atMost.size() < shell::kMaxUpdateListLines)
         atMost << "D201601011200l30001";
@@ -179,38 +201,33 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
         { "nothing at all", {}, shell::UpdateListFault { ListDamage::NotAVersion, 1 } },
         { "no version line", { "D201601011200l30001" }, { { ListDamage::NotAVersion, 1 } } },
         { "a year alone", { "2016", "D201601011200l30001" }, { { ListDamage::NotAVersion, 1 } } },
-        { "a second version line", { "201601011200", "201601011200" },
-            { { ListDamage::NotAFileLine, 2 } } },
         { "a name one character too long", { "201601011200", "D201601011200a" + longest },
             { { ListDamage::FileName, 2 } } },
-        { "a four-letter extension", { "201601011200", "E201601011200pic001.jpeg" },
+        { "a name leaving its folder", { "201601011200", "E201601011200../../pic001.gif" },
             { { ListDamage::FileName, 2 } } },
-        { "a Chinese name", { "201601011200", "K201601011200题库说明.txt" },
-            { { ListDamage::FileName, 2 } } },
-        { "a tab inside a line", { "201601011200", "D201601011200l300\t01" },
-            { { ListDamage::NotText, 2 } } },
         { "a byte that is not text",
             { "201601011200", "D201601011200l3000" + QString(QChar::ReplacementCharacter) },
             { { ListDamage::NotText, 2 } } },
+        { "a control character", { "201601011200", "D201601011200l3000\x01" },
+            { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
             { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
-        // The version line is the one the check compares: it begins "20".
+        // The version line is the one the check compares: it begins with a stamp.
         { "a stamp of another century", { "191601011200", "D201601011200l30001" },
             { { ListDamage::NotAVersion, 1 } } },
-        // Only line 1 is the version: a later line beginning "20" is a file line with no code.
-        { "a long line beginning 20 after the first",
-            { "201601011200", "D201601011200l30001", "2016010112041234567" },
-            { { ListDamage::FolderCode, 3 } } },
-        { "an unknown folder code", { "201601011200", "x201601011206other1" },
-            { { ListDamage::FolderCode, 2 } } },
-        { "a folder code in lower case", { "201601011200", "d201601011208lower1" },
-            { { ListDamage::FolderCode, 2 } } },
-        { "a line too short to name a file", { "201601011200", "K201601011203abcde" },
-            { { ListDamage::NotAFileLine, 2 } } },
+        { "a stamp of no real month", { "201613011200", "D201601011200l30001" },
+            { { ListDamage::NotAVersion, 1 } } },
+        { "a file the program keeps for itself",
+            { "201601011200", "D201601011200l30001", "K201601011200journal.ksj" },
+            { { ListDamage::OwnedName, 3 } } },
     };
+    // Here the journal's name alone stands for the names the program keeps.
+    const auto owned
+        = [](const QString& file) { return file == QStringLiteral("ksdata/journal.ksj"); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const shell::UpdateListReading read = shell::readUpdateList(c.lines, QStringLiteral("tx"));
+        const shell::UpdateListReading read
+            = shell::readUpdateList(c.lines, QStringLiteral("tx"), owned);
         const std::optional<shell::UpdateListFault> fault = read.fault;
         if (fault) {
             EXPECT_TRUE(read.entries.empty()) << "a damaged list names no file";
@@ -220,6 +237,47 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
             EXPECT_EQ(int(fault->damage), int(c.fault->damage));
             EXPECT_EQ(fault->line, c.fault->line);
         }
+    }
+}
+
+// What is not damage is read as the bank's server writes it: the stamp of a padded line 1 with
+// what follows it unread, lines of 18 characters or fewer and later lines beginning "20"
+// skipped, a folder code that is not "D", "K", "E" or "M" (lower case too) keeping the folder of
+// the file line before it (the program folder before any), a file's stamp compared as the text
+// it is, and a name of any characters that stays in its folder.
+TEST(UpdDecisions, WhatIsNotDamageIsReadAsTheBanksServerWritesIt)
+{
+    const QStringList lines = {
+        " 202701011200 new bank ",
+        "x202701011200first1", // before any folder: the program folder
+        "D202701011200l30001",
+        "d202701011201lower1", // the data folder still
+        "K202701011200abcde", // 18 characters: skipped, no folder set
+        "202701011200l30002abc", // begins "20": skipped
+        "E202702301200pic001.jpeg", // the 30th of February, compared as text
+        "?202701011202题库说明.txt", // examdata still
+        "   ",
+    };
+    struct Expected {
+        QString folder, stamp, local, server;
+    };
+    const Expected expected[] = {
+        { "", "202701011200", "first1.mxy", "first1.rar" },
+        { "tx/", "202701011200", "l30001.mxy", "l30001.rar" },
+        { "tx/", "202701011201", "lower1.mxy", "lower1.rar" },
+        { "examdata/", "202702301200", "pic001.jpeg", "pic001..rar" },
+        { "examdata/", "202701011202", "题库说明.txt", "题库说明.rar" },
+    };
+    EXPECT_EQ(shell::serverBankVersion(lines.join("\r\n")), "202701011200");
+    const shell::UpdateListReading read = shell::readUpdateList(lines, QStringLiteral("tx"));
+    ASSERT_FALSE(read.fault.has_value()) << read.fault->line;
+    ASSERT_EQ(read.entries.size(), std::size(expected));
+    for (size_t i = 0; i < read.entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].local.toStdString());
+        EXPECT_EQ(read.entries[i].folderPart, expected[i].folder);
+        EXPECT_EQ(read.entries[i].stamp, expected[i].stamp);
+        EXPECT_EQ(read.entries[i].localName(), expected[i].local);
+        EXPECT_EQ(read.entries[i].serverName(), expected[i].server);
     }
 }
 
@@ -256,8 +314,9 @@ TEST(UpdDecisions, LocalStampIsTheLastChangeToTheMinute)
 // Update runs of the window --------------------------------------------------------------------
 
 // An update server that answers each path from a table: at once, with an error status, never,
-// cut short (the body's length announced, its first 19 bytes sent, the connection closed), or
-// one byte of the body every `dripMs`.
+// cut short (the body's length announced, its first 19 bytes sent, the connection closed), one
+// byte of the body every `dripMs`, or with a reply of its own (`raw`, status line, headers and
+// body, after which the connection closes).
 class UpdateServer {
 public:
     struct Route {
@@ -266,6 +325,7 @@ public:
         bool hang = false;
         bool cut = false;
         int dripMs = 0;
+        QByteArray raw {};
     };
 
     UpdateServer()
@@ -279,7 +339,10 @@ public:
             const Route route = it == routes.end() ? Route { 404, "no such file" } : it->second;
             const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: "
                 + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
-            if (route.cut) {
+            if (!route.raw.isEmpty()) {
+                socket->write(route.raw);
+                socket->disconnectFromHost();
+            } else if (route.cut) {
                 socket->write(head + route.body.left(19));
                 socket->disconnectFromHost();
             } else if (route.dripMs > 0) {
@@ -477,9 +540,9 @@ TEST(UpdWindow, FetchesTheListedFilesThatAreNewerThanTheLocalOnes)
     server.routes[kListPath] = { 200, list };
     server.routes[kAdvertPath] = { 200, "广告" };
     const QString base = QStringLiteral("/up/plmrx/图像处理/");
-    server.routes[base + "tx/l30001.rar"] = { 200, "new l30001" };
+    server.routes[base + "tx/l30001.rar"] = { 200, picture("new l30001") };
     server.routes[base + "ksdata/288863.rar"] = { 200, "must not be fetched" };
-    server.routes[base + "examdata/pic001.rar"] = { 200, "new picture" };
+    server.routes[base + "examdata/pic001.rar"] = { 200, picture("new picture") };
     writeFile(dir.path() + "/ksdata/288863.txt", "learner's own");
     writeOld(dir.path() + "/examdata/pic001.gif", "old picture");
     UpdaterApp app(dir.path(), server.baseUrl());
@@ -489,8 +552,8 @@ TEST(UpdWindow, FetchesTheListedFilesThatAreNewerThanTheLocalOnes)
     EXPECT_EQ(lines(server.paths),
         lines({ kAdvertPath, kListPath, kListPath, base + "tx/l30001.rar",
             base + "examdata/pic001.rar" }));
-    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "new l30001");
-    EXPECT_EQ(readFile(app.file("examdata/pic001.gif")), "new picture");
+    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new l30001"));
+    EXPECT_EQ(readFile(app.file("examdata/pic001.gif")), picture("new picture"));
     EXPECT_EQ(readFile(app.file("ksdata/288863.txt")), "learner's own");
     EXPECT_EQ(readFile(app.file("ksdata/170100.mxy")), "广告");
     EXPECT_EQ(readFile(app.file("ksdata/288895.mxy")), list);
@@ -524,9 +587,9 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
                                 "D201601011200l30003\r\n";
         const QString base = QStringLiteral("/up/plmrx/图像处理/tx/");
         server.routes[kListPath] = { 200, list };
-        server.routes[base + "l30001.rar"] = { 200, "new 1" };
+        server.routes[base + "l30001.rar"] = { 200, picture("new 1") };
         server.routes[base + "l30002.rar"] = c.failing;
-        server.routes[base + "l30003.rar"] = { 200, "new 3" };
+        server.routes[base + "l30003.rar"] = { 200, picture("new 3") };
         writeOld(dir.path() + "/tx/l30002.mxy", "old 2");
         {
             UpdaterApp app(dir.path(), server.baseUrl());
@@ -534,9 +597,9 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
 
             ASSERT_EQ(app.boxes().shown.size(), 2u);
             EXPECT_EQ(app.boxes().shown[1].text, updatedText(2, 3));
-            EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "new 1");
+            EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
             EXPECT_EQ(readFile(app.file("tx/l30002.mxy")), "old 2");
-            EXPECT_EQ(readFile(app.file("tx/l30003.mxy")), "new 3");
+            EXPECT_EQ(readFile(app.file("tx/l30003.mxy")), picture("new 3"));
             EXPECT_EQ(readFile(app.file("tx/288895.mxy")), "201501011200\r\n");
             EXPECT_TRUE(app.sys->ended());
             EXPECT_EQ(QDir(app.file("tx")).entryList(QDir::Files | QDir::Hidden).size(), 4)
@@ -545,14 +608,14 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
 
         // The next start still has the old bank version, so the list is newer and only the
         // missing file is fetched.
-        server.routes[base + "l30002.rar"] = { 200, "new 2" };
+        server.routes[base + "l30002.rar"] = { 200, picture("new 2") };
         server.paths.clear();
         UpdaterApp again(dir.path(), server.baseUrl());
         again.open();
         EXPECT_EQ(lines(server.paths.filter(base + "l3")), base + "l30002.rar");
         ASSERT_EQ(again.boxes().shown.size(), 2u);
         EXPECT_EQ(again.boxes().shown[1].text, updatedText(1, 1));
-        EXPECT_EQ(readFile(again.file("tx/l30002.mxy")), "new 2");
+        EXPECT_EQ(readFile(again.file("tx/l30002.mxy")), picture("new 2"));
         EXPECT_EQ(readFile(again.file("tx/288895.mxy")), list);
     }
 }
@@ -634,14 +697,6 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
         { "a stamp with a letter", "20160101120x\r\nD201601011200l30001\r\n", "第1行不是版本号" },
         { "a stamp of no real month", "201613011200\r\nD201601011200l30001\r\n",
             "第1行不是版本号" },
-        { "words after the stamp", "201601011200 new\r\nD201601011200l30001\r\n",
-            "第1行不是版本号" },
-        { "an unknown folder code", head + "X201601011200l30001\r\n",
-            "第2行的文件夹代码不是D、K、E、M" },
-        { "a folder code in lower case", head + "D201601011200l30001\r\nd201601011200l30002\r\n",
-            "第3行的文件夹代码不是D、K、E、M" },
-        { "a day the month has not", head + "D201602301200l30001\r\n", "第2行的日期时间不正确" },
-        { "an hour past 23", head + "D201601012400l30001\r\n", "第2行的日期时间不正确" },
         { "a name with a slash", head + "D201601011200sub/l30001\r\n", "第2行的文件名不合规" },
         { "a name leaving its folder", head + "D201601011200../../evil1\r\n",
             "第2行的文件名不合规" },
@@ -649,7 +704,8 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
             "第2行的文件名不合规" },
         { "an absolute path", head + "M201601011200" + (root.path() + "/evil3.txt").toUtf8(),
             "第2行的文件名不合规" },
-        { "a hidden name", head + "D201601011200.hidden1\r\n", "第2行的文件名不合规" },
+        { "a name leaving its folder after an unknown code",
+            head + "D201601011200l30001\r\nx201601011200../evil4\r\n", "第3行的文件名不合规" },
         { "control bytes in a name",
             head
                 + "D201601011200l30\x01\x7f"
@@ -657,10 +713,8 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
             "第2行含有不是文字的字节" },
         { "a NUL in a name", head + QByteArray("D201601011200l30001\0.mxy\r\n", 26),
             "第2行含有不是文字的字节" },
-        { "a name too long", head + "D201601011200" + QByteArray(65, 'a') + "\r\n",
+        { "a name too long", head + "D201601011200" + QByteArray(252, 'a') + "\r\n",
             "第2行的文件名不合规" },
-        { "a line too short to name a file", head + "D201601011200l30001\r\nD201601011200abcde\r\n",
-            "第3行不是文件行" },
         { "too many lines", tooMany, "共10001行，行数过多" },
         { "900 KB of random bytes beginning 2099", random, "" },
     };
@@ -708,7 +762,7 @@ TEST(UpdWindow, ADamagedListIsSaidWithoutAskingToUpgrade)
 {
     QTemporaryDir dir;
     UpdateServer server;
-    server.routes[kListPath] = { 200, "201601011200\r\nX201601011200l30001\r\n" };
+    server.routes[kListPath] = { 200, "201601011200\r\nX201601011200../l30001\r\n" };
     UpdaterApp app(dir.path(), server.baseUrl());
     app.boxes().answers = { false };
     FrmUpdata& f = app.sys->form<FrmUpdata>();
@@ -719,11 +773,12 @@ TEST(UpdWindow, ADamagedListIsSaidWithoutAskingToUpgrade)
     const auto& box = app.boxes().shown[0];
     EXPECT_EQ(box.kind, plat::MessageBoxes::Kind::Information);
     EXPECT_EQ(box.text,
-        QStringLiteral("更新列表已损坏（第2行的文件夹代码不是D、K、E、M），未下载任何文件，题库保持"
-                       "原样。请稍后再试。"));
+        QStringLiteral("更新列表已损坏（第2行的文件名不合规），未下载任何文件，题库保持原样。请稍后"
+                       "再试。"));
     EXPECT_EQ(box.title, app.sys->state.AppTitle);
     EXPECT_EQ(lines(app.reports.filter("tkup")),
-        "tkup: The update list is damaged (line 2: no folder code); nothing was fetched")
+        "tkup: The update list is damaged (line 2: a name that leaves its folder); nothing was "
+        "fetched")
         << "logged once";
     EXPECT_FALSE(QFileInfo::exists(app.file("ksdata/288895.mxy")));
     EXPECT_FALSE(f.isLoaded());
@@ -775,7 +830,7 @@ TEST(UpdWindow, AFileCutShortOrUnfitForItsKindKeepsTheOldOne)
         const QString base = QStringLiteral("/up/plmrx/图像处理/");
         const QString local = QString::fromUtf8(c.local);
         server.routes[kListPath] = { 200, list };
-        server.routes[base + "tx/l30001.rar"] = { 200, "new l30001" };
+        server.routes[base + "tx/l30001.rar"] = { 200, picture("new l30001") };
         server.routes[base + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar"]
             = c.route;
         QDir(dir.path()).mkpath("ksdata");
@@ -786,7 +841,8 @@ TEST(UpdWindow, AFileCutShortOrUnfitForItsKindKeepsTheOldOne)
 
         app.open();
 
-        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "new l30001") << "the other file arrived";
+        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new l30001"))
+            << "the other file arrived";
         ASSERT_EQ(app.boxes().shown.size(), 2u);
         const QString said = app.boxes().shown[1].text;
         EXPECT_TRUE(app.sys->ended());
@@ -807,6 +863,248 @@ TEST(UpdWindow, AFileCutShortOrUnfitForItsKindKeepsTheOldOne)
             QString())
             << "no temporary file left behind";
     }
+}
+
+// A JPEG whose header claims 16384 by 16384 pixels (a gigabyte decoded): a small real JPEG with
+// the size in its frame header changed.
+QByteArray jpegClaiming16384Square()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    if (frame < 0)
+        return {};
+    // Marker, length, precision, then height and width, big-endian.
+    for (const qsizetype at : { frame + 5, frame + 7 }) {
+        bytes[at] = char(0x40);
+        bytes[at + 1] = char(0x00);
+    }
+    return bytes;
+}
+
+// How a reply may bring a listed file's bytes.
+enum class Reply {
+    Whole, // with its length
+    Chunked, // in chunks, to the last piece
+    EmptyWithLength0,
+    NonHexChunk, // a chunk size that is not hexadecimal, which Qt reads as the end
+    CutWithLength, // half of the announced length, then the connection closes
+    CutWithoutLength, // whole lines of it, no length, no chunks: it stops as the connection closes
+    WrongKind, // whole, but a file of another kind
+    OverPixelLimit, // whole, a picture whose header claims 16384 by 16384 pixels
+};
+
+// The HTTP reply that brings `whole` (or `other`, a body of another kind) the way `reply` says;
+// `cutAt` is where a reply without a length stops.
+QByteArray replyOf(Reply reply, const QByteArray& whole, const QByteArray& other, qsizetype cutAt)
+{
+    const auto withLength = [](const QByteArray& body, const QByteArray& sent) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + sent;
+    };
+    const auto chunk = [](const QByteArray& bytes) {
+        return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+    };
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                               "Connection: close\r\n\r\n";
+    switch (reply) {
+    case Reply::Whole:
+        return withLength(whole, whole);
+    case Reply::Chunked:
+        return chunked + chunk(whole.left(cutAt)) + chunk(whole.mid(cutAt)) + "0\r\n\r\n";
+    case Reply::EmptyWithLength0:
+        return withLength({}, {});
+    case Reply::NonHexChunk:
+        return chunked + "zz\r\n" + chunk(whole) + "0\r\n\r\n";
+    case Reply::CutWithLength:
+        return withLength(whole, whole.left(whole.size() / 2));
+    case Reply::CutWithoutLength:
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + whole.left(cutAt);
+    case Reply::WrongKind:
+        return withLength(other, other);
+    case Reply::OverPixelLimit:
+        return withLength(jpegClaiming16384Square(), jpegClaiming16384Square());
+    }
+    return {};
+}
+
+// A listed file replaces its local copy only when its reply is whole and the file is of its
+// kind: once an empty reply, a chunk size that was not hexadecimal and a body cut short without a
+// length each replaced step files and pictures with nothing or half of them, the update counted
+// as done, the bank version advanced, and the unit could not start again until the next
+// update, which never came. Each kind of file against each way a reply can fail it: the old
+// file stays, the bank version stays so the next check fetches it again, and the learner is
+// told the file by name. The advert is refused the same way when the window's load fetches it.
+TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
+{
+    // A step record of 212 characters with its action code at characters 8-11.
+    const auto record = [](const char* actionCode) {
+        QByteArray r(212, '0');
+        r.replace(7, 4, actionCode);
+        return r + "\r\n";
+    };
+    const QByteArray steps = record("0001") + record("9999") + record("0001") + record("9999");
+    const QByteArray questions
+        = plat::encodeGbk(QStringLiteral("0101 02新建文件\r\n0102 02打开文件\r\n"));
+    const QByteArray advert = plat::encodeGbk(
+        QStringLiteral("新题库已上线◎欢迎使用\r\n255\r\nhttp://example.org/\r\n"));
+    const QByteArray newPicture = picture("new 010100");
+    const struct {
+        const char* name;
+        const char* line; // the file's line in the list, its stamp later than any local one
+        const char* local;
+        QByteArray whole;
+        QByteArray otherKind;
+        qsizetype cutAt; // whole lines (or ids) of it, which still read as its kind
+    } kinds[] = {
+        { "step file", "D209901011200288820", "tx/288820.mxy", steps, questions,
+            2 * record("0001").size() },
+        { "question list", "D209901011200288870", "tx/288870.mxy", questions,
+            QByteArray("0101\x01\x02\xff\xfe\x81", 9), questions.indexOf('\n') + 1 },
+        { "picture", "E209901011200010100", "examdata/010100.mxy", newPicture,
+            "<html>no such file</html>\r\n", newPicture.size() / 2 },
+        { "learner record", "K209901011200288862", "ksdata/288862.mxy", "000100020003\r\n",
+            "hello\r\n", 8 },
+        { "advert", "K209901011200170100", "ksdata/170100.mxy", advert,
+            plat::encodeGbk(QStringLiteral("新题库已上线")).chopped(1), advert.indexOf('\n') + 1 },
+    };
+    const struct {
+        const char* name;
+        Reply reply;
+    } replies[] = {
+        { "whole", Reply::Whole },
+        { "chunked to its end", Reply::Chunked },
+        { "empty with a length of 0", Reply::EmptyWithLength0 },
+        { "a chunk size that is not hexadecimal", Reply::NonHexChunk },
+        { "cut short with a length", Reply::CutWithLength },
+        { "cut short without a length", Reply::CutWithoutLength },
+        { "of another kind", Reply::WrongKind },
+        { "a picture over the pixel limit", Reply::OverPixelLimit },
+    };
+    const QByteArray old = "0001\r\n";
+    for (const auto& k : kinds) {
+        for (const auto& r : replies) {
+            if (r.reply == Reply::OverPixelLimit && k.local != std::string("examdata/010100.mxy"))
+                continue;
+            SCOPED_TRACE(std::string(k.name) + ", " + r.name);
+            QTemporaryDir dir;
+            UpdateServer server;
+            const QByteArray list = "201601011200\r\n" + QByteArray(k.line) + "\r\n";
+            const QString local = QString::fromUtf8(k.local);
+            const QString serverPath = QStringLiteral("/up/plmrx/图像处理/")
+                + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar";
+            const QByteArray reply = replyOf(r.reply, k.whole, k.otherKind, k.cutAt);
+            server.routes[kListPath] = { 200, list };
+            server.routes[serverPath] = { 200, {}, false, false, 0, reply };
+            server.routes[kAdvertPath] = { 200, {}, false, false, 0, reply };
+            QDir(dir.path()).mkpath("ksdata");
+            writeOld(dir.path() + "/" + local, old);
+            UpdaterApp app(dir.path(), server.baseUrl());
+
+            app.open();
+
+            ASSERT_EQ(app.boxes().shown.size(), 2u);
+            const QString said = app.boxes().shown[1].text;
+            EXPECT_TRUE(app.sys->ended());
+            if (r.reply == Reply::Whole || r.reply == Reply::Chunked) {
+                EXPECT_EQ(readFile(app.file(local)), k.whole);
+                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+                EXPECT_EQ(said, updatedText(1, 1));
+            } else {
+                EXPECT_EQ(readFile(app.file(local)), old);
+                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+                EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
+                EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
+            }
+            EXPECT_EQ(lines(QDir(QFileInfo(app.file(local)).path())
+                                .entryList({ ".*" }, QDir::Files | QDir::Hidden)),
+                QString())
+                << "no temporary file left behind";
+        }
+    }
+}
+
+// A list that names a file the program keeps for itself is refused whole, whatever the case of
+// the name: once a list naming the journal had it downloaded, and the next start rolled it
+// forward over the favourites. Nothing is fetched or written and the learner is told.
+TEST(UpdWindow, AListNamingAFileTheProgramKeepsIsRefused)
+{
+    const char* const owned[] = {
+        "K201601011200journal.ksj",
+        "K201601011200JOURNAL.KSJ",
+        "K201601011200instance.lock",
+        "K201601011200288895",
+        "K20160101120020160102030405.txt",
+        "K201601011200288862.mxy.damaged-20160101-1200",
+        "E201601011200010100.mxy.damaged-20160101-1200",
+        "K201601011200.ksxt-saving.288862.mxy.AbC123",
+        "D201601011200288895",
+    };
+    for (const char* line : owned) {
+        SCOPED_TRACE(line);
+        QTemporaryDir dir;
+        UpdateServer server;
+        server.routes[kListPath] = { 200, "201601011200\r\n" + QByteArray(line) + "\r\n" };
+        UpdaterApp app(dir.path(), server.baseUrl());
+        const QStringList before = filesUnder(dir.path());
+
+        app.open();
+
+        EXPECT_EQ(lines(server.paths.filter("plmrx")), lines({ kListPath, kListPath }))
+            << "no file was asked for";
+        EXPECT_EQ(lines(filesUnder(dir.path())), lines(before)) << "nothing was written";
+        ASSERT_EQ(app.boxes().shown.size(), 1u);
+        EXPECT_EQ(app.boxes().shown[0].text,
+            QStringLiteral("更新列表已损坏（第2行的文件是本程序自用的文件，不能由更新写入），"
+                           "未下载任何文件，题库保持原样。请稍后再试。"));
+        EXPECT_FALSE(app.sys->ended());
+    }
+}
+
+// A list as the bank's server writes it is read as such, not refused: a padded stamp line with
+// words after the stamp, lines too short to name a file and later lines beginning "20"
+// skipped, unknown and lower-case folder codes filing their file with the line before (the
+// program folder before any), a stamp that names no real day, any characters in a name.
+TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    const QByteArray list = " 201601011200 new bank \r\n"
+                            "x201601011200first1\r\n"
+                            "D201601011200288870\r\n"
+                            "d201601011200288871\r\n"
+                            "K201601011200abcde\r\n"
+                            "201601011200l30002xyz\r\n"
+                            "E201602301200.hidden1\r\n"
+        + plat::encodeGbk(QStringLiteral("?201601012400题库说明.txt\r\n"));
+    const QByteArray text = plat::encodeGbk(QStringLiteral("0101 02新建文件\r\n"));
+    const QString base = QStringLiteral("/up/plmrx/图像处理/");
+    server.routes[kListPath] = { 200, list };
+    server.routes[base + "first1.rar"] = { 200, "first" };
+    server.routes[base + "tx/288870.rar"] = { 200, text };
+    server.routes[base + "tx/288871.rar"] = { 200, text };
+    // A name with a "." keeps it here, and loses its last four characters on the server.
+    server.routes[base + "examdata/.hid.rar"] = { 200, "hidden" };
+    server.routes[base + "examdata/题库说明.rar"] = { 200, "说明" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+
+    app.open();
+
+    EXPECT_EQ(lines(server.paths.filter(base)),
+        lines({ kListPath, kListPath, base + "first1.rar", base + "tx/288870.rar",
+            base + "tx/288871.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
+    EXPECT_EQ(readFile(app.file("first1.mxy")), "first");
+    EXPECT_EQ(readFile(app.file("tx/288870.mxy")), text);
+    EXPECT_EQ(readFile(app.file("tx/288871.mxy")), text);
+    EXPECT_EQ(readFile(app.file("examdata/.hidden1")), "hidden");
+    EXPECT_EQ(readFile(app.file("examdata/题库说明.txt")), "说明");
+    EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    EXPECT_EQ(app.boxes().shown[1].text, updatedText(5, 5));
 }
 
 // A server that sends one byte every half second once held the updater 30 s for each listed
@@ -878,7 +1176,7 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
     } names[] = {
         { "ksdata/170100.mxy", "广告" },
         { "ksdata/288895.mxy", list },
-        { "tx/l30001.mxy", "new l30001" },
+        { "tx/l30001.mxy", picture("new l30001") },
         { "tx/288895.mxy", list },
     };
     for (const auto& e : entries) {
@@ -888,7 +1186,7 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             UpdateServer server;
             server.routes[kListPath] = { 200, list };
             server.routes[kAdvertPath] = { 200, "广告" };
-            server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, "new l30001" };
+            server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, picture("new l30001") };
             const QString name = dir.path() + "/" + n.file;
             const QString target = dir.path() + "/elsewhere.txt";
             // Read as the installed version when followed, so the check runs all the same.
@@ -947,7 +1245,7 @@ TEST(UpdWindow, TheListsCopyIsReadWithinItsLimit)
         list += QByteArray(size - list.size() - 2, ' ') + "\r\n";
         ASSERT_EQ(list.size(), size);
         server.routes[kListPath] = { 200, list };
-        server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, "new l30001" };
+        server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, picture("new l30001") };
         UpdaterApp app(dir.path(), server.baseUrl());
         // The check's own fetch may take the whole list here.
         app.sys->services().http->maxReplyBytes = 2 * size;
@@ -977,21 +1275,38 @@ TEST(UpdWindow, TheListsCopyIsReadWithinItsLimit)
     }
 }
 
+// The network waits run on the service's clock, here a virtual one: each request (the advert's at
+// the load, then the check's) waits one millisecond short of its limit and ends at it, and a
+// check that ends so is said.
 TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)
 {
     QTemporaryDir dir;
     LoopbackServer server(LoopbackServer::Mode::Never);
     ASSERT_TRUE(server.listening());
+    testsupport::VirtualClock limits; // outlives the services that use it
     UpdaterApp app(dir.path(), server.baseUrl());
+    app.sys->services().http->timeLimitClock = &limits;
     FrmUpdata& f = app.sys->form<FrmUpdata>();
     f.limits = { 300, 300, 300 };
-    f.show();
+    QObject duringTheRun; // what is still queued at the end goes with it
+    // The requests whose limit, a millisecond short of it, was still to pass.
+    QStringList dueAtTheirLimit;
+    server.arrived = [&](QTcpSocket* socket) {
+        const QString target = QUrl::fromPercentEncoding(server.targets.last().toUtf8());
+        if (testsupport::holdToTheLimit(limits, 300, duringTheRun,
+                // A newer list, should the limit not end the wait.
+                [socket = QPointer<QTcpSocket>(socket)] {
+                    if (socket)
+                        shelltest::reply(socket, "200 OK", "201601011200\r\n");
+                }))
+            dueAtTheirLimit << target;
+    };
 
-    QElapsedTimer elapsed;
-    elapsed.start();
+    f.show();
     app.driver->advance(100);
 
-    EXPECT_GE(elapsed.elapsed(), 300); // the check waited its whole limit
+    EXPECT_EQ(lines(dueAtTheirLimit), lines({ kAdvertPath, kListPath }));
+    EXPECT_EQ(limits.nowMs(), 600);
     EXPECT_EQ(f.ui().Label2.caption(), shell::kUpdateCheckFailedText);
     EXPECT_TRUE(f.visible());
     EXPECT_TRUE(app.boxes().shown.empty());

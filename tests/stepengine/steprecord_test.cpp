@@ -33,6 +33,41 @@ TEST(StepFiles, NamesFollowStudyModePlusSetNo)
     EXPECT_EQ(stepLineNumber(41, 3), 43); // question 3 starting on line 41, step 3
 }
 
+// A step file is whole records up to its last, which ends its question; what is cut short, or
+// is a file of another kind, is not one.
+TEST(StepFiles, AStepFileIsWholeRecordsEndingItsQuestion)
+{
+    // A record of 212 characters with its action code at characters 8-11.
+    const auto record = [](const char* actionCode) {
+        QString r(212, u'0');
+        r.replace(7, 4, QLatin1String(actionCode));
+        return r;
+    };
+    const QString step = record("0001");
+    const QString end = record("9999");
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool stepFile;
+    } cases[] = {
+        { "two questions", { step, end, step, step, end }, true },
+        { "blank lines after the last record", { step, end, "", "  " }, true },
+        { "a record longer than its fields", { step, end + "  " }, true },
+        { "cut after a step", { step, end, step }, false },
+        { "cut inside a record", { step, end.left(211) }, false },
+        { "a blank line inside", { step, "", end }, false },
+        { "a byte that is not text",
+            { step, QString(end).replace(20, 1, QChar::ReplacementCharacter) }, false },
+        { "a question list", { "0101 03新建文件", "0102 02打开文件" }, false },
+        { "nothing", {}, false },
+        { "blank lines only", { "", "" }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isStepFile(c.lines), c.stepFile);
+    }
+}
+
 TEST(StepRecordFields, NumericReadingIsValRoundedHalfToEvenAndClamped)
 {
     struct Case {

@@ -89,10 +89,34 @@ qint64 VirtualClock::runUntilIdle(qint64 limitMs)
     return now_ - start;
 }
 
+std::optional<qint64> VirtualClock::nextDueMs() const
+{
+    std::optional<qint64> next;
+    for (const Entry* e : *entries_)
+        if (e->armed && (!next || e->due < *next))
+            next = e->due;
+    return next;
+}
+
 int VirtualClock::armedCount() const
 {
     return int(
         std::count_if(entries_->begin(), entries_->end(), [](Entry* e) { return e->armed; }));
+}
+
+bool holdToTheLimit(
+    VirtualClock& clock, qint64 limitMs, QObject& context, std::function<void()> letThrough)
+{
+    clock.advance(limitMs - 1);
+    const bool dueAtTheLimit = clock.nextDueMs() == clock.nowMs() + 1;
+    QMetaObject::invokeMethod(
+        &context,
+        [&clock, &context, through = std::move(letThrough)] {
+            clock.advance(1);
+            QMetaObject::invokeMethod(&context, through, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    return dueAtTheLimit;
 }
 
 } // namespace testsupport

@@ -5,10 +5,12 @@
 #include "platform/clock.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -31,6 +33,8 @@ public:
     // Runs time forward until no timer is armed or `limitMs` has passed; returns the time used.
     qint64 runUntilIdle(qint64 limitMs);
     int armedCount() const;
+    // When the next armed timer falls due; nothing when none is armed.
+    std::optional<qint64> nextDueMs() const;
 
 private:
     struct Entry;
@@ -40,5 +44,15 @@ private:
     quint64 nextSerial_ = 0;
     std::shared_ptr<std::vector<Entry*>> entries_;
 };
+
+// Holds a network wait that is under way to the last millisecond of its time limit on `clock`,
+// for a test of that limit: moves the clock on to one millisecond short of `limitMs` from now and
+// tells whether a timer then falls due one millisecond later, at the limit (the wait's own,
+// still to pass); then, on a later pass of the wait's event loop, moves the clock on to the
+// limit. Should the wait go on past it, `letThrough`, on a pass after that, ends it (answers the
+// request), so a limit that does not hold fails its test instead of hanging it. What is still
+// queued when `context` goes is dropped.
+bool holdToTheLimit(
+    VirtualClock& clock, qint64 limitMs, QObject& context, std::function<void()> letThrough);
 
 } // namespace testsupport
