@@ -141,6 +141,44 @@ TEST(TabPages, AWrongTabAsksForTheExpectedOneWhichBringsTheStepBack)
     EXPECT_EQ(ui.Image1.picture().width(), 300);
 }
 
+// Tabs 6 and 7 of dialog D (12 tabs, row Top 510) end the first row and begin the second: the
+// row of the selected tab lies 300 lower, at load (the shown tab, in both windows) and after a
+// click in the practice window.
+TEST(TabPages, TabsSixAndSevenLieInTheirOwnRows)
+{
+    const double hostTop = 360, upper = hostTop + 510, lower = hostTop + 810;
+    struct Case {
+        const char* tabCode; // "X", dialog, shown tab, tab to click, host image
+        double sixAtLoad, sevenAtLoad; // tops of tabs 1-6 and 7-12 once loaded
+        double sixAfterClick, sevenAfterClick; // after the tab to click is clicked
+    };
+    const Case cases[] = {
+        { "XD671", lower, upper, upper, lower },
+        { "XD761", upper, lower, lower, upper },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabCode);
+        StagesApp app;
+        app.writePicture(QStringLiteral("dialog"), { 300, 200 });
+        Rec tab;
+        testsupport::picture(tab, 1, 750, hostTop, QStringLiteral("dialog"));
+        writeQuestion(app, { tab.set(fd::TabCode, c.tabCode).target(3000, 3000, 900, 400) });
+        const auto rows = [](plat::ControlArray<plat::Label>& tabs, double six, double seven) {
+            for (int k = 1; k <= 12; ++k)
+                EXPECT_EQ(tabs[k].top(), k <= 6 ? six : seven) << "tab " << k;
+        };
+        auto& ui = app.ui();
+        app.main().show();
+        app.load(1);
+        rows(ui.LblXXK, c.sixAtLoad, c.sevenAtLoad);
+        app.driver->click(ui.LblXXK[app.main().TabToClick]);
+        rows(ui.LblXXK, c.sixAfterClick, c.sevenAfterClick);
+
+        app.loadDemo(1); // the demonstration lays its rows out by the shown tab too
+        rows(app.demo().ui().LblXXK, c.sixAtLoad, c.sevenAtLoad);
+    }
+}
+
 TEST(TabPages, TheBackLabelGoesBackButNeverBeforeStepOne)
 {
     struct Case {
