@@ -309,8 +309,10 @@ void StepEngine::listAndLocationStage(const StepAction& action)
         list.clear();
         for (const QString& item : items.split(u'|'))
             list.addItem(item);
-        // Raises the list's check; an index beyond the items selects nothing and checks nothing.
-        list.setListIndex(readInt16(r.text(field::PresetLine))).ignore();
+        // Raises the list's check; an index beyond the items, or a field that is no number,
+        // selects nothing and checks nothing.
+        if (const std::optional<int> preset = answerLineNumber(r.text(field::PresetLine)))
+            list.setListIndex(*preset).ignore();
         if (list.visible()) {
             // Unless the check has just completed the step and closed the list.
             chosen.setCaption(list.list(list.listIndex()));

@@ -4,6 +4,7 @@
 
 #include "core/system.h"
 #include "platform/text.h"
+#include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
 #include "workspace/pickers.h"
 
@@ -42,8 +43,9 @@ void FrmMain::LstLA_Click()
     auto& ui = this->ui();
     ui.LblXXK[0].setCaption(ui.LstLA.list(ui.LstLA.listIndex()));
     const StepRecord r(sys_.state.StepLine);
-    if (plat::val(r.text(field::AnswerLine)) != ui.LstLA.listIndex())
-        return; // the wrong entry stays shown and the list waits
+    // The wrong entry stays shown and the list waits; a field that is no number names none.
+    if (stepengine::answerLineNumber(r.text(field::AnswerLine)) != ui.LstLA.listIndex())
+        return;
     ui.LstLA.setVisible(false);
     for (plat::PictureBox* strip : { &ui.PicLeft, &ui.PicRight, &ui.PicTop, &ui.PicBottom })
         strip->setVisible(false);

@@ -48,6 +48,37 @@ TEST(ListPicker, AWrongEntryKeepsTheListAndTheRightOneAdvances)
     EXPECT_EQ(ui.LblXXK[0].caption(), QString());
 }
 
+// The preset and the answer entry are numbered as every answer-line field: blanks are skipped,
+// and a field with anything else than digits is no number, which selects and completes nothing.
+TEST(ListPicker, FieldsThatAreNoNumberNameNoEntry)
+{
+    struct Case {
+        const char* preset;
+        const char* answer;
+        int selected; // after the load
+        bool entry2Completes;
+    };
+    const Case cases[] = {
+        { "001", " 2 ", 1, true },
+        { "0x1", "002", -1, true },
+        { "001", "2a ", 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.preset << "\" \"" << c.answer << '"');
+        StagesApp app;
+        app.writeAnswers({ "001", "002", "003", "004甲|乙|丙" });
+        Rec list(QStringLiteral("L004"));
+        testsupport::textBox(list, 1500, 900, 3000, 1200);
+        writeQuestion(app, { list.set(fd::PresetLine, c.preset).set(fd::AnswerLine, c.answer) });
+        auto& ui = app.ui();
+        app.main().show();
+        app.load(1);
+        EXPECT_EQ(ui.LstLA.listIndex(), c.selected);
+        ASSERT_TRUE(ui.LstLA.setListIndex(2).ok());
+        EXPECT_EQ(app.st.CurrentStep, c.entry2Completes ? 2 : 1);
+    }
+}
+
 TEST(LocationPicker, TheBoxOpensAndClosesAndOnlyTheTargetRowAdvances)
 {
     StagesApp app;
