@@ -131,7 +131,7 @@ FrmYanShiUi::FrmYanShiUi(plat::Form& f)
     Pic1J.setVisible(false);
     Pic2J.setVisible(false);
     Img1J.setVisible(false);
-    for (int i = 1; i <= 44; ++i) {
+    for (int i = 1; i <= menus::kItemLabels; ++i) {
         transparent(Lbl1J.create(i));
         transparent(Lbl2J.create(i));
     }

@@ -186,7 +186,11 @@ private:
     // Frames the drawn entry a step names and glides to it, `arrival` waiting for the pointer;
     // without one the pointer stands, for the reason `missing`.
     void aimAtEntry(const Aim& aim, plat::Timer& arrival, const QString& missing);
+    // The chrome's pictures from InterfaceFolder (workspace::loadInterfacePicture and
+    // loadDropDown); a failure is written to the run log.
     void loadInterfacePicture(plat::Image& holder, const QString& name);
+    void loadDropDown(plat::Image& holder, const QString& name, const menus::ItemLayout& items);
+    void logMissingPicture(const QString& name, const plat::Status& status) const;
     static Measure labelMeasure(plat::Label& probe);
 
     shell::System& sys_;

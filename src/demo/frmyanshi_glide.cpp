@@ -129,8 +129,9 @@ void FrmYanShi::MuBiaoWei()
     } else if (a.family == ActionKind::DragHandle) {
         centre(ui.Image5);
     } else if (a.kind == ActionKind::HotspotPath) {
-        const plat::Label* hot
-            = ReplayHotspot >= 1 && ReplayHotspot <= 67 ? ui.LblZHU.at(ReplayHotspot) : nullptr;
+        const plat::Label* hot = ReplayHotspot >= 1 && ReplayHotspot <= stepengine::kLastHotspot
+            ? ui.LblZHU.at(ReplayHotspot)
+            : nullptr;
         if (hot) {
             ui.Shape1.move(hot->left(), hot->top(), hot->width(), hot->height());
             ui.Shape1.setVisible(true);

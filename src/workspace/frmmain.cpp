@@ -120,7 +120,7 @@ FrmMainUi::FrmMainUi(plat::Form& f)
     place(Pic2J, kDropDown);
     Pic1J.setVisible(false);
     Pic2J.setVisible(false);
-    for (int i = 1; i <= 44; ++i) {
+    for (int i = 1; i <= menus::kItemLabels; ++i) {
         transparent(Lbl1J.create(i));
         transparent(Lbl2J.create(i));
     }
