@@ -431,8 +431,6 @@ void FrmYanShi::ToolCSH()
         st.ScaleY, { ui.PicTool.left(), ui.PicTool.top() }, { ui.PicHui.left(), ui.PicHui.top() });
 }
 
-void FrmYanShi::ElseToolCSH() { }
-
 void FrmYanShi::DoubleXXK() { stepengine::layOutTabRows(ui().LblXXK, fields, sys_.state.ScaleY); }
 
 void FrmYanShi::ImgLiN_Click(int16_t index)
@@ -568,7 +566,6 @@ void FrmYanShi::epilogue()
 {
     CSH();
     ToolCSH();
-    ElseToolCSH();
     MuBiaoWei();
 }
 

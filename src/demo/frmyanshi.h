@@ -83,7 +83,6 @@ public:
     void GoStep(const QString& cStep);
     void CSH(); // hides the drawn menus and the drop-downs
     void ToolCSH(); // places the chrome panels and the hotspots
-    void ElseToolCSH(); // called at every load; does nothing
     void MuBiaoWei(); // the step's first target, its glide or its pause
     void pointMove(); // draws the arrow at the pointer
     void DoubleXXK(); // lays out the two rows of a tab strip

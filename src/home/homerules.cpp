@@ -13,14 +13,6 @@ namespace {
     int columnsOf(QChar c) { return plat::encodeGbk(QString(c)).size() > 1 ? 2 : 1; }
 }
 
-int gbkColumns(const QString& text)
-{
-    int n = 0;
-    for (const QChar c : text)
-        n += columnsOf(c);
-    return n;
-}
-
 int unitSize(const shell::AppState& st, int unit)
 {
     if (unit < 0 || unit >= st.UnitCount || unit >= static_cast<int>(st.ModuleSettings.size()))

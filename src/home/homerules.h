@@ -22,9 +22,6 @@ inline constexpr int kMaxUnitButtons = 20;
 // two); a two-byte character never straddles the end, a space takes its place.
 QString unitCaption(int unit, const QString& name);
 
-// The display columns of a text in code page 936.
-int gbkColumns(const QString& text);
-
 // The number of questions of unit `unit` as the unit panel's refresh wrote it into
 // ModuleSettings column 2 (its progress line's length); 0 for a unit outside the module. Every
 // reader of a unit's size goes through here.

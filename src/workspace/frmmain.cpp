@@ -307,8 +307,6 @@ void FrmMain::ToolCSH()
         ui.LblZHU, stepengine::twoColumnToolboxOf(st.StepLine), st.ScaleX, st.ScaleY);
 }
 
-void FrmMain::ElseToolCSH() { }
-
 void FrmMain::frmCsh()
 {
     auto& ui = this->ui();
@@ -423,7 +421,6 @@ void FrmMain::epilogue()
 {
     sys_.exerciseWindows().panelOnTop();
     frmCsh();
-    ElseToolCSH();
     ui().TimerDisFK.setEnabled(true);
 }
 

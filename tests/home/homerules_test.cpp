@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "home/homerules.h"
 #include "home/questionset.h"
+#include "platform/text.h"
 #include "stepengine/steprecord.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ TEST(UnitCaption, EveryCaptionTakesTwentyFiveColumnsWithoutSplittingACharacter)
     for (const Case& c : cases) {
         const QString caption = unitCaption(c.unit, c.name);
         EXPECT_EQ(caption, c.expected) << c.name.toStdString();
-        EXPECT_EQ(gbkColumns(caption), 25) << c.name.toStdString();
+        // Code page 936 stores a one-column character in one byte, a two-column one in two.
+        EXPECT_EQ(plat::encodeGbk(caption).size(), 25) << c.name.toStdString();
     }
 }
 
