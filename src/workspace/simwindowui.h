@@ -82,15 +82,7 @@ plat::Status loadDropDown(
 // application bar, ImgTool on the options bar, ImgHui on the toolbox. Either window's Ui.
 template <class WindowUi> plat::Image& lookOfHotspot(WindowUi& ui, int hotspot)
 {
-    switch (stepengine::panelOfHotspot(hotspot)) {
-    case stepengine::HotspotPanel::MenuBar:
-        return ui.ImgMenu;
-    case stepengine::HotspotPanel::OptionsBar:
-        return ui.ImgTool;
-    case stepengine::HotspotPanel::Toolbox:
-        break;
-    }
-    return ui.ImgHui;
+    return stepengine::ofHotspotPanel(hotspot, ui.ImgMenu, ui.ImgTool, ui.ImgHui);
 }
 
 } // namespace workspace
