@@ -131,7 +131,7 @@ FrmYanShiUi::FrmYanShiUi(plat::Form& f)
     Pic1J.setVisible(false);
     Pic2J.setVisible(false);
     Img1J.setVisible(false);
-    for (int i = 1; i <= 44; ++i) {
+    for (int i = 1; i <= menus::kItemLabels; ++i) {
         transparent(Lbl1J.create(i));
         transparent(Lbl2J.create(i));
     }
@@ -431,8 +431,6 @@ void FrmYanShi::ToolCSH()
         st.ScaleY, { ui.PicTool.left(), ui.PicTool.top() }, { ui.PicHui.left(), ui.PicHui.top() });
 }
 
-void FrmYanShi::ElseToolCSH() { }
-
 void FrmYanShi::DoubleXXK() { stepengine::layOutTabRows(ui().LblXXK, fields, sys_.state.ScaleY); }
 
 void FrmYanShi::ImgLiN_Click(int16_t index)
@@ -568,7 +566,6 @@ void FrmYanShi::epilogue()
 {
     CSH();
     ToolCSH();
-    ElseToolCSH();
     MuBiaoWei();
 }
 

@@ -89,7 +89,6 @@ public:
     void GoStep(const QString& cStep);
     void CSH(); // hides the drawn menus and the drop-downs
     void ToolCSH(); // places the chrome panels and the hotspots
-    void ElseToolCSH(); // called at every load; does nothing
     void MuBiaoWei(); // the step's first target, its glide or its pause
     void pointMove(); // draws the arrow at the pointer
     void DoubleXXK(); // lays out the two rows of a tab strip
@@ -192,7 +191,11 @@ private:
     // Frames the drawn entry a step names and glides to it, `arrival` waiting for the pointer;
     // without one the pointer stands, for the reason `missing`.
     void aimAtEntry(const Aim& aim, plat::Timer& arrival, const QString& missing);
+    // The chrome's pictures from InterfaceFolder (workspace::loadInterfacePicture and
+    // loadDropDown); a failure is written to the run log.
     void loadInterfacePicture(plat::Image& holder, const QString& name);
+    void loadDropDown(plat::Image& holder, const QString& name, const menus::ItemLayout& items);
+    void logMissingPicture(const QString& name, const plat::Status& status) const;
     static Measure labelMeasure(plat::Label& probe);
 
     shell::System& sys_;

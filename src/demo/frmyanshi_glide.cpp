@@ -129,8 +129,9 @@ void FrmYanShi::MuBiaoWei()
     } else if (a.family == ActionKind::DragHandle) {
         centre(ui.Image5);
     } else if (a.kind == ActionKind::HotspotPath) {
-        const plat::Label* hot
-            = ReplayHotspot >= 1 && ReplayHotspot <= 67 ? ui.LblZHU.at(ReplayHotspot) : nullptr;
+        const plat::Label* hot = ReplayHotspot >= 1 && ReplayHotspot <= stepengine::kLastHotspot
+            ? ui.LblZHU.at(ReplayHotspot)
+            : nullptr;
         if (hot) {
             ui.Shape1.move(hot->left(), hot->top(), hot->width(), hot->height());
             ui.Shape1.setVisible(true);
@@ -250,18 +251,10 @@ void FrmYanShi::Timer2_Timer()
     ringAtPointer();
 
     if (tabToClick(r) && !mark) {
-        // The tab is clicked: its page shows and the pointer goes on to the target area.
-        plat::Image* hosts[] = { &ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5 };
-        if (TabHostImage >= 1 && TabHostImage <= 5)
-            sys_.logSkinFailure(hosts[TabHostImage - 1]->setPicture(
-                sys_.skinFile(r.text(stepengine::kImageGroups[TabHostImage - 1].name))));
-        plat::Label& area = ui.Label1;
-        area.setVisible(true);
-        QString hint = StepHint;
-        ui.LHelp.setCaption(hint.replace(u'|', QStringLiteral("\r\n")));
-        area.setHeight(Label1Height * st.ScaleY);
-        area.setWidth(Label1Width * st.ScaleX);
-        ui.Shape1.move(area.left(), area.top(), area.width(), area.height());
+        // The tab is clicked as the practice window clicks it; the pointer goes on to the
+        // target area.
+        stepengine::clickTab(sys_, *this, TabToClick);
+        const plat::Label& area = ui.Label1;
         secondLeg(centreOf(area.left(), area.width()), centreOf(area.top(), area.height()));
     } else if (plainClick(a) || a.family == ActionKind::List || mark) {
         const QString next = r.text(field::TargetNext);

@@ -64,13 +64,23 @@ namespace {
 
 void FrmYanShi::loadInterfacePicture(plat::Image& holder, const QString& name)
 {
-    const plat::Status loaded = holder.setPicture(InterfaceFolder + name + QStringLiteral(".mxy"));
-    if (loaded.ok())
-        return;
-    // Another item's or menu's picture would show the wrong thing: the holder goes empty.
-    holder.setPicture(plat::Picture {});
+    if (const plat::Status loaded = workspace::loadInterfacePicture(holder, InterfaceFolder, name);
+        !loaded.ok())
+        logMissingPicture(name, loaded);
+}
+
+void FrmYanShi::loadDropDown(
+    plat::Image& holder, const QString& name, const menus::ItemLayout& items)
+{
+    if (const plat::Status loaded = workspace::loadDropDown(holder, InterfaceFolder, name, items);
+        !loaded.ok())
+        logMissingPicture(name, loaded);
+}
+
+void FrmYanShi::logMissingPicture(const QString& name, const plat::Status& status) const
+{
     writeLog(
-        QStringLiteral("interface picture %1 not shown: %2").arg(name, loaded.error().description));
+        QStringLiteral("interface picture %1 not shown: %2").arg(name, status.error().description));
 }
 
 // Drop-down replay -----------------------------------------------------------------------------
@@ -89,12 +99,12 @@ void FrmYanShi::ToolClick(int16_t hotspot)
         return;
     }
     const plat::Label* hot = ui.LblZHU.at(hotspot);
-    if (!hot || hotspot < 1 || hotspot > 67) {
+    if (!hot || hotspot < 1 || hotspot > stepengine::kLastHotspot) {
         stand(QStringLiteral("hotspot %1 has no drop-down").arg(hotspot));
         return;
     }
     const QString nn = pictureNumber(hotspot);
-    plat::Image& look = hotspot <= 20 ? ui.ImgMenu : hotspot <= 40 ? ui.ImgTool : ui.ImgHui;
+    plat::Image& look = workspace::lookOfHotspot(ui, hotspot);
     look.move(hot->left(), hot->top());
     loadInterfacePicture(look, nn + QStringLiteral("0099"));
 
@@ -107,14 +117,8 @@ void FrmYanShi::ToolClick(int16_t hotspot)
         return;
     }
     plat::Image& drop = ui.Pic1J;
-    loadInterfacePicture(drop, nn + QStringLiteral("0077"));
-    if (drop.picture().image().isNull()) {
-        // An empty drop-down the size of its items, rather than the last menu's picture.
-        const menus::Size size
-            = menus::extentOf(menus::firstLevelLayout(hotspot, { st.ScaleX, st.ScaleY }));
-        drop.setWidth(size.width);
-        drop.setHeight(size.height);
-    }
+    loadDropDown(drop, nn + QStringLiteral("0077"),
+        menus::firstLevelLayout(hotspot, { st.ScaleX, st.ScaleY }));
     switch (place) {
     case menus::DropDownPlace::BelowHotspot:
         drop.move(hot->left() + ui.PicMenu.left(), ui.PicMenu.top() + hot->top() + hot->height());
@@ -168,13 +172,8 @@ void FrmYanShi::Tool1JClick(int16_t item)
     const QString key = pictureNumber(ReplayHotspot) + pictureNumber(ReplayItem);
     if (menus::opensSecondLevel(ReplayHotspot, ReplayItem)) {
         plat::Image& second = ui.Pic2J;
-        loadInterfacePicture(second, key + QStringLiteral("77"));
-        if (second.picture().image().isNull()) {
-            const menus::Size size = menus::extentOf(
-                menus::secondLevelLayout(ReplayHotspot, ReplayItem, { st.ScaleX, st.ScaleY }));
-            second.setWidth(size.width);
-            second.setHeight(size.height);
-        }
+        loadDropDown(second, key + QStringLiteral("77"),
+            menus::secondLevelLayout(ReplayHotspot, ReplayItem, { st.ScaleX, st.ScaleY }));
         second.move(
             ui.Pic1J.left() + ui.Pic1J.width() - kSecondLevelInset * st.ScaleX, clicked->top());
         second.setVisible(true);

@@ -71,9 +71,9 @@ FrmLogonUi::FrmLogonUi(plat::Form& f)
     LblDah.move(2505, 4950, 810, 240);
     transparentLabel(LblDate);
     LblDate.move(2505, 5250, 1350, 240);
-    P2.move(1080, 7920, 10335, 180);
+    P2.move(1080, 7920, kProgressTrack, 180);
     P2.setBorderStyle(0);
-    LJD.move(0, 0, 255, 375);
+    LJD.move(0, 0, kProgressStart, 375); // the bar's start, never scaled
     LJD.setBackStyle(1);
     LJD.setBackColor(plat::rgb(0, 0, 255));
 }
@@ -108,7 +108,7 @@ void FrmLogon::Form_Load()
     ui.LblSfz.move(ui.LblKm.left(), 4590 * sy);
     ui.LblDah.move(ui.LblKm.left(), 4950 * sy);
     ui.LblDate.move(ui.LblKm.left(), 5250 * sy);
-    ui.P2.move(1110 * sx, 7980 * sy, 10335 * sx);
+    ui.P2.move(1110 * sx, 7980 * sy, kProgressTrack * sx);
     // The buttons' faces are drawn on the page: a pointing hand says where to click.
     for (plat::Label* l : { &ui.CmdLog, &ui.CmdExit }) {
         const plat::Status hand = l->setMouseIcon(sys_.skinFile(QStringLiteral("9l0015")));
@@ -172,6 +172,7 @@ void FrmLogon::CmdLog_Click()
         sys_.clock().localNow().date().toString(QStringLiteral("yyyy年MM月dd日")));
     ui.Picture1.setVisible(false);
     ui.Picture2.setVisible(true);
+    progressTicks_ = 0;
     ui.Timer2.setEnabled(true);
 }
 
@@ -180,8 +181,8 @@ void FrmLogon::Timer2_Timer()
     shell::AppState& st = sys_.state;
     auto& ui = this->ui();
     ui.LJD.setWidth(ui.LJD.width() + kProgressStep * st.ScaleX);
-    if (ui.LJD.width() <= ui.P2.width())
-        return;
+    if (++progressTicks_ < progressFullTick(st.ScaleX))
+        return; // not yet wider than its track
     unload();
     st.ExamStartTime = records::historyTime(QDateTime::currentDateTime());
     st.CurrentQuestion = 1;

@@ -55,6 +55,7 @@ private:
     void filterField(plat::TextBox& box, bool idCard);
 
     shell::System& sys_;
+    int progressTicks_ = 0; // ticks of the progress bar since the login was confirmed
 };
 
 } // namespace exam

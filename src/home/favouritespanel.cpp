@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
+#include "home/homerules.h"
 #include "platform/controls.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
@@ -167,8 +168,9 @@ namespace {
     }
 
     // The ids the module has questions for (a unit of the module, a question within its size),
-    // with their review marks: the practice skips the others, so the counts do too. Each id
-    // left out is logged once per run.
+    // with their review marks: the practice skips the others, so the counts do too. Counted,
+    // such an id would stay unreviewed for good, since no practice can review it. Each id left
+    // out is logged once per run.
     records::ReviewedList inModule(shell::System& sys, const CollectionTwin& t,
         const records::ReviewedList& list, const shell::ErrorSite& site)
     {
@@ -180,12 +182,7 @@ namespace {
         records::ReviewedList kept;
         for (int i = 0; i < list.count(); ++i) {
             const QString& id = list.ids.at(i);
-            const int unit = id.left(2).toInt();
-            const int question = id.mid(2).toInt();
-            const bool known = unit < st.UnitCount
-                && unit < static_cast<int>(st.ModuleSettings.size()) && question >= 1
-                && question <= st.ModuleSettings[static_cast<size_t>(unit)][2].toInt();
-            if (known) {
+            if (isModuleQuestion(st, id)) {
                 kept.ids.append(id);
                 kept.review.append(list.review.at(i));
             } else if (sys.firstTimeThisRun(QStringLiteral("not in module ") + file + id)) {

@@ -1,5 +1,6 @@
 #include "home/homerules.h"
 
+#include "core/appstate.h"
 #include "platform/text.h"
 
 #include <QUrl>
@@ -12,12 +13,20 @@ namespace {
     int columnsOf(QChar c) { return plat::encodeGbk(QString(c)).size() > 1 ? 2 : 1; }
 }
 
-int gbkColumns(const QString& text)
+int unitSize(const shell::AppState& st, int unit)
 {
-    int n = 0;
-    for (const QChar c : text)
-        n += columnsOf(c);
-    return n;
+    if (unit < 0 || unit >= st.UnitCount || unit >= static_cast<int>(st.ModuleSettings.size()))
+        return 0;
+    return st.ModuleSettings[static_cast<size_t>(unit)][2].toInt();
+}
+
+bool isModuleQuestion(const shell::AppState& st, const QString& id)
+{
+    bool unitRead = false, questionRead = false;
+    const int unit = id.left(2).toInt(&unitRead);
+    const int question = id.mid(2).toInt(&questionRead);
+    return id.size() == 4 && unitRead && questionRead && question >= 1
+        && question <= unitSize(st, unit);
 }
 
 QString unitCaption(int unit, const QString& name)

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+namespace shell {
+struct AppState;
+}
+
 namespace home {
 
 // Most units the unit panel offers (buttons 50..69).
@@ -17,8 +21,14 @@ inline constexpr int kMaxUnitButtons = 20;
 // 25 display columns of code page 936 (a one-byte character takes one column, a two-byte one
 // two); a two-byte character never straddles the end, a space takes its place.
 QString unitCaption(int unit, const QString& name);
-// The display columns of a text in code page 936.
-int gbkColumns(const QString& text);
+
+// The number of questions of unit `unit` as the unit panel's refresh wrote it into
+// ModuleSettings column 2 (its progress line's length); 0 for a unit outside the module. Every
+// reader of a unit's size goes through here.
+int unitSize(const shell::AppState& st, int unit);
+// Whether a 4-digit id "uuqq" names a question of the module: unit uu of the module and a
+// question from 1 to that unit's size.
+bool isModuleQuestion(const shell::AppState& st, const QString& id);
 
 struct UnitTotals {
     int total = 0; // questions of the unit

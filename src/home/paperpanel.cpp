@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
+#include "home/homerules.h"
 #include "platform/color.h"
 #include "platform/font.h"
 #include "platform/paths.h"
@@ -241,8 +242,8 @@ bool createRandomPaper(shell::System& sys, int randomPaperCount, const UniformSo
 {
     shell::AppState& st = sys.state;
     QList<int> sizes;
-    for (int u = 0; u < st.UnitCount && u < static_cast<int>(st.ModuleSettings.size()); ++u)
-        sizes << static_cast<int>(plat::val(st.ModuleSettings[static_cast<size_t>(u)][2]));
+    for (int u = 0; u < st.UnitCount; ++u)
+        sizes << unitSize(st, u);
     const RandomDraw draw = drawRandomPaper(sizes, rnd);
     if (!draw.ok) {
         widgets::ask(sys, QStringLiteral("随机试卷"), QStringLiteral("\r\n\r\n\r\n") + draw.problem,

@@ -166,9 +166,9 @@ void FrmFengmian::chooseUnit(int index)
     int unlearned = 0;
     if (index == cmd::AllUnits) {
         ui.LblUnitDQCAP[1].setCaption(QStringLiteral("所有题库中题目"));
-        for (const auto& row : st.ModuleSettings) {
-            total += numberOf(row[2]);
-            unlearned += numberOf(row[3]);
+        for (int u = 0; u < static_cast<int>(st.ModuleSettings.size()); ++u) {
+            total += unitSize(st, u);
+            unlearned += numberOf(st.ModuleSettings[static_cast<size_t>(u)][3]);
         }
     } else {
         const int u = index - cmd::FirstUnit;
@@ -176,7 +176,7 @@ void FrmFengmian::chooseUnit(int index)
         const auto& row = st.ModuleSettings[static_cast<size_t>(u)];
         ui.LblUnitDQCAP[1].setCaption(
             QStringLiteral("第") + QString::number(u + 1) + QStringLiteral("单元 ") + row[1]);
-        total = numberOf(row[2]);
+        total = unitSize(st, u);
         unlearned = numberOf(row[3]);
     }
     ui.LblUnitDQCAP[2].setCaption(QString::number(total) + QStringLiteral("题"));

@@ -47,12 +47,6 @@ QStringList splitItems(const QString& line)
     return tokens;
 }
 
-bool ContextMenu::hasVisibleEntry() const
-{
-    return std::any_of(
-        entries.begin(), entries.end(), [](const MenuEntry& e) { return e.visible; });
-}
-
 ContextMenu menuOfBlock(const QStringList& block)
 {
     const auto line = [&](int n) { return n <= block.size() ? block[n - 1] : QString(); };

@@ -61,12 +61,11 @@ inline constexpr std::array<EntryLines, kEntries> kEntryLines { {
     { 0, 15 }, // G9 sMirtInde4
 } };
 
+// A menu whose lines are all "0" is valid and shows nothing.
 struct ContextMenu {
     std::array<MenuEntry, kEntries> entries {}; // index G - 1
 
     const MenuEntry& at(int position) const { return entries[position - 1]; }
-    // A menu whose lines are all "0" is valid and shows nothing.
-    bool hasVisibleEntry() const;
 };
 
 // The menu of a block's fifteen lines; lines missing from `block` read as empty text.

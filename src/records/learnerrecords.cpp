@@ -535,11 +535,6 @@ bool historyForDeletedRandomPaper(
 
 // ---- Unit progress ----
 
-QStringList readUnitProgress(const RecordsDir& dir, const shell::ErrorSite& site)
-{
-    return progressLines(dir, site, nullptr).value_or(QStringList(kProgressLinesRead, QString()));
-}
-
 QStringList refreshUnitProgress(const RecordsDir& dir, const std::optional<QList<int>>& unitSizes,
     const shell::ErrorSite& site, bool* unreadable)
 {

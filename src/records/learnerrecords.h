@@ -187,8 +187,6 @@ bool historyForDeletedRandomPaper(
 inline constexpr int kProgressLinesRead = 26;
 inline constexpr int kProgressLinesWritten = 25;
 
-// Read: lines 1..26 as progress lines 0..25 (missing lines empty).
-QStringList readUnitProgress(const RecordsDir& dir, const shell::ErrorSite& site);
 // Refresh at every home refresh: each line of units 0..24 padded with "F" and cut to its unit's
 // question count, then the 25 lines rewritten. Without unit sizes (a paper file that cannot be
 // read, or that has no sizes line) the file is left as it is. Returns the progress lines

@@ -116,6 +116,15 @@ int locationRowOffset(int row)
     return kLocationOffsets[row];
 }
 
+bool twoRowStrip(int tabCount) { return tabCount > layout::kTwoRows; }
+
+int16_t rowOrderFor(int tab) { return tab > layout::kFirstRow ? 2 : 1; }
+
+QString tabPageName(const QString& spec, int tab)
+{
+    return plat::mid(spec, 10 * tab, layout::kPageLength);
+}
+
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec)
 {
     const std::optional<TabStep> tab = TabStep::of(r);
@@ -123,7 +132,7 @@ std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec)
     if (!tab || tab->hostImage < 1 || tab->hostImage > 5 || tab->shown < 1 || !tab->clicksATab())
         return std::nullopt;
     const QString known = tabStripSpec(tab->dialog);
-    return plat::mid(known.isEmpty() ? keptSpec : known, 10 * tab->shown, layout::kPageLength);
+    return tabPageName(known.isEmpty() ? keptSpec : known, tab->shown);
 }
 
 void showTabPage(shell::System& sys, plat::Control& host, const QString& page)
@@ -150,6 +159,41 @@ void layOutTabRows(plat::ControlArray<plat::Label>& tabs, const StepFields& f, d
 QString tabPromptCaption(int tab)
 {
     return QStringLiteral("请选择第") + QString::number(tab) + QStringLiteral("个选项卡");
+}
+
+void clickTab(shell::System& sys, StepWindow& window, int tab)
+{
+    const shell::AppState& st = sys.state;
+    StepControls c = window.stepControls();
+    StepFields& f = window.stepFields();
+    plat::Control* host
+        = f.TabHostImage >= 1 && f.TabHostImage <= 5 ? c.images[f.TabHostImage - 1] : nullptr;
+    if (host)
+        showTabPage(sys, *host, tabPageName(f.TabSpec, tab));
+    if (twoRowStrip(f.TabCount) && !window.demonstration()) {
+        f.TabRowOrder = rowOrderFor(tab);
+        window.layOutTabRows();
+    }
+    plat::Label& area = *c.Label1;
+    const plat::Control* framed = &area;
+    if (tab == f.TabToClick) {
+        if (host)
+            setPictureOf(*host, f.TabHostPicture);
+        area.setVisible(true);
+        c.LHelp->setCaption(f.SavedHint);
+        area.setHeight(f.TargetHeight * st.ScaleY);
+        area.setWidth(f.TargetWidth * st.ScaleX);
+    } else {
+        c.LHelp->setCaption(tabPromptCaption(f.TabToClick));
+        area.setHeight(kOneTwip);
+        area.setWidth(kOneTwip);
+        if (const plat::Label* expected = c.LblXXK->at(f.TabToClick))
+            framed = expected;
+    }
+    trace(*c.Shape1, *framed);
+    QString caption = c.LHelp->caption();
+    caption.replace(u'|', QStringLiteral("\r\n"));
+    c.LHelp->setCaption(caption);
 }
 
 void StepEngine::tabStripStage()
@@ -179,6 +223,7 @@ void StepEngine::tabStripStage()
                 f.TabHostLeft = left.value();
             if (const auto top = plat::toInt16(host.top()); top.ok())
                 f.TabHostTop = top.value();
+            f.TabHostPicture = pictureOf(host);
             if (const std::optional<QString> page = tabPageOf(r, s))
                 showTabPage(sys_, host, *page);
         }
@@ -196,10 +241,10 @@ void StepEngine::tabStripStage()
             tab.setLeft(tabLeft(s, k) * sx + f.TabHostLeft);
             tab.setWidth(width * sx);
         }
-        if (f.TabCount > layout::kTwoRows) {
+        if (twoRowStrip(f.TabCount)) {
             for (const FixedWidth& w : demo ? std::span(kDemoRowEnds) : std::span(kPracticeRowEnds))
                 tabs[w.tab].setWidth(w.width * sx);
-            f.TabRowOrder = tab->shown > layout::kFirstRow ? 2 : 1;
+            f.TabRowOrder = rowOrderFor(tab->shown);
             window_.layOutTabRows();
         }
         plat::Label& back = tabs[0];
@@ -264,8 +309,10 @@ void StepEngine::listAndLocationStage(const StepAction& action)
         list.clear();
         for (const QString& item : items.split(u'|'))
             list.addItem(item);
-        // Raises the list's check; an index beyond the items selects nothing and checks nothing.
-        list.setListIndex(readInt16(r.text(field::PresetLine))).ignore();
+        // Raises the list's check; an index beyond the items, or a field that is no number,
+        // selects nothing and checks nothing.
+        if (const std::optional<int> preset = answerLineNumber(r.text(field::PresetLine)))
+            list.setListIndex(*preset).ignore();
         if (list.visible()) {
             // Unless the check has just completed the step and closed the list.
             chosen.setCaption(list.list(list.listIndex()));

@@ -76,6 +76,23 @@ plat::Status setPictureOf(plat::Control& c, const QString& path)
         plat::err::PropertyNotSupported, QStringLiteral("Object doesn't support this property"));
 }
 
+plat::Picture pictureOf(const plat::Control& c)
+{
+    if (const auto* image = dynamic_cast<const plat::Image*>(&c))
+        return image->picture();
+    if (const auto* box = dynamic_cast<const plat::Container*>(&c))
+        return box->picture();
+    return {};
+}
+
+void setPictureOf(plat::Control& c, const plat::Picture& p)
+{
+    if (auto* image = dynamic_cast<plat::Image*>(&c))
+        image->setPicture(p);
+    else if (auto* box = dynamic_cast<plat::Container*>(&c))
+        box->setPicture(p);
+}
+
 void StepEngine::picturesStage()
 {
     shell::AppState& st = sys_.state;

@@ -77,6 +77,9 @@ struct StepFields {
     int16_t TabHostLeft = 0, TabHostTop = 0; // the host image's place, window twips
     int16_t TabCount = 0;
     int16_t TabRowOrder = 0; // 1 or 2: row of the selected tab in a two-row strip
+    // The host image's picture when the tab step loaded, before a page covered it: the step's
+    // own picture, or the one it kept ("888888"). The expected tab brings it back.
+    plat::Picture TabHostPicture {};
     QString BackCode {}; // "Q" and a step count, or "NONO"
     QString DemoTypedText {}; // the text the demonstration types; unused in practice
     // Whether the step's red frame marks a target it offers; the frame shows only then, and only
@@ -222,6 +225,10 @@ void showPointer(const shell::System& sys, plat::Label& area, const PointerCode&
 // too, so that the caller can log it.
 plat::Status setPictureOf(plat::Control& c, const QString& path);
 plat::Status setPictureOf(plat::Container& c, const QString& path);
+// The picture a step picture or panel shows, and a picture put back into it; an image or a
+// picture box alike (any other control has none).
+plat::Picture pictureOf(const plat::Control& c);
+void setPictureOf(plat::Control& c, const plat::Picture& p);
 
 // The hint label's caption of a text step (a code beginning "002"): the hint, its alternatives
 // joined by "或  ", inside the prompt of the step type as the practice window or the
@@ -239,8 +246,22 @@ std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec);
 // Shows page `page` of a tab strip in its host image. A missing page keeps the picture shown
 // and is written to the run log.
 void showTabPage(shell::System& sys, plat::Control& host, const QString& page);
+// The rows of a strip: more than nine tabs make two, tabs 1 to 6 the first and the rest the
+// second. TabRowOrder for a selected tab `tab`: 2 when it lies in the second row, else 1.
+bool twoRowStrip(int tabCount);
+int16_t rowOrderFor(int tab);
+// The page picture name of tab `tab` in a strip description (characters 10·tab to 10·tab + 5).
+QString tabPageName(const QString& spec, int tab);
 // DoubleXXK: the row holding the selected tab lies 300 design twips below the strip's Top.
 void layOutTabRows(plat::ControlArray<plat::Label>& tabs, const StepFields& f, double scaleY);
+// A click on tab `tab` (1..13) of the window's strip, the practice window's LblXXK_Click and the
+// demonstration's tab arrival alike: the tab's page shows in the host image; in a two-row strip
+// the practice window puts the clicked tab's row lower (the demonstration keeps the rows of the
+// tab its step opened with). The expected tab brings back the host's picture of the step
+// (TabHostPicture), shows the target area at its size with the step's hint and frames it; any
+// other tab shrinks the area, asks for the expected tab and frames that tab. The hint's "|"
+// become line breaks.
+void clickTab(shell::System& sys, StepWindow& window, int tab);
 // Where the location picker's box shows the picture of row `row` (ImgSelAD's Left, design
 // twips), so that the row's icon stands at the box's left edge.
 int locationRowOffset(int row);

@@ -246,6 +246,19 @@ inline constexpr int kFirstToolboxHotspot = 41;
 enum class HotspotPanel { MenuBar, OptionsBar, Toolbox };
 // A number below 0 counts as the menu bar's, one past 67 as the toolbox's.
 HotspotPanel panelOfHotspot(int hotspot);
+// Of three things, one per panel (a look, a hint frame), the one of the hotspot's panel.
+template <class T> T& ofHotspotPanel(int hotspot, T& menuBar, T& optionsBar, T& toolbox)
+{
+    switch (panelOfHotspot(hotspot)) {
+    case HotspotPanel::MenuBar:
+        return menuBar;
+    case HotspotPanel::OptionsBar:
+        return optionsBar;
+    case HotspotPanel::Toolbox:
+        break;
+    }
+    return toolbox;
+}
 
 // CursorSpec (record 101-105): the pointer over the target area, and the pointer of a drag.
 struct PointerCode {

@@ -120,7 +120,7 @@ FrmMainUi::FrmMainUi(plat::Form& f)
     place(Pic2J, kDropDown);
     Pic1J.setVisible(false);
     Pic2J.setVisible(false);
-    for (int i = 1; i <= 44; ++i) {
+    for (int i = 1; i <= menus::kItemLabels; ++i) {
         transparent(Lbl1J.create(i));
         transparent(Lbl2J.create(i));
     }
@@ -307,8 +307,6 @@ void FrmMain::ToolCSH()
         ui.LblZHU, stepengine::twoColumnToolboxOf(st.StepLine), st.ScaleX, st.ScaleY);
 }
 
-void FrmMain::ElseToolCSH() { }
-
 void FrmMain::frmCsh()
 {
     auto& ui = this->ui();
@@ -423,7 +421,6 @@ void FrmMain::epilogue()
 {
     sys_.exerciseWindows().panelOnTop();
     frmCsh();
-    ElseToolCSH();
     ui().TimerDisFK.setEnabled(true);
 }
 

@@ -71,7 +71,6 @@ public:
     void doNext(); // goes on to the next step
     void frmCsh(); // closes the drop-downs and clears the pressed looks
     void ToolCSH(); // places the chrome panels
-    void ElseToolCSH(); // hook called at every load; does nothing
     void GoStep(const QString& cStep); // jumps to the step a NextStepCode names
     void KeyClick(int keyCode, int shift); // the key check
 

@@ -36,15 +36,7 @@ namespace {
     // The hint frame of the panel a hotspot lies in.
     plat::Shape& frameOf(FrmMainUi& ui, int hotspot)
     {
-        switch (stepengine::panelOfHotspot(hotspot)) {
-        case stepengine::HotspotPanel::MenuBar:
-            return ui.ShapeMenu;
-        case stepengine::HotspotPanel::OptionsBar:
-            return ui.ShapeTool;
-        case stepengine::HotspotPanel::Toolbox:
-            break;
-        }
-        return ui.ShapeHui;
+        return stepengine::ofHotspotPanel(hotspot, ui.ShapeMenu, ui.ShapeTool, ui.ShapeHui);
     }
 
     stepengine::StepAction actionOf(const QString& stepLine)

@@ -24,20 +24,6 @@ namespace {
 
     using menus::pictureNumber;
 
-    // The overlay of the panel a hotspot lies in.
-    plat::Image& lookOf(FrmMainUi& ui, int hotspot)
-    {
-        switch (stepengine::panelOfHotspot(hotspot)) {
-        case stepengine::HotspotPanel::MenuBar:
-            return ui.ImgMenu;
-        case stepengine::HotspotPanel::OptionsBar:
-            return ui.ImgTool;
-        case stepengine::HotspotPanel::Toolbox:
-            break;
-        }
-        return ui.ImgHui;
-    }
-
     void applyLayout(plat::ControlArray<plat::Label>& items, const menus::ItemLayout& layout)
     {
         for (int i = 1; i <= menus::kItemLabels; ++i)
@@ -85,26 +71,17 @@ void FrmMain::installMenus()
 
 void FrmMain::loadInterfacePicture(plat::Image& holder, const QString& name)
 {
-    const plat::Status loaded = holder.setPicture(ExamDataPath + name + QStringLiteral(".mxy"));
-    if (loaded.ok())
-        return;
-    // Another item's or menu's picture would show the wrong thing: the holder goes empty.
-    holder.setPicture(plat::Picture {});
-    logMissingPicture(name, loaded);
+    if (const plat::Status loaded = workspace::loadInterfacePicture(holder, ExamDataPath, name);
+        !loaded.ok())
+        logMissingPicture(name, loaded);
 }
 
 void FrmMain::loadDropDown(
     plat::PictureBox& box, const QString& name, const menus::ItemLayout& items)
 {
-    const plat::Status loaded = box.setPicture(ExamDataPath + name + QStringLiteral(".mxy"));
-    if (loaded.ok())
-        return;
-    // An empty drop-down the size of its items, rather than the last menu's picture.
-    box.setPicture(plat::Picture {});
-    const menus::Size size = menus::extentOf(items);
-    box.setWidth(size.width);
-    box.setHeight(size.height);
-    logMissingPicture(name, loaded);
+    if (const plat::Status loaded = workspace::loadDropDown(box, ExamDataPath, name, items);
+        !loaded.ok())
+        logMissingPicture(name, loaded);
 }
 
 void FrmMain::logMissingPicture(const QString& name, const plat::Status& status)
@@ -153,7 +130,7 @@ void FrmMain::hotspotLeftRelease(int index)
     clearLooksAndDropDowns(ui, { .secondLevel = false });
     OpenHotspot = static_cast<int16_t>(index);
     const plat::Label& hot = ui.LblZHU[index];
-    plat::Image& look = lookOf(ui, index);
+    plat::Image& look = lookOfHotspot(ui, index);
     look.move(hot.left(), hot.top());
     // A missing pressed picture leaves the overlay empty: it was cleared above.
     sys_.logSkinFailure(
@@ -220,7 +197,7 @@ void FrmMain::LblZHU_MouseMove(int index)
     if (index > kLastHoverLook)
         return;
     const plat::Label& hot = ui.LblZHU[index];
-    plat::Image& look = lookOf(ui, index);
+    plat::Image& look = lookOfHotspot(ui, index);
     look.move(hot.left(), hot.top());
     // A missing hover picture leaves the overlay empty, without a word.
     sys_.logSkinFailure(

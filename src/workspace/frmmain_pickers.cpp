@@ -3,13 +3,10 @@
 #include "workspace/frmmain.h"
 
 #include "core/system.h"
-#include "platform/color.h"
-#include "platform/font.h"
 #include "platform/text.h"
+#include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
 #include "workspace/pickers.h"
-
-#include <array>
 
 namespace workspace {
 
@@ -46,8 +43,9 @@ void FrmMain::LstLA_Click()
     auto& ui = this->ui();
     ui.LblXXK[0].setCaption(ui.LstLA.list(ui.LstLA.listIndex()));
     const StepRecord r(sys_.state.StepLine);
-    if (plat::val(r.text(field::AnswerLine)) != ui.LstLA.listIndex())
-        return; // the wrong entry stays shown and the list waits
+    // The wrong entry stays shown and the list waits; a field that is no number names none.
+    if (stepengine::answerLineNumber(r.text(field::AnswerLine)) != ui.LstLA.listIndex())
+        return;
     ui.LstLA.setVisible(false);
     for (plat::PictureBox* strip : { &ui.PicLeft, &ui.PicRight, &ui.PicTop, &ui.PicBottom })
         strip->setVisible(false);
@@ -86,8 +84,7 @@ void FrmMain::DoubleXXK() { stepengine::layOutTabRows(ui().LblXXK, fields, sys_.
 
 void FrmMain::LblXXK_Click(int index)
 {
-    shell::AppState& st = sys_.state;
-    auto& ui = this->ui();
+    const shell::AppState& st = sys_.state;
     if (index == 0) {
         // Back: a "Q" code counts back its last digit (0 or a non-digit: one step), never
         // below step 1, which would load another question's line; otherwise one step back.
@@ -102,40 +99,7 @@ void FrmMain::LblXXK_Click(int index)
         engine_.loadStep(static_cast<int16_t>(std::max(1, st.CurrentStep - back)));
         return;
     }
-
-    plat::Image* hosts[] = { &ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5 };
-    plat::Image* host = TabHostImage >= 1 && TabHostImage <= 5 ? hosts[TabHostImage - 1] : nullptr;
-    if (host)
-        stepengine::showTabPage(sys_, *host, plat::mid(TabSpec, 10 * index, 6));
-    if (TabCount >= 10) {
-        TabRowOrder = index > 6 ? 2 : 1;
-        DoubleXXK();
-    }
-    plat::Label& area = ui.Label1;
-    plat::Control* framed = &area;
-    if (index == TabToClick) {
-        if (host) {
-            // The step's own picture of the host image; a kept one is the name last loaded.
-            QString own
-                = StepRecord(st.StepLine).text(stepengine::kImageGroups[TabHostImage - 1].name);
-            if (own == stepengine::kKeepPicture)
-                own = st.QuestionPictures(st.CurrentQuestion)[TabHostImage];
-            sys_.logSkinFailure(host->setPicture(sys_.skinFile(own)));
-        }
-        area.setVisible(true);
-        ui.LHelp.setCaption(SavedHint);
-        area.setHeight(fields.TargetHeight * st.ScaleY);
-        area.setWidth(fields.TargetWidth * st.ScaleX);
-    } else {
-        ui.LHelp.setCaption(stepengine::tabPromptCaption(TabToClick));
-        area.setHeight(1);
-        area.setWidth(1);
-        framed = &ui.LblXXK[TabToClick];
-    }
-    ui.Shape1.move(framed->left(), framed->top(), framed->width(), framed->height());
-    QString caption = ui.LHelp.caption();
-    caption.replace(u'|', QStringLiteral("\r\n"));
-    ui.LHelp.setCaption(caption);
+    stepengine::clickTab(sys_, *this, index);
 }
 
 } // namespace workspace

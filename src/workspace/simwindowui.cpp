@@ -1,5 +1,6 @@
 #include "workspace/simwindowui.h"
 
+#include "stepengine/stepengine.h"
 #include "workspace/design.h"
 #include "workspace/pickers.h"
 
@@ -62,6 +63,27 @@ SimWindowUi::SimWindowUi(plat::Form& f)
         transparent(LblADD.create(i));
         ImgLiN.create(i);
     }
+}
+
+plat::Status loadInterfacePicture(plat::Control& holder, const QString& folder, const QString& name)
+{
+    const plat::Status loaded
+        = stepengine::setPictureOf(holder, folder + name + QStringLiteral(".mxy"));
+    if (!loaded.ok())
+        stepengine::setPictureOf(holder, plat::Picture {});
+    return loaded;
+}
+
+plat::Status loadDropDown(
+    plat::Control& box, const QString& folder, const QString& name, const menus::ItemLayout& items)
+{
+    const plat::Status loaded = loadInterfacePicture(box, folder, name);
+    if (!loaded.ok()) {
+        const menus::Size size = menus::extentOf(items);
+        box.setWidth(size.width);
+        box.setHeight(size.height);
+    }
+    return loaded;
 }
 
 } // namespace workspace

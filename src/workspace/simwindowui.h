@@ -5,9 +5,14 @@
 // look. Each window's own Ui derives from it, adds its own controls and then restacks the client
 // area into its own drawing order, because a base's controls are built before the window's own.
 
+#include "menus/menulayout.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/picture.h"
+#include "platform/status.h"
+#include "stepengine/steprecord.h"
+
+#include <QString>
 
 namespace workspace {
 
@@ -60,6 +65,24 @@ template <class WindowUi> void clearLooksAndDropDowns(WindowUi& ui, MenuCleanUp 
     if (what.panelLooks)
         for (plat::Image* look : { &ui.ImgTool, &ui.ImgHui })
             look->setPicture(plat::Picture {});
+}
+
+// Interface picture `name` of the exam data folder `folder` (name & ".mxy") into a look, an item
+// highlight or a drop-down. One that cannot be loaded or will not decode leaves the holder empty,
+// since another item's or menu's picture would show the wrong thing; the failure is returned for
+// the window's run log.
+plat::Status loadInterfacePicture(
+    plat::Control& holder, const QString& folder, const QString& name);
+// The same for a drop-down: one without its picture is an empty drop-down the size of its items
+// rather than the last menu's picture.
+plat::Status loadDropDown(
+    plat::Control& box, const QString& folder, const QString& name, const menus::ItemLayout& items);
+
+// The look (hover or pressed picture) of the panel a hotspot lies in: ImgMenu on the menu and
+// application bar, ImgTool on the options bar, ImgHui on the toolbox. Either window's Ui.
+template <class WindowUi> plat::Image& lookOfHotspot(WindowUi& ui, int hotspot)
+{
+    return stepengine::ofHotspotPanel(hotspot, ui.ImgMenu, ui.ImgTool, ui.ImgHui);
 }
 
 } // namespace workspace

@@ -199,6 +199,82 @@ TEST(Arrival, AMenuThatNamesNothingLeavesThePointerStanding)
     }
 }
 
+// What a tab step shows: the host picture (told by its width), the target area, the red frame
+// and the hint.
+struct TabView {
+    int host = 0;
+    QRectF area, frame;
+    QString hint;
+    bool operator==(const TabView&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TabView& v)
+{
+    return os << "host " << v.host << ", area " << v.area.x() << ' ' << v.area.y() << ' '
+              << v.area.width() << 'x' << v.area.height() << ", frame " << v.frame.x() << ' '
+              << v.frame.y() << ", hint " << v.hint.toStdString();
+}
+template <class Ui> TabView tabView(Ui& ui)
+{
+    const auto rect
+        = [](const plat::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
+    return { ui.Image1.picture().width(), rect(ui.Label1), rect(ui.Shape1), ui.LHelp.caption() };
+}
+
+// The demonstration clicks a tab step's tab as the practice window does: until then the shown
+// tab's page (101002, 302 wide); then the step's own picture of the host image, or for
+// "888888" the picture the step before left there (300 wide), with the target area, its frame
+// and the hint.
+TEST(TabStep, TheDemonstrationShowsWhatThePracticeWindowShows)
+{
+    const struct {
+        const char* own; // the tab step's picture name for its host image
+        int shown; // the host's width once the tab is clicked
+    } cases[] = { { "own001", 304 }, { "888888", 300 } };
+    const QRectF area(3000, 3000, 900, 400);
+    const TabView atLoad { 302, QRectF(3000, 3000, 1, 1), QRectF(600 + 150, 450 + 540, 780, 300),
+        QStringLiteral("请选择第1个选项卡") };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.own);
+        const TabView clicked { c.shown, area, area, QStringLiteral("第一行\r\n第二行") };
+        const auto question = [&](PlayerApp& a) {
+            a.writeAnswers({ "001", "002", "003", "004第一行|第二行" });
+            a.writePicture(QStringLiteral("before"), { 300, 200 });
+            a.writePicture(QStringLiteral("own001"), { 304, 200 });
+            a.writePicture(QStringLiteral("101001"), { 301, 200 }); // covered at once
+            a.writePicture(QStringLiteral("101002"), { 302, 200 });
+            Rec before = click("0001", 3000, 3000);
+            testsupport::picture(before, 1, 600, 450, QStringLiteral("before"));
+            Rec tab; // dialog A in Image1, tab 2 shown, tab 1 to click
+            testsupport::picture(tab, 1, 600, 450, QString::fromLatin1(c.own));
+            testsupport::hint(tab, 6000, 4000, 4);
+            a.writeQuestion({ before, tab.set(fd::TabCode, "XA211").target(3000, 3000, 900, 400) });
+        };
+
+        PlayerApp practice;
+        question(practice);
+        auto& ui = practice.ui();
+        practice.main().show();
+        practice.load(1);
+        practice.load(2);
+        EXPECT_EQ(tabView(ui), atLoad);
+        practice.driver->click(ui.LblXXK[1]);
+        EXPECT_EQ(tabView(ui), clicked);
+
+        PlayerApp demo;
+        question(demo);
+        demo.start();
+        ASSERT_GE(demo.until([&] { return demo.demo().DemoStep == 2; }, 10000), 0);
+        EXPECT_EQ(tabView(demo.dui()), atLoad);
+        ASSERT_GE(demo.until([&] { return demo.demo().LastLeg; }, 10000), 0);
+        EXPECT_EQ(tabView(demo.dui()), clicked);
+
+        // Every picture the tab step names was there: nothing about them in the run log.
+        for (const PlayerApp* a : { &practice, &demo })
+            for (const char* name : { "888888", "own001", "101001", "101002" })
+                EXPECT_FALSE(a->log().contains(QString::fromLatin1(name))) << name;
+    }
+}
+
 struct TypingCase {
     const char* code;
     const char* preset; // answer line 1

@@ -153,14 +153,16 @@ TEST_F(CollectionPanels, BothPanelsShowTheirCountsAndRender)
 }
 
 // Ids the module has no question for (a unit past the last, a question past its unit's size)
-// are skipped by the practice; the counts leave them out too, and each is logged.
+// are skipped by the practice; the counts leave them out too, and each is logged. A unit's last
+// question is one of the module's.
 TEST_F(CollectionPanels, IdsOutsideTheModuleAreNotCounted)
 {
-    // 0019: unit 0 has 18 questions; 0700: no unit 7; 0000: no question 0.
-    seedFavourites("0001001907000000", "FTFF");
+    // 0018, 0416: the last questions of units 0 and 4 (18 and 16 questions); 0019: one past
+    // unit 0's; 0700: no unit 7; 0000: no question 0.
+    seedFavourites("000100180019041607000000", "FTFTFF");
     open(18);
     EXPECT_EQ(count("LblBiaoZhiWei").caption(), "1");
-    EXPECT_EQ(count("LblBiaoZhiYI").caption(), "0");
+    EXPECT_EQ(count("LblBiaoZhiYI").caption(), "2");
     const QString log = h->reports.join("\n");
     for (const char* id : { "0019", "0700", "0000" })
         EXPECT_TRUE(log.contains(QStringLiteral("288862.mxy: %1").arg(id))) << log.toStdString();

@@ -1,11 +1,15 @@
 // The home screen's pure rules: unit captions, the automatic unit choice, the ids of a unit's
 // learned and unlearned questions, the links that may be opened, and the first-step table.
 
+#include "core/appstate.h"
 #include "home/homerules.h"
 #include "home/questionset.h"
+#include "platform/text.h"
 #include "stepengine/steprecord.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace home;
 
@@ -33,7 +37,8 @@ TEST(UnitCaption, EveryCaptionTakesTwentyFiveColumnsWithoutSplittingACharacter)
     for (const Case& c : cases) {
         const QString caption = unitCaption(c.unit, c.name);
         EXPECT_EQ(caption, c.expected) << c.name.toStdString();
-        EXPECT_EQ(gbkColumns(caption), 25) << c.name.toStdString();
+        // Code page 936 stores a one-column character in one byte, a two-column one in two.
+        EXPECT_EQ(plat::encodeGbk(caption).size(), 25) << c.name.toStdString();
     }
 }
 
@@ -61,6 +66,26 @@ TEST(UnitIds, LearnedAndUnlearnedQuestionsOfAUnit)
     EXPECT_EQ(unitIdString(11, QStringLiteral("FFF"), u'T'), QString());
     EXPECT_EQ(questionIdText(0, 7), QStringLiteral("0007"));
     EXPECT_EQ(questionIdText(3, 12), QStringLiteral("0312"));
+}
+
+// A module of two units, of 18 and 20 questions, as the unit panel's refresh leaves it; a row
+// beyond the module holds a size that is not the module's.
+TEST(ModuleQuestions, EachUnitFromItsFirstToItsLastQuestion)
+{
+    auto st = std::make_unique<shell::AppState>();
+    st->UnitCount = 2;
+    st->ModuleSettings[0][2] = QStringLiteral("18");
+    st->ModuleSettings[1][2] = QStringLiteral("20");
+    st->ModuleSettings[2][2] = QStringLiteral("9");
+    EXPECT_EQ(unitSize(*st, 0), 18);
+    EXPECT_EQ(unitSize(*st, 1), 20);
+    EXPECT_EQ(unitSize(*st, 2), 0);
+    // Each unit's first and last question and the one past it; no question 0, no unit 2.
+    const std::pair<const char*, bool> ids[] = { { "0001", true }, { "0018", true },
+        { "0019", false }, { "0101", true }, { "0120", true }, { "0121", false }, { "0000", false },
+        { "0201", false }, { "9901", false }, { "001", false }, { "00a1", false } };
+    for (const auto& [id, known] : ids)
+        EXPECT_EQ(isModuleQuestion(*st, QString::fromLatin1(id)), known) << id;
 }
 
 TEST(Links, OnlyWebAddressesAreOpened)

@@ -181,7 +181,6 @@ TEST(MenuFileItems, ZeroLinesMarkAbsentEntriesOnly)
         EXPECT_EQ(e.caption, c.caption);
         EXPECT_EQ(e.items, c.items);
     }
-    EXPECT_TRUE(m.hasVisibleEntry());
 }
 
 TEST(MenuFileItems, MenuOfOnlyAbsentEntriesIsAValidEmptyMenu)
@@ -191,7 +190,8 @@ TEST(MenuFileItems, MenuOfOnlyAbsentEntriesIsAValidEmptyMenu)
     ASSERT_TRUE(plat::writeLines(path, QStringList(kBlockLines, QStringLiteral("0"))).ok());
     const auto menu = readContextMenu(path, 3, 1);
     ASSERT_TRUE(menu.ok());
-    EXPECT_FALSE(menu.value().hasVisibleEntry());
+    for (int position = 1; position <= kEntries; ++position)
+        EXPECT_FALSE(menu.value().at(position).visible) << position;
 }
 
 TEST(MenuChoice, CodeNamesOneItemOfOneEntryOfTheShownMenu)

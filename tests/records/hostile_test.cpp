@@ -144,7 +144,9 @@ std::vector<RecordUse> HostileRecordsTable::uses()
             },
             true },
         { "unit progress", UnitProgressFile,
-            [](HostileRecordsTable& t) { return readUnitProgress(t.dir, t.site).join(','); },
+            [](HostileRecordsTable& t) {
+                return refreshUnitProgress(t.dir, std::nullopt, t.site).join(',');
+            },
             [](HostileRecordsTable& t) {
                 // The units keep their sizes from the module whatever the file was.
                 return refreshUnitProgress(t.dir, QList<int> { 3, 2 }, t.site).mid(0, 2)

@@ -555,7 +555,7 @@ TEST_F(LearnerRecords, UnitProgressFitsEachLineToItsUnit)
         thirty << "TF";
     put(UnitProgressFile(dir), thirty);
     refreshUnitProgress(dir, QList<int>(30, 2), site);
-    EXPECT_EQ(readUnitProgress(dir, site).mid(24, 2), QStringList({ "TF", "" }));
+    EXPECT_EQ(text(UnitProgressFile(dir)).split("\r\n").mid(24, 2), QStringList({ "TF", "" }));
 
     // Without unit sizes the learner's progress is left alone.
     put(UnitProgressFile(dir), { "TTT", "TF" });
@@ -579,7 +579,7 @@ TEST_F(LearnerRecords, UnitPracticeWritesItsUnitsLine)
     setExercise({ "102", "103", "105" }, { 4, 0, 4 }, 6);
     exercise.RecordNo = 1;
     EXPECT_TRUE(recordUnlearnedDone(dir, exercise, 4, site));
-    EXPECT_EQ(readUnitProgress(dir, site)[1], "FTFFT");
+    EXPECT_EQ(text(UnitProgressFile(dir)).split("\r\n")[1], "FTFFT");
 
     // Nothing done: nothing written.
     const QString before = text(UnitProgressFile(dir));
@@ -592,7 +592,8 @@ TEST_F(LearnerRecords, UnitPracticeWritesItsUnitsLine)
     setExercise({ "1", "2" }, { 4, 4 }, 20);
     exercise.SetNo = 0;
     EXPECT_TRUE(recordUnitPractice(dir, exercise, 0, site));
-    EXPECT_EQ(readUnitProgress(dir, site).mid(0, 4), QStringList({ "TT", "FTFFT", "TFFTF", "F" }));
+    EXPECT_EQ(text(UnitProgressFile(dir)).split("\r\n").mid(0, 4),
+        QStringList({ "TT", "FTFFT", "TFFTF", "F" }));
     EXPECT_TRUE(reports.empty());
 }
 

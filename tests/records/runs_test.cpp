@@ -65,7 +65,7 @@ TEST_F(TwoRuns, EachReportsADamagedRecordOnce)
     for (const auto& read : reads) {
         ProgramRun& r = *read.run;
         SCOPED_TRACE(&r == &a() ? "first run" : "second run");
-        (void)readUnitProgress(r.dir(), r.site);
+        (void)refreshUnitProgress(r.dir(), std::nullopt, r.site);
         (void)readImeOption(r.dir(), r.site);
         EXPECT_EQ(r.reports.filter("288893.mxy").size(), read.reports)
             << r.reports.join('\n').toStdString();

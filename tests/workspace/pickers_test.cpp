@@ -48,6 +48,37 @@ TEST(ListPicker, AWrongEntryKeepsTheListAndTheRightOneAdvances)
     EXPECT_EQ(ui.LblXXK[0].caption(), QString());
 }
 
+// The preset and the answer entry are numbered as every answer-line field: blanks are skipped,
+// and a field with anything else than digits is no number, which selects and completes nothing.
+TEST(ListPicker, FieldsThatAreNoNumberNameNoEntry)
+{
+    struct Case {
+        const char* preset;
+        const char* answer;
+        int selected; // after the load
+        bool entry2Completes;
+    };
+    const Case cases[] = {
+        { "001", " 2 ", 1, true },
+        { "0x1", "002", -1, true },
+        { "001", "2a ", 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.preset << "\" \"" << c.answer << '"');
+        StagesApp app;
+        app.writeAnswers({ "001", "002", "003", "004甲|乙|丙" });
+        Rec list(QStringLiteral("L004"));
+        testsupport::textBox(list, 1500, 900, 3000, 1200);
+        writeQuestion(app, { list.set(fd::PresetLine, c.preset).set(fd::AnswerLine, c.answer) });
+        auto& ui = app.ui();
+        app.main().show();
+        app.load(1);
+        EXPECT_EQ(ui.LstLA.listIndex(), c.selected);
+        ASSERT_TRUE(ui.LstLA.setListIndex(2).ok());
+        EXPECT_EQ(app.st.CurrentStep, c.entry2Completes ? 2 : 1);
+    }
+}
+
 TEST(LocationPicker, TheBoxOpensAndClosesAndOnlyTheTargetRowAdvances)
 {
     StagesApp app;
@@ -139,6 +170,44 @@ TEST(TabPages, AWrongTabAsksForTheExpectedOneWhichBringsTheStepBack)
     app.driver->click(ui.LblXXK[3]);
     app.driver->click(ui.LblXXK[8]);
     EXPECT_EQ(ui.Image1.picture().width(), 300);
+}
+
+// Tabs 6 and 7 of dialog D (12 tabs, row Top 510) end the first row and begin the second: the
+// row of the selected tab lies 300 lower, at load (the shown tab, in both windows) and after a
+// click in the practice window.
+TEST(TabPages, TabsSixAndSevenLieInTheirOwnRows)
+{
+    const double hostTop = 360, upper = hostTop + 510, lower = hostTop + 810;
+    struct Case {
+        const char* tabCode; // "X", dialog, shown tab, tab to click, host image
+        double sixAtLoad, sevenAtLoad; // tops of tabs 1-6 and 7-12 once loaded
+        double sixAfterClick, sevenAfterClick; // after the tab to click is clicked
+    };
+    const Case cases[] = {
+        { "XD671", lower, upper, upper, lower },
+        { "XD761", upper, lower, lower, upper },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabCode);
+        StagesApp app;
+        app.writePicture(QStringLiteral("dialog"), { 300, 200 });
+        Rec tab;
+        testsupport::picture(tab, 1, 750, hostTop, QStringLiteral("dialog"));
+        writeQuestion(app, { tab.set(fd::TabCode, c.tabCode).target(3000, 3000, 900, 400) });
+        const auto rows = [](plat::ControlArray<plat::Label>& tabs, double six, double seven) {
+            for (int k = 1; k <= 12; ++k)
+                EXPECT_EQ(tabs[k].top(), k <= 6 ? six : seven) << "tab " << k;
+        };
+        auto& ui = app.ui();
+        app.main().show();
+        app.load(1);
+        rows(ui.LblXXK, c.sixAtLoad, c.sevenAtLoad);
+        app.driver->click(ui.LblXXK[app.main().TabToClick]);
+        rows(ui.LblXXK, c.sixAfterClick, c.sevenAfterClick);
+
+        app.loadDemo(1); // the demonstration lays its rows out by the shown tab too
+        rows(app.demo().ui().LblXXK, c.sixAtLoad, c.sevenAtLoad);
+    }
 }
 
 TEST(TabPages, TheBackLabelGoesBackButNeverBeforeStepOne)
