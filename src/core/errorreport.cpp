@@ -3,6 +3,9 @@
 #include "platform/services.h"
 #include "platform/text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -59,6 +62,40 @@ void AppendLog(const QString& path, const QString& text, const QDateTime& when)
     const QByteArray bytes = fallback.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+namespace {
+    // Whether `name` is one runLogPath gives, exactly: the only names removeOldRunLogs removes.
+    bool madeAsRunLog(const QString& name)
+    {
+        static constexpr qsizetype kDigits = 14;
+        if (name.size() != kDigits + 4 || !name.endsWith(QLatin1String(".txt")))
+            return false;
+        for (qsizetype i = 0; i < kDigits; ++i)
+            if (name.at(i) < u'0' || name.at(i) > u'9')
+                return false;
+        const auto number
+            = [&name](qsizetype at, qsizetype digits) { return name.mid(at, digits).toInt(); };
+        return QDate(number(0, 4), number(4, 2), number(6, 2)).isValid()
+            && QTime::isValid(number(8, 2), number(10, 2), number(12, 2));
+    }
+}
+
+void removeOldRunLogs(const QString& currentLog, const ErrorSite& site)
+{
+    const QFileInfo current(currentLog);
+    QStringList older;
+    for (const QFileInfo& entry :
+        QDir(current.path()).entryInfoList(QDir::Files | QDir::NoSymLinks))
+        if (entry.isFile() && !entry.isSymLink() && madeAsRunLog(entry.fileName())
+            && entry.fileName() != current.fileName())
+            older.append(entry.filePath());
+    // In name order, which is the order of the times they name: the oldest first.
+    older.sort();
+    for (qsizetype i = 0; i < older.size() - (kRunLogsKept - 1); ++i)
+        if (!QFile::remove(older.at(i)))
+            site.fail(plat::err::FileIo,
+                older.at(i) + QStringLiteral(": an old run log cannot be removed"));
 }
 
 ErrorReporter::ErrorReporter(

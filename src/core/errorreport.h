@@ -76,6 +76,15 @@ bool isRunLogName(const QString& name);
 // Nothing is reported either way.
 void AppendLog(const QString& path, const QString& text, const QDateTime& when);
 
+// The run logs kept: this run's and those of the runs before it, the newest first.
+inline constexpr int kRunLogsKept = 30;
+// At start-up, once this copy holds the single-instance lock (until then another copy may be
+// writing its own log): removes the oldest run logs beside `currentLog` so that, with it, no more
+// than kRunLogsKept are left, the oldest by their names. Only plain files named exactly as
+// runLogPath names them go ("20261210093005.txt": lower case, a date and time that exist); a link
+// (and its target), a folder and every other name stay. A removal that fails is reported.
+void removeOldRunLogs(const QString& currentLog, const ErrorSite& site);
+
 // The error reporter. Sends each report to the error-report server (when one is configured) and
 // appends it to the run log at the state's LogPath (when it is set). It reads ModuleName,
 // BankVersion, OsVersion and LogPath at the time of each report and writes no state.

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -1043,6 +1044,55 @@ Status ListBox::setListIndex(int index)
 
 namespace {
 
+    // The pictures a page shows are read as every other picture is (a plain file within the
+    // data-file limit, checked whole and held to the pixel limit before it is decoded), never by
+    // the browser's own reader, which reads whatever the page names whole and decodes pictures
+    // far past the limit. Names resolve as the browser resolves them.
+    class PageBrowser : public QTextBrowser {
+    public:
+        using QTextBrowser::QTextBrowser;
+
+    protected:
+        QVariant loadResource(int type, const QUrl& name) override
+        {
+            if (type != QTextDocument::ImageResource)
+                return QTextBrowser::loadResource(type, name);
+            Result<Picture> picture = Picture {};
+            if (name.scheme() == QLatin1String("data"))
+                picture = decodePicture(dataOf(name));
+            else if (name.scheme().isEmpty() || name.isLocalFile())
+                picture = loadPicture(name.isLocalFile() ? name.toLocalFile() : name.path());
+            if (picture && !picture.value().isNull())
+                return picture.value().image();
+            return missingPicture();
+        }
+
+    private:
+        // What a picture that is missing or refused shows: the file icon, which the browser shows
+        // for a picture it cannot find. Never an empty image, on which the page would read the
+        // name itself.
+        QImage missingPicture() const
+        {
+            QImage icon = style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage();
+            if (icon.isNull()) {
+                icon = QImage(1, 1, QImage::Format_ARGB32);
+                icon.fill(Qt::transparent);
+            }
+            return icon;
+        }
+
+        // The bytes of a "data:" address: "data:image/png;base64,iVBOR..." and the like.
+        static QByteArray dataOf(const QUrl& url)
+        {
+            const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+            const qsizetype comma = path.indexOf(',');
+            if (comma < 0)
+                return {};
+            const QByteArray payload = QByteArray::fromPercentEncoding(path.mid(comma + 1));
+            return path.left(comma).endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+        }
+    };
+
     // The browser is dear to build, and it lays out its empty page at once in the default font,
     // loading a face of its own: a page on a panel that stays closed (the home window's help)
     // gets it only when first shown, or when asked for its page. Until then the page waits here.
@@ -1057,7 +1107,7 @@ namespace {
         QTextBrowser* browser()
         {
             if (!browser_) {
-                browser_ = new QTextBrowser(this);
+                browser_ = new PageBrowser(this);
                 browser_->setOpenLinks(false);
                 browser_->setFocusPolicy(Qt::ClickFocus);
                 browser_->setGeometry(rect());

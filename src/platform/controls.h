@@ -425,7 +425,9 @@ private:
 };
 
 // HtmlView: shows a local HTML page (the help pages). The browser behind it is built when the
-// view is first shown or asked for its page; a page set before waits for it.
+// view is first shown or asked for its page; a page set before waits for it. The pictures a page
+// names (files or data addresses) are read by loadPicture and decodePicture, within the pixel
+// limit; one that cannot be read shows as missing.
 class HtmlView : public WindowedControl {
 public:
     HtmlView(Container& parent, QString name, int index = -1);

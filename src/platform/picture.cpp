@@ -40,6 +40,49 @@ Picture::Picture(QImage image, QPoint hotSpot, bool isCursor)
 
 namespace {
 
+    Error invalidPicture(const QString& why)
+    {
+        return Error { err::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why) };
+    }
+
+    // The pixel limit on a size a header states (a width or height of 0 is a damaged picture,
+    // refused where it is read). Counted without overflow whatever the header says.
+    Status withinPixelLimit(quint64 width, quint64 height)
+    {
+        if (width == 0 || height <= quint64(kMaxPicturePixels) / width)
+            return {};
+        return invalidPicture(QStringLiteral("%1 x %2 pixels, more than the %3 a picture may have")
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(kMaxPicturePixels));
+    }
+
+    Status withinPixelLimit(QSize size)
+    {
+        return withinPixelLimit(quint64(qMax(0, size.width())), quint64(qMax(0, size.height())));
+    }
+
+    // Decodes with Qt's reader once the size its header states is within the limit: a picture
+    // whose header gives no size, or too large a one, is refused before the reader allocates.
+    Result<QImage> readImage(const QByteArray& bytes, const QByteArray& format)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setDecideFormatFromContent(format.isEmpty());
+        const QSize size = reader.size();
+        if (size.isEmpty())
+            return invalidPicture(
+                reader.canRead() ? QStringLiteral("no size in its header") : reader.errorString());
+        if (Status limit = withinPixelLimit(size); !limit)
+            return limit.error();
+        QImage image = reader.read();
+        if (image.isNull())
+            return invalidPicture(reader.errorString());
+        return image;
+    }
+
     // Colour JPEG pictures (every step background) decoded straight into the 32-bit image they
     // are shown from. Qt's reader decodes them to 24-bit rows and converts each row, which costs
     // about as much as the decoding; the same library with the same settings gives the same
@@ -107,9 +150,12 @@ namespace {
         return !errors.warned;
     }
 
-    // The image, or the null image when Qt's reader should decode it.
+    // The image, or the null image when Qt's reader should decode it. `size` is the header's,
+    // and nothing is allocated for a picture over the limit.
     QImage decodeJpeg(const QByteArray& bytes, QSize size)
     {
+        if (!withinPixelLimit(size))
+            return {};
         QImage image(size, QImage::Format_RGB32);
         if (image.isNull())
             return {};
@@ -135,13 +181,12 @@ const QImage& Picture::image() const
         if (deferred_->format == "jpeg")
             deferred_->image = decodeJpeg(deferred_->bytes, size_);
         if (deferred_->image.isNull()) {
-            QBuffer buffer(&deferred_->bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, deferred_->format);
-            deferred_->image = reader.read();
-            if (deferred_->image.isNull())
+            Result<QImage> read = readImage(deferred_->bytes, deferred_->format);
+            if (read)
+                deferred_->image = std::move(read).value();
+            else
                 qWarning("A picture that looked whole did not decode: %s",
-                    qPrintable(reader.errorString()));
+                    qPrintable(read.error().description));
         }
         deferred_->bytes = QByteArray();
     }
@@ -180,9 +225,12 @@ namespace {
         bytes[at + 1] = char(value >> 8);
     }
 
-    Error invalidPicture(const QString& why)
+    quint32 readBigEndianU32(const QByteArray& bytes, qsizetype at)
     {
-        return Error { err::InvalidPicture, QStringLiteral("Invalid picture: %1").arg(why) };
+        quint32 value = 0;
+        for (qsizetype i = at; i < at + 4; ++i)
+            value = value << 8 | quint8(bytes[i]);
+        return value;
     }
 
     bool isCursorFile(const QByteArray& bytes)
@@ -191,17 +239,37 @@ namespace {
             && readU16(bytes, 2) == kTypeCursor;
     }
 
-    Result<QImage> readImage(const QByteArray& bytes, const QByteArray& format)
+    bool isIconFile(const QByteArray& bytes)
     {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, format);
-        reader.setDecideFormatFromContent(format.isEmpty());
-        QImage image = reader.read();
-        if (image.isNull())
-            return invalidPicture(reader.errorString());
-        return image;
+        return bytes.size() >= kDirHeaderSize && readU16(bytes, 0) == 0
+            && readU16(bytes, 2) == kTypeIcon;
+    }
+
+    // The directory of an icon or cursor file gives each image's size in a byte, but Qt's reader
+    // allocates by the header of the image itself: a PNG's, or a bitmap's, whose height counts
+    // its mask too. Those are held to the limit here, for every image inside the data.
+    Status iconImagesWithinLimit(const QByteArray& bytes)
+    {
+        const qsizetype count = readU16(bytes, 4);
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype entry = kDirHeaderSize + i * kDirEntrySize;
+            if (entry + kDirEntrySize > bytes.size())
+                break;
+            const qint64 size = readU32(bytes, entry + 8);
+            const qint64 offset = readU32(bytes, entry + 12);
+            if (offset + size > bytes.size())
+                continue; // not read from the data
+            Status within;
+            if (size >= 24 && bytes.mid(offset, 8) == QByteArrayLiteral("\x89PNG\r\n\x1a\n"))
+                within = withinPixelLimit(
+                    readBigEndianU32(bytes, offset + 16), readBigEndianU32(bytes, offset + 20));
+            else if (size >= 12)
+                within = withinPixelLimit(quint64(qAbs(qint64(qint32(readU32(bytes, offset + 4))))),
+                    quint64(qAbs(qint64(qint32(readU32(bytes, offset + 8))))) / 2);
+            if (!within)
+                return within;
+        }
+        return {};
     }
 
     // Cursor files are icon files whose entries carry a hot spot where an icon has its planes and
@@ -349,20 +417,38 @@ namespace {
 
 } // namespace
 
-Result<Picture> decodePicture(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return invalidPicture(QStringLiteral("empty data"));
-    if (isCursorFile(bytes))
-        return decodeCursor(bytes);
-    Result<QImage> image = readImage(bytes, QByteArray());
-    if (!image)
-        return image.error();
-    return Picture(std::move(image).value());
-}
-
 struct PictureFiles {
-    // Reads a picture file whole and checks it; the decoding waits for the first showing.
+    // Checks picture bytes; a picture that states its size and is whole waits to be decoded at
+    // its first showing, anything else is decoded now. Every way holds the picture to the pixel
+    // limit before anything is allocated for it.
+    static Result<Picture> fromBytes(QByteArray bytes)
+    {
+        if (bytes.isEmpty())
+            return invalidPicture(QStringLiteral("empty data"));
+        if (isIconFile(bytes) || isCursorFile(bytes))
+            if (Status within = iconImagesWithinLimit(bytes); !within)
+                return within.error();
+        // Cursors are small and shown at once.
+        if (isCursorFile(bytes))
+            return decodeCursor(bytes);
+        const auto header = headerOf(bytes);
+        if (!header) {
+            Result<QImage> image = readImage(bytes, QByteArray());
+            if (!image)
+                return image.error();
+            return Picture(std::move(image).value());
+        }
+        if (Status within = withinPixelLimit(header->second); !within)
+            return within.error();
+        Picture deferred;
+        deferred.deferred_ = std::make_shared<Picture::Deferred>();
+        deferred.deferred_->bytes = std::move(bytes);
+        deferred.deferred_->format = header->first;
+        deferred.size_ = header->second;
+        return deferred;
+    }
+
+    // Reads a picture file whole and checks it.
     static Result<Picture> read(const QString& file, const QString& path)
     {
         QFile f(file);
@@ -375,20 +461,7 @@ struct PictureFiles {
                 QStringLiteral("Cannot read %1: larger than %2 bytes")
                     .arg(path)
                     .arg(kMaxDataFileBytes) };
-        QByteArray bytes = f.readAll();
-        Result<Picture> loaded = Picture {};
-        // Cursors are small and shown at once; other pictures wait for their first showing.
-        const auto header = isCursorFile(bytes) ? std::nullopt : headerOf(bytes);
-        if (header) {
-            Picture deferred;
-            deferred.deferred_ = std::make_shared<Picture::Deferred>();
-            deferred.deferred_->bytes = std::move(bytes);
-            deferred.deferred_->format = header->first;
-            deferred.size_ = header->second;
-            loaded = std::move(deferred);
-        } else {
-            loaded = decodePicture(bytes);
-        }
+        Result<Picture> loaded = fromBytes(f.readAll());
         if (!loaded) {
             Error e = loaded.error();
             e.description += QStringLiteral(" (%1)").arg(path);
@@ -397,6 +470,14 @@ struct PictureFiles {
         return loaded;
     }
 };
+
+Result<Picture> decodePicture(const QByteArray& bytes)
+{
+    Result<Picture> checked = PictureFiles::fromBytes(bytes);
+    if (checked && !checked.value().isNull() && checked.value().image().isNull())
+        return invalidPicture(QStringLiteral("the data does not decode"));
+    return checked;
+}
 
 namespace {
     // The cache's key: the file's absolute path as found on disk.

@@ -46,10 +46,16 @@ private:
     bool isCursor_ = false;
 };
 
+// The most pixels a picture may have. Far above any design size (a whole screen of the simulated
+// window is under a megapixel), it bounds what one picture costs once decoded, 128 MiB at four
+// bytes a pixel, whatever its file claims. Every decoding reads the size from the header first
+// and refuses a picture over the limit, as an invalid picture, before anything is allocated.
+inline constexpr qint64 kMaxPicturePixels = 32 * 1024 * 1024;
+
 // Loads a picture. The empty name gives the empty picture (success). A missing, empty or broken
-// file is a failure: a file is read whole and checked for its format, its size and its ending
-// here, and decoded when its image is first asked for. Pictures are cached by path, size and
-// modification time.
+// file is a failure, and so is a picture over the pixel limit: a file is read whole and checked
+// for its format, its size and its ending here, and decoded when its image is first asked for.
+// Pictures are cached by path, size and modification time.
 Result<Picture> loadPicture(const QString& path);
 
 // Loads and decodes the pictures the next step will show; for a worker thread (decodeahead.h).
@@ -59,7 +65,9 @@ Result<Picture> loadPicture(const QString& path);
 // report.
 void loadAhead(const QStringList& paths, const std::function<bool()>& wanted);
 
-// Decodes picture bytes by their content.
+// Decodes picture bytes by their content, checked as a loaded file is (whole, and within the
+// pixel limit before anything is allocated) and then decoded at once: what a picture from
+// elsewhere (a download) must pass before it may replace a picture file.
 Result<Picture> decodePicture(const QByteArray& bytes);
 
 // Drops every cached picture (a benchmark measures uncached loads with it).

@@ -220,7 +220,9 @@ namespace {
             }
             bool ok = false;
             const qsizetype size = space < 0 ? -1 : line.mid(6, space - 6).toLongLong(&ok);
-            if (!ok || size < 0 || bytes.size() - at < size + 1 || bytes.at(at + size) != '\n')
+            // The bytes and their line end lie before the file's end. Compared with what is left
+            // of the file, so that no size a damaged journal states can overflow a sum.
+            if (!ok || size < 0 || size >= bytes.size() - at || bytes.at(at + size) != '\n')
                 return std::nullopt;
             entries.append({ name, bytes.mid(at, size) });
             at += size + 1;

@@ -167,6 +167,8 @@ void FrmStart::UpdataExe()
             records::removeSaveTemporaries(clean, site);
         }
     }
+    if (lockHeld_) // no other copy writes its log beside ours
+        removeOldRunLogs(sys_.state.LogPath, site);
     records::rollForward(records::RecordsDir::of(sys_), site,
         lockHeld_ ? records::Leftovers::Remove : records::Leftovers::Keep);
     sys_.handovers.showHome(sys_);

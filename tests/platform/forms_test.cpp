@@ -2,6 +2,7 @@
 
 #include "platform/sampleform.h"
 #include "support/headlessapp.h"
+#include "support/largepictures.h"
 #include "support/testsupport.h"
 
 #include "platform/color.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -646,6 +648,64 @@ TEST(HtmlViewTest, APageSetBeforeTheBrowserIsBuiltIsWhatItShows)
     ASSERT_NE(browser(), nullptr);
     EXPECT_FALSE(browser()->isVisible());
     f.unload();
+}
+
+// The pictures a page names are read as every other picture is, by the program's own limit
+// whatever Qt's reader is allowed (QT_IMAGEIO_MAXALLOC lifts its limit): one past the pixel limit
+// is never decoded, whether the page names its file or holds it as a data address, and shows as
+// missing; one within the limit shows.
+TEST(HtmlViewTest, APagesPicturesAreHeldToThePixelLimit)
+{
+    struct QtLimitLifted {
+        const int saved = QImageReader::allocationLimit();
+        QtLimitLifted() { QImageReader::setAllocationLimit(0); }
+        ~QtLimitLifted() { QImageReader::setAllocationLimit(saved); }
+    } lifted;
+    HeadlessApp app;
+    auto& f = app.rt->formOf<SampleForm>(*app.rt);
+    QTemporaryDir dir;
+    const QSize past(8192, 4097);
+    const QByteArray big = testsupport::flatPng(past.width(), past.height());
+    const QByteArray small = testsupport::flatPng(40, 30);
+    const QString bigFile = dir.filePath(QStringLiteral("big.png"));
+    const QString smallFile = dir.filePath(QStringLiteral("small.png"));
+    testsupport::writeFile(bigFile, big);
+    testsupport::writeFile(smallFile, small);
+    const auto dataAddress = [](const QByteArray& png) {
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    };
+    const struct {
+        const char* name;
+        QString src;
+        QSize size; // of the picture named
+    } cases[] = {
+        { "a file's address", QUrl::fromLocalFile(bigFile).toString(), past },
+        { "a file's path", bigFile, past },
+        { "a data address", dataAddress(big), past },
+        { "a file within the limit", smallFile, QSize(40, 30) },
+        { "data within the limit", dataAddress(small), QSize(40, 30) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.show(); // a browser of its own, which has read no picture yet
+        QTextBrowser* browser = f.ui().Help.widget()->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        const testsupport::PeakMemory peak;
+        f.ui().Help.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(c.src));
+        // What the page lays out with, as it asks for it.
+        const QVariant image
+            = browser->document()->resource(QTextDocument::ImageResource, QUrl(c.src));
+        const QSize shown = image.userType() == QMetaType::QPixmap ? image.value<QPixmap>().size()
+                                                                   : image.value<QImage>().size();
+        EXPECT_FALSE(shown.isEmpty());
+        if (c.size == past) {
+            EXPECT_NE(shown, past);
+            EXPECT_LT(peak.grownKiB(), 32 * 1024);
+        } else {
+            EXPECT_EQ(shown, c.size);
+        }
+        f.unload();
+    }
 }
 
 // A page is read whole, within its limit: at the limit it shows, one byte past it is refused and

@@ -2,6 +2,7 @@
 
 #include "platform/decodeahead.h"
 #include "platform/text.h"
+#include "support/largepictures.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -491,6 +492,133 @@ TEST_F(PictureTest, JpegPicturesDecodeAsQtsReaderDecodesThem)
                 memcmp(
                     image.constScanLine(y), expected.constScanLine(y), size_t(image.width()) * 4))
                 << "row " << y;
+    }
+}
+
+// The limit is 32 megapixels: 8192 x 4096 exactly.
+constexpr QSize kAtTheLimit(8192, 4096);
+constexpr QSize kARowPast(8192, 4097);
+
+// A picture's bytes and the size its header claims.
+struct ClaimedSize {
+    const char* name;
+    QSize size;
+    QByteArray bytes;
+};
+
+// Refused as an invalid picture, for the size its header claims.
+void expectRefusedAsTooLarge(const Result<Picture>& r, QSize claimed)
+{
+    ASSERT_FALSE(r.ok()) << "loaded at " << r.value().width() << " x " << r.value().height();
+    EXPECT_EQ(r.error().number, err::InvalidPicture);
+    EXPECT_TRUE(r.error().description.contains(
+        QStringLiteral("%1 x %2 pixels").arg(claimed.width()).arg(claimed.height())))
+        << r.error().description.toStdString();
+}
+
+// A picture's size is read from its header and held to the pixel limit before anything is
+// allocated: a flat JPEG of 16384 x 16384, 3 MiB on disk, once took a gigabyte as a step's
+// background. Past the limit a picture is refused by each way a picture is decoded (a load, the
+// worker that decodes the next step ahead, the check of bytes from elsewhere), and the refusal
+// touches little more memory than the file; at the limit it loads and shows.
+TEST_F(PictureTest, APictureOverThePixelLimitIsRefusedBeforeItIsDecoded)
+{
+    ASSERT_EQ(qint64(kAtTheLimit.width()) * kAtTheLimit.height(), kMaxPicturePixels);
+    const ClaimedSize cases[] = {
+        { "flat jpeg of 16384 x 16384", QSize(16384, 16384), testsupport::flatJpeg(16384, 16384) },
+        { "jpeg a row past the limit", kARowPast,
+            testsupport::flatJpeg(kARowPast.width(), kARowPast.height()) },
+        { "png a row past the limit", kARowPast,
+            testsupport::flatPng(kARowPast.width(), kARowPast.height()) },
+        { "jpeg at the limit", kAtTheLimit,
+            testsupport::flatJpeg(kAtTheLimit.width(), kAtTheLimit.height()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 4 * 1024 * 1024);
+        const QString file = path(QStringLiteral("background.mxy"));
+        testsupport::writeFile(file, c.bytes);
+        clearPictureCache();
+        const bool within = c.size == kAtTheLimit;
+        if (within) {
+            const Result<Picture> loaded = loadPicture(file);
+            ASSERT_TRUE(loaded.ok()) << loaded.error().description.toStdString();
+            const QImage& image = loaded.value().image();
+            ASSERT_EQ(image.size(), c.size);
+            EXPECT_EQ(
+                image.pixelColor(c.size.width() - 1, c.size.height() - 1), QColor(128, 128, 128));
+            EXPECT_TRUE(decodePicture(c.bytes).ok());
+            continue;
+        }
+        const testsupport::PeakMemory peak;
+        decodeNextAhead({ file });
+        waitForDecodingAhead();
+        const Result<Picture> results[] = { loadPicture(file), decodePicture(c.bytes) };
+        for (const Result<Picture>& r : results)
+            expectRefusedAsTooLarge(r, c.size);
+        EXPECT_LT(peak.grownKiB(), 32 * 1024);
+    }
+}
+
+namespace {
+    // Pictures whose headers claim a size their data do not hold.
+    QByteArray bmpClaiming(QSize size)
+    {
+        QByteArray bmp = encode(sampleImage(2, 2), "bmp");
+        putU32(bmp, 18, quint32(size.width()));
+        putU32(bmp, 22, quint32(size.height()));
+        return bmp;
+    }
+    QByteArray gifClaiming(QSize size)
+    {
+        QByteArray gif = transparentGif(); // 4 x 2: the screen at 6, the image at 32
+        for (const int at : { 6, 32 }) {
+            gif[at] = char(size.width() & 0xff);
+            gif[at + 1] = char(size.width() >> 8);
+            gif[at + 2] = char(size.height() & 0xff);
+            gif[at + 3] = char(size.height() >> 8);
+        }
+        return gif;
+    }
+    // An icon (type 1) or cursor (type 2) file of one image, as it comes.
+    QByteArray iconFileOf(int type, const QByteArray& image)
+    {
+        QByteArray file = QByteArray::fromHex("0000") + char(type) + QByteArray::fromHex("000100")
+            + QByteArray::fromHex("0000000001002000") + QByteArray(8, 0) + image;
+        putU32(file, 14, quint32(image.size()));
+        putU32(file, 18, 22);
+        return file;
+    }
+}
+
+// Whatever size a header claims is what a reader would allocate for it, so each is held to the
+// limit from the header alone, in every format and inside an icon or a cursor, whose directory
+// says at most 256 x 256 whatever its image says: the refusal names the size claimed.
+TEST_F(PictureTest, EveryHeaderIsHeldToThePixelLimit)
+{
+    QByteArray cursorOfABitmap = cursorBytes(sampleImage(16, 16), 5, 7);
+    putU32(cursorOfABitmap, 22 + 4, quint32(kARowPast.width()));
+    putU32(cursorOfABitmap, 22 + 8, quint32(2 * kARowPast.height())); // image and mask
+    const ClaimedSize cases[] = {
+        { "png", QSize(65535, 65535), testsupport::pngClaiming(65535, 65535) },
+        { "png without its end", QSize(65535, 65535),
+            testsupport::pngClaiming(65535, 65535).chopped(12) },
+        { "bmp", kARowPast, bmpClaiming(kARowPast) },
+        { "gif", QSize(65535, 65535), gifClaiming(QSize(65535, 65535)) },
+        { "icon of a png", kARowPast,
+            iconFileOf(1, testsupport::pngClaiming(kARowPast.width(), kARowPast.height())) },
+        { "cursor of a png", QSize(65535, 65535),
+            iconFileOf(2, testsupport::pngClaiming(65535, 65535)) },
+        { "cursor of a bitmap", kARowPast, cursorOfABitmap },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("claims.mxy"));
+        testsupport::writeFile(file, c.bytes);
+        clearPictureCache();
+        const Result<Picture> results[] = { loadPicture(file), decodePicture(c.bytes) };
+        for (const Result<Picture>& r : results)
+            expectRefusedAsTooLarge(r, c.size);
     }
 }
 

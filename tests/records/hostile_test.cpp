@@ -481,6 +481,50 @@ TEST_F(HostileRecords, AJournalIsReadUpToItsLimitAndNoFurther)
     EXPECT_EQ(takeJournalNotices(reporter).size(), 1);
 }
 
+// The size an entry states is checked against what the file holds, without overflow: a size of
+// 2^63 - 1 once overflowed the sum that checked it. An entry whose bytes and line end do not fit
+// before the file's end is damage: the journal is set aside and nothing of it applied. The same
+// journal with the entry's true size is completed.
+TEST_F(HostileRecords, AnEntrysSizeIsCheckedAgainstTheFilesEnd)
+{
+    const QByteArray whole = encodeJournal(
+        { { "288862.mxy", QByteArray("0909\r\n") }, { "288892.mxy", QByteArray("x\r\n") } });
+    const QByteArray line = "write 6 288862.mxy\n";
+    ASSERT_TRUE(whole.contains(line));
+    // What follows the first entry's line: its 6 bytes and line end, the second entry, the end.
+    const qint64 rest = whole.size() - (whole.indexOf(line) + line.size());
+    const struct {
+        const char* name;
+        QByteArray size;
+        bool whole;
+    } cases[] = {
+        { "2^63 - 1", "9223372036854775807", false },
+        { "2^63", "9223372036854775808", false },
+        { "just past the end", QByteArray::number(rest), false },
+        { "exactly to the end", QByteArray::number(rest - 1), false },
+        { "its true size", "6", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray journal = whole;
+        journal.replace(line, "write " + c.size + " 288862.mxy\n");
+        EXPECT_EQ(decodeJournal(journal).has_value(), c.whole);
+        seed();
+        const Files before = snapshot();
+        putRaw(JournalFile(dir), journal);
+        EXPECT_TRUE(rollForward(dir, site));
+        EXPECT_FALSE(QFileInfo::exists(JournalFile(dir)));
+        EXPECT_EQ(keptAs(JournalFile(dir)).isEmpty(), c.whole);
+        EXPECT_EQ(takeJournalNotices(reporter).size(), c.whole ? 0 : 1);
+        if (c.whole) {
+            EXPECT_EQ(testsupport::readFile(FavouritesFile(dir)), QByteArray("0909\r\n"));
+        } else {
+            EXPECT_EQ(snapshot(), before) << "nothing of it applied";
+            QFile::remove(keptAs(JournalFile(dir)));
+        }
+    }
+}
+
 // A damaged journal that cannot be moved out of the way is never completed: a save it stops
 // leaves the records as they were and says so, promising nothing to come.
 TEST_F(HostileRecords, ADamagedJournalThatCannotBeMovedPromisesNothing)

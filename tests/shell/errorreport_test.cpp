@@ -268,6 +268,79 @@ TEST(ErrorSite, StoresTheFailureAndReportsOnlyFailures)
     EXPECT_EQ(state.ErrDesc, QStringLiteral("gone"));
 }
 
+// A start keeps the last thirty runs' logs: its own (written or not yet) and the twenty-nine
+// newest before it. Only plain files named as the program names its run logs go, the oldest
+// first: names that merely look like them, a folder and a link named like one (and the link's
+// target) stay, though the times they name are older than every log.
+TEST(RunLogs, TheLastThirtyRunsAreKeptAndNothingElseIsRemoved)
+{
+    enum Kind { File, Folder, Link };
+    const struct {
+        const char* name;
+        Kind kind;
+    } lookAlikes[] = {
+        { "20240101080000.TXT", File },
+        { "2024010108000.txt", File }, // 13 digits
+        { "202401010800000.txt", File }, // 15 digits
+        { "2024010108000a.txt", File },
+        { "x20240101080000.txt", File },
+        { "20240101080000.txt.bak", File },
+        { "20240101080000.log", File },
+        { "20241301080000.txt", File }, // month 13
+        { "20240230080000.txt", File }, // 30 February
+        { "20240101250000.txt", File }, // hour 25
+        { "20240102080000.txt", Folder },
+        { "20240103080000.txt", Link },
+    };
+    for (const bool currentWritten : { false, true }) {
+        SCOPED_TRACE(currentWritten ? "this run's log written" : "this run's log not yet written");
+        QTemporaryDir dir;
+        const QString ksdata = dir.filePath(QStringLiteral("ksdata"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+        writeFile(target, "not a log");
+        QStringList logs; // a day apart, the oldest first
+        for (int day = 0; day < 31; ++day)
+            logs << shell::runLogPath(
+                dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
+        for (const QString& log : std::as_const(logs))
+            writeFile(log, QFileInfo(log).fileName().toUtf8());
+        for (const auto& l : lookAlikes) {
+            const QString path = ksdata + QLatin1Char('/') + QLatin1String(l.name);
+            if (l.kind == File)
+                writeFile(path, l.name);
+            else if (l.kind == Folder)
+                writeFile(path + QStringLiteral("/inside"), "inside");
+            else
+                ASSERT_TRUE(QFile::link(target, path));
+        }
+        const QString current
+            = shell::runLogPath(dir.path(), QDateTime(QDate(2025, 3, 1), QTime(9, 0, 0)));
+        if (currentWritten)
+            writeFile(current, "this run");
+
+        shell::AppState state;
+        QStringList reports;
+        state.errorSink
+            = [&](QString, int, QString description, QString) { reports << description; };
+        shell::removeOldRunLogs(current, shell::ErrorSite(state, QStringLiteral("updataexe")));
+
+        for (int i = 0; i < logs.size(); ++i)
+            EXPECT_EQ(QFileInfo::exists(logs[i]), i >= 2) << logs[i].toStdString();
+        EXPECT_EQ(QFileInfo::exists(current), currentWritten);
+        for (const auto& l : lookAlikes) {
+            const QString path = ksdata + QLatin1Char('/') + QLatin1String(l.name);
+            if (l.kind == File)
+                EXPECT_EQ(readFile(path), QByteArray(l.name)) << l.name;
+            else if (l.kind == Folder)
+                EXPECT_EQ(readFile(path + QStringLiteral("/inside")), QByteArray("inside"));
+            else
+                EXPECT_TRUE(QFileInfo(path).isSymLink()) << l.name;
+        }
+        EXPECT_EQ(readFile(target), QByteArray("not a log"));
+        EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
+    }
+}
+
 TEST(ServerConfig, ReadsTheOptionalIniFile)
 {
     struct Case {

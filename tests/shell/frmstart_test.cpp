@@ -789,4 +789,45 @@ TEST_F(FrmStartTest, MissingSplashPicturesAreReportedAndStartUpGoesOn)
     EXPECT_TRUE(sys->form<home::FrmFengmian>().visible());
 }
 
+// A start that holds the lock keeps the last thirty runs' logs, its own among them; a start
+// refused by a running copy removes none, since that copy writes one of them.
+TEST_F(FrmStartLockTest, TheStartKeepsTheLastThirtyRunLogs)
+{
+    QStringList logs; // the oldest first, all before this run
+    for (int day = 0; day < 40; ++day)
+        logs << shell::runLogPath(
+            dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
+    for (const QString& log : std::as_const(logs))
+        testsupport::writeFile(log, "an earlier run");
+    {
+        testsupport::LockHoldingProcess running(lockFile());
+        ASSERT_TRUE(running.holds());
+        EXPECT_TRUE(startWithTheRealLock().refused);
+        for (const QString& log : std::as_const(logs))
+            EXPECT_TRUE(QFileInfo::exists(log)) << log.toStdString();
+    }
+    ASSERT_TRUE(startWithTheRealLock().home);
+    for (int i = 0; i < logs.size(); ++i)
+        EXPECT_EQ(QFileInfo::exists(logs[i]), i >= logs.size() - (kRunLogsKept - 1))
+            << logs[i].toStdString();
+}
+
+// Nor does a start that does not hold the lock: another copy may be writing one of them.
+TEST_F(FrmStartTest, AStartWithoutTheLockRemovesNoRunLog)
+{
+    start();
+    static_cast<testsupport::FakeSingleInstance&>(*sys->services().singleInstance).noLockFile
+        = true;
+    QStringList logs;
+    for (int day = 0; day < 40; ++day) {
+        logs << shell::runLogPath(
+            dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
+        testsupport::writeFile(logs.back(), "an earlier run");
+    }
+    sys->form<FrmStart>().show();
+    driver->advance(100);
+    for (const QString& log : std::as_const(logs))
+        EXPECT_TRUE(QFileInfo::exists(log)) << log.toStdString();
+}
+
 } // namespace

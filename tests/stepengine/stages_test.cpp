@@ -5,6 +5,8 @@
 
 #include "exercise/frmtm.h"
 #include "platform/decodeahead.h"
+#include "support/largepictures.h"
+#include "support/testsupport.h"
 #include "workspace/hotspots.h"
 
 #include <QFile>
@@ -218,6 +220,32 @@ TEST(PictureStage, APictureThatWillNotDecodeIsLoggedOnce)
     EXPECT_EQ(log.count(QStringLiteral("bad001")), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("will not decode"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("good01"))) << log.toStdString();
+}
+
+// A step background past the pixel limit (a flat JPEG of 16384 x 16384, 3 MiB on disk, which
+// once took the practice window from 56 MB to 963 MB) is refused like a damaged picture: its area
+// stays blank, the run log names it and the size it claims, and the step's other pictures show.
+TEST(PictureStage, ABackgroundPastThePixelLimitIsRefusedAndLogged)
+{
+    StagesApp app;
+    auto& st = app.st;
+    st.LogPath = app.dir.filePath(QStringLiteral("run.txt"));
+    testsupport::writeFile(
+        app.sys->skinFile(QStringLiteral("huge01")), testsupport::flatJpeg(16384, 16384));
+    app.writePicture(QStringLiteral("pic001"));
+    const QString hide = stepengine::kHidePicture;
+    app.writeSteps(
+        { withPictures(Rec(), "huge01", { "pic001", hide, hide, hide, hide, "000000" }) });
+    const testsupport::PeakMemory peak;
+    app.main().show();
+    app.load(1);
+    app.driver->processEvents();
+    EXPECT_TRUE(app.main().area().picture().image().isNull());
+    EXPECT_FALSE(app.ui().Image1.picture().image().isNull());
+    EXPECT_LT(peak.grownKiB(), 32 * 1024);
+    const QString log = plat::decodeGbk(testsupport::readFile(st.LogPath));
+    EXPECT_EQ(log.count(QStringLiteral("huge01")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("16384 x 16384 pixels"))) << log.toStdString();
 }
 
 TEST(PanelStage, PanelCodesToolboxPictureHotspotsAndOverlay)
