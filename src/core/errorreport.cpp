@@ -65,15 +65,12 @@ void AppendLog(const QString& path, const QString& text, const QDateTime& when)
 }
 
 namespace {
-    // Whether `name` is one runLogPath gives, exactly: the only names removeOldRunLogs removes.
+    // A name exactly as runLogPath makes one: isRunLogName's digits and suffix, in the case it
+    // writes, and a real date and time. Only such a file is ever removed.
     bool madeAsRunLog(const QString& name)
     {
-        static constexpr qsizetype kDigits = 14;
-        if (name.size() != kDigits + 4 || !name.endsWith(QLatin1String(".txt")))
+        if (!isRunLogName(name) || !name.endsWith(kRunLogSuffix))
             return false;
-        for (qsizetype i = 0; i < kDigits; ++i)
-            if (name.at(i) < u'0' || name.at(i) > u'9')
-                return false;
         const auto number
             = [&name](qsizetype at, qsizetype digits) { return name.mid(at, digits).toInt(); };
         return QDate(number(0, 4), number(4, 2), number(6, 2)).isValid()

@@ -157,7 +157,6 @@ void FrmStart::UpdataExe()
     const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
     sys_.state.LogPath = runLogPath(sys_.programDir(), sys_.clock().localNow());
     (void)records::io::freeName(sys_.state.LogPath, site);
-    // Started without the lock, another copy may be saving there.
     QStringList swept;
     for (const QString& folder : { records::DataDir::of(sys_).path,
              sys_.programFile(QStringLiteral("examdata")), sys_.programDir() }) {
