@@ -1055,8 +1055,16 @@ namespace {
     protected:
         QVariant loadResource(int type, const QUrl& name) override
         {
-            if (type != QTextDocument::ImageResource)
-                return QTextBrowser::loadResource(type, name);
+            if (type != QTextDocument::ImageResource) {
+                // A style sheet or linked page is read like a data file too: within its limit,
+                // never a pipe or a device that would read for ever.
+                if (!name.scheme().isEmpty() && !name.isLocalFile())
+                    return QTextBrowser::loadResource(type, name);
+                Result<QByteArray> bytes
+                    = readBytes(name.isLocalFile() ? name.toLocalFile() : name.path());
+                // Refused: empty, never nothing, on which the document reads the file itself.
+                return QVariant(bytes ? bytes.value() : QByteArray());
+            }
             Result<Picture> picture = Picture {};
             if (name.scheme() == QLatin1String("data"))
                 picture = decodePicture(dataOf(name));
@@ -1158,13 +1166,11 @@ QTextBrowser* HtmlView::browser() const
 
 Status HtmlView::navigate(const QString& path)
 {
-    QFile f(resolvePath(toNativeSeparators(path)));
-    if (!f.open(QIODevice::ReadOnly))
-        return Status::failure(err::FileNotFound, QStringLiteral("File not found: ") + path);
-    // Checked before reading: read(max) would reserve the whole limit for a small page.
-    if (f.size() > kMaxPageBytes)
-        return Status::failure(err::FileIo, QStringLiteral("Page too large: ") + path);
-    const QByteArray bytes = f.readAll();
+    // A page is read like a data file: within its limit, never a folder, a pipe or a device.
+    Result<QByteArray> read = readBytes(toNativeSeparators(path), kMaxPageBytes);
+    if (!read)
+        return read.status();
+    const QByteArray& bytes = read.value();
     const bool utf8 = bytes.contains("charset=utf-8") || bytes.contains("charset=UTF-8");
     setHtml(utf8 ? QString::fromUtf8(bytes) : decodeGbk(bytes));
     return {};

@@ -437,7 +437,7 @@ std::optional<FileIdentity> identityAt(const QString& path)
     return FileIdentity { quint64(st.st_dev), quint64(st.st_ino) };
 }
 
-Result<QStringList> readLines(const QString& path, qint64 maxBytes)
+Result<QByteArray> readBytes(const QString& path, qint64 maxBytes)
 {
     const QString file = resolvePath(path);
     const QFileInfo info(file);
@@ -474,7 +474,15 @@ Result<QStringList> readLines(const QString& path, qint64 maxBytes)
             return fileError(err::FileIo, file,
                 QStringLiteral("more than the %1 bytes a data file may have").arg(maxBytes));
     }
-    return splitLines(decodeGbk(bytes));
+    return bytes;
+}
+
+Result<QStringList> readLines(const QString& path, qint64 maxBytes)
+{
+    Result<QByteArray> bytes = readBytes(path, maxBytes);
+    if (!bytes)
+        return bytes.error();
+    return splitLines(decodeGbk(bytes.value()));
 }
 
 QByteArray encodeLines(const QStringList& lines)

@@ -40,6 +40,8 @@ bool isTextLine(const QString& line);
 // maxBytes are refused (err::FileIo), so a huge file never stalls the program.
 inline constexpr qint64 kMaxDataFileBytes = 64 * 1024 * 1024;
 Result<QStringList> readLines(const QString& path, qint64 maxBytes = kMaxDataFileBytes);
+// The same read, of the bytes as they are.
+Result<QByteArray> readBytes(const QString& path, qint64 maxBytes = kMaxDataFileBytes);
 
 // Rewrites a whole file atomically (temporary file, flush to disk, rename, the folder flushed),
 // in GBK with CR LF after every line. A failure leaves the old file whole, except when the

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace plat;
 using namespace testsupport;
 using testsupport::HeadlessApp;
@@ -727,6 +729,35 @@ TEST(HtmlViewTest, APageIsReadWithinItsLimit)
         EXPECT_TRUE(f.ui().Help.html().contains(
             size <= HtmlView::kMaxPageBytes ? QStringLiteral("page") : QStringLiteral("before")));
     }
+    f.unload();
+}
+
+// A pipe where a page or its style sheet should be is refused at once: opened for reading it
+// would wait for a writer for ever, and read it would never end.
+TEST(HtmlViewTest, APipeForAPageOrItsStyleSheetIsRefusedAtOnce)
+{
+    HeadlessApp app;
+    auto& f = app.rt->formOf<SampleForm>(*app.rt);
+    f.show();
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mxy"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    f.ui().Help.setHtml(QStringLiteral("<p>before</p>"));
+    EXPECT_FALSE(f.ui().Help.navigate(pipe).ok());
+    EXPECT_TRUE(f.ui().Help.html().contains(QStringLiteral("before")));
+
+    QTextBrowser* browser = f.ui().Help.widget()->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    const QString page = dir.filePath(QStringLiteral("page.mxy"));
+    testsupport::writeFile(page,
+        QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><p>page</p></html>")
+            .arg(QUrl::fromLocalFile(pipe).toString())
+            .toUtf8());
+    EXPECT_TRUE(f.ui().Help.navigate(page).ok());
+    EXPECT_TRUE(browser->document()
+                    ->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(pipe))
+                    .toByteArray()
+                    .isEmpty());
     f.unload();
 }
 
