@@ -80,7 +80,7 @@ void FrmFengmian::FengMainCsh()
     // module's questions under this one's name; otherwise say so and end.
     if (!records::moduleNumberMatches(data, st.ModuleNo, site)) {
         if (st.LogPath.isEmpty())
-            st.LogPath = shell::runLogPath(sys_.programDir(), QDateTime::currentDateTime());
+            st.LogPath = shell::runLogPath(sys_.programDir(), sys_.clock().localNow());
         site.fail(plat::err::TypeMismatch,
             QStringLiteral("the module data folder does not belong to module %1").arg(st.ModuleNo));
         sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,

@@ -149,14 +149,15 @@ void FrmUpdata::TKUP()
         return;
 
     // One time limit for the whole update, its end in sight while the files arrive; nothing
-    // to close meanwhile.
-    const QDeadlineTimer deadline(limits.updateMs);
-    ui().Label2.setCaption(updatingText(QDateTime::currentDateTime().addMSecs(limits.updateMs)));
+    // to close meanwhile. Both on the program's clock: the time passed, and the end as shown.
+    const plat::Clock& clock = sys_.clock();
+    const qint64 endMs = clock.nowMs() + limits.updateMs;
+    ui().Label2.setCaption(updatingText(clock.localNow().addMSecs(limits.updateMs)));
     ui().Command1.setEnabled(false);
     if (sys_.state.UpdaterVisible != 0)
         show();
     updating_ = true;
-    const UpdateOutcome done = run.applyList(deadline);
+    const UpdateOutcome done = run.applyList(clock, endMs);
     updating_ = false;
     // The top-most window never stands over the boxes that say how the update went.
     if (isLoaded())

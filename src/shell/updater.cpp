@@ -474,8 +474,9 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
     return { true, std::nullopt };
 }
 
-UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
+UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
 {
+    const auto msLeft = [&] { return endMs - clock.nowMs(); };
     const ErrorSite site(state, kTag);
     UpdateOutcome outcome;
     if (!list) {
@@ -489,7 +490,7 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
         QString localPath = programPath(entry.folderPart + localName);
         if (!needsDownload(localFileStamp(localPath), entry.stamp))
             continue;
-        if (deadline.hasExpired()) {
+        if (msLeft() <= 0) {
             everyFileArrived = false;
             outcome.outOfTime = true;
             continue;
@@ -501,9 +502,7 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
             localPath += QStringLiteral("_bak");
 
         const QString url = fileBase() + entry.folderPart + entry.serverName();
-        const qint64 left = deadline.remainingTime(); // -1: no end
-        const int timeoutMs
-            = left < 0 ? limits.downloadMs : int(std::min<qint64>(limits.downloadMs, left));
+        const int timeoutMs = int(std::min<qint64>(limits.downloadMs, msLeft()));
         ++outcome.attempted;
         const FileKind kind = kindOf(entry, programPath(entry.folderPart + localName),
             records::RecordsDir::in(programDir),
@@ -512,7 +511,7 @@ UpdateOutcome BankUpdater::applyList(QDeadlineTimer deadline)
         const Fetched fetched = download(url, localPath, timeoutMs, site, checkOf(kind, localPath));
         if (fetched != Fetched::Arrived) {
             everyFileArrived = false;
-            outcome.outOfTime = outcome.outOfTime || deadline.hasExpired();
+            outcome.outOfTime = outcome.outOfTime || msLeft() <= 0;
             if (fetched == Fetched::Refused)
                 outcome.refused << QString(entry.folderPart + localName).replace(u'/', u'\\');
             continue;

@@ -11,10 +11,10 @@
 // whole update has one time limit, which the window shows.
 
 #include "core/appstate.h"
+#include "platform/clock.h"
 #include "platform/services.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -175,9 +175,9 @@ public:
     // is logged with its line and leaves the copy as it was.
     ListFetch fetchListCopy();
     // Downloads every file of the list fetchListCopy wrote that is newer than the local one
-    // until `deadline`, and replaces the bank version file with the list when all of them
-    // arrived.
-    UpdateOutcome applyList(QDeadlineTimer deadline);
+    // until `clock` reaches `endMs` (on its nowMs scale), and replaces the bank version file
+    // with the list when all of them arrived.
+    UpdateOutcome applyList(const plat::Clock& clock, qint64 endMs);
 
 private:
     enum class Fetched { Arrived, Failed, Refused };

@@ -6,6 +6,8 @@
 #include "home/unitmodule.h"
 #include "records/recordio.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using testsupport::UnitModule;
@@ -232,13 +234,15 @@ TEST(ModuleCheck, TheNumberIsComparedAsANumberAndAMismatchEndsWithAMessage)
     }
     UnitModule m({ 2 });
     m.writeData("288899", "8\r\n");
+    m.app.clock->setLocalNow(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)));
     m.home().show();
     EXPECT_TRUE(m.app.sys->ended());
     EXPECT_FALSE(m.home().visible());
     ASSERT_EQ(m.systemBoxes().shown.size(), 1u);
     EXPECT_TRUE(m.systemBoxes().shown[0].text.contains(QStringLiteral("模块编号")));
     EXPECT_TRUE(m.reports.join(u'\n').contains(QStringLiteral("fengmaincsh")));
-    EXPECT_FALSE(m.st.LogPath.isEmpty());
+    // The run log named from the program's clock, as a start names it.
+    EXPECT_EQ(m.st.LogPath, m.app.dir.path() + QStringLiteral("/ksdata/20261130235959.txt"));
 }
 
 } // namespace

@@ -874,6 +874,7 @@ TEST(VirtualClockTest, ATickHandlerIsNotReenteredByItsOwnTimer)
     app.clock->advance(10);
     EXPECT_EQ(maxDepth, 1);
     EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(app.clock->nowMs(), 60) << "the handler's wait is not undone";
 }
 
 struct VkCase {

@@ -230,9 +230,11 @@ protected:
     {
         ASSERT_TRUE(server.listening());
         ASSERT_TRUE(dir.isValid());
+        http.timeLimitClock = &virtualTime;
     }
 
-    // The clock of the server's late answers, and of the time limits where a test says so.
+    // The clock of the server's late answers and of the time limits: a limit passes when a test
+    // moves it on, never because the machine is slow.
     testsupport::VirtualClock virtualTime {};
     LoopbackServer server { virtualTime };
     Services services = makeRealServices(QString());
@@ -276,7 +278,6 @@ TEST_F(HttpTest, ErrorStatusAndUnreachableServerAreFailures)
 // it ends. The wait keeps events flowing: the server's and a queued call's run during it.
 TEST_F(HttpTest, TimeLimitAbortsOnItsClockWhileEventsKeepFlowing)
 {
-    http.timeLimitClock = &virtualTime;
     for (const char* path : { "/slow", "/never" }) {
         SCOPED_TRACE(path);
         QObject duringThisWait; // what is still queued when the wait ends goes with it
@@ -312,8 +313,20 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.path);
+        QObject duringThisWait; // what is still queued when the wait ends goes with it
+        // The request that is never answered waits to its limit; should it wait on, it is
+        // answered whole.
+        server.arrived = [&](const QByteArray& path, QTcpSocket* socket) {
+            if (path == "/never")
+                testsupport::holdToTheLimit(
+                    virtualTime, 300, duringThisWait, [socket = QPointer<QTcpSocket>(socket)] {
+                        if (socket)
+                            LoopbackServer::answer(socket, "200 OK", "no limit");
+                    });
+        };
         testsupport::writeFile(target, old);
         Status status = http.download(server.url(f.path), target, 300);
+        server.arrived = {};
         ASSERT_FALSE(status.ok());
         EXPECT_EQ(status.error().number, f.error);
         EXPECT_EQ(testsupport::readFile(target), old);
@@ -571,7 +584,6 @@ qint64 peakResidentBytes() { return procStatusBytes("VmHWM"); }
 TEST_F(HttpTest, AFastServerIsNotReadFarAheadOfTheProgram)
 {
     // The size limit ends the download, never the time limit, which nobody moves on.
-    http.timeLimitClock = &virtualTime;
     EndlessBodyServer endless(4 * http.maxDownloadBytes);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
@@ -595,7 +607,6 @@ TEST_F(HttpTest, ASentReportsReplyIsDroppedAsItComes)
     ASSERT_GT(before, 0);
     // The size limit is far away and the time limit never passes: the body flows for the whole
     // test, unless the reply ends.
-    http.timeLimitClock = &virtualTime;
     http.maxReplyBytes = qint64(1) << 40;
     http.send(endless.url("/endless"), 1000);
     while (endless.sent < kFlood && !endless.closed)

@@ -26,7 +26,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -314,9 +313,9 @@ TEST(UpdDecisions, LocalStampIsTheLastChangeToTheMinute)
 // Update runs of the window --------------------------------------------------------------------
 
 // An update server that answers each path from a table: at once, with an error status, never,
-// cut short (the body's length announced, its first 19 bytes sent, the connection closed), one
-// byte of the body every `dripMs`, or with a reply of its own (`raw`, status line, headers and
-// body, after which the connection closes).
+// cut short (the body's length announced, its first 19 bytes sent, the connection closed), or
+// with a reply of its own (`raw`, status line, headers and body, after which the connection
+// closes).
 class UpdateServer {
 public:
     struct Route {
@@ -324,7 +323,6 @@ public:
         QByteArray body {};
         bool hang = false;
         bool cut = false;
-        int dripMs = 0;
         QByteArray raw {};
     };
 
@@ -333,6 +331,7 @@ public:
         shelltest::serveRequests(server, [this](QTcpSocket* socket, const QByteArray& target) {
             const QString path = QUrl::fromPercentEncoding(target);
             paths << path;
+            latest = socket;
             if (arrived)
                 arrived(path);
             const auto it = routes.find(path);
@@ -345,15 +344,6 @@ public:
             } else if (route.cut) {
                 socket->write(head + route.body.left(19));
                 socket->disconnectFromHost();
-            } else if (route.dripMs > 0) {
-                socket->write(head);
-                auto* drip = new QTimer(socket);
-                QObject::connect(drip, &QTimer::timeout, socket,
-                    [socket, body = route.body, sent = qsizetype(0)]() mutable {
-                        if (sent < body.size())
-                            socket->write(body.mid(sent++, 1));
-                    });
-                drip->start(route.dripMs);
             } else if (!route.hang) {
                 shelltest::reply(socket, QByteArray::number(route.status) + " X", route.body);
             }
@@ -368,13 +358,16 @@ public:
     std::map<QString, Route> routes {}; // by decoded path; other paths get 404
     QStringList paths {}; // decoded, in arrival order
     std::function<void(const QString& path)> arrived {}; // told of each request as it arrives
+    QPointer<QTcpSocket> latest {}; // the latest request's connection
 
 private:
     QTcpServer server {};
 };
 
 // A program folder (data folder "tx" with the installed bank version, ksdata, examdata) and the
-// system on a virtual clock, with fake shell and message boxes and real HTTP.
+// system on a virtual clock, with fake shell and message boxes and real HTTP whose time limits
+// run on that clock too: a limit passes when a test moves time on, never because the machine
+// is slow.
 class UpdaterApp {
 public:
     UpdaterApp(const QString& programDir, const QString& updateBaseUrl)
@@ -391,6 +384,7 @@ public:
         services.http = plat::makeRealServices(programDir + "/reg.ini").http;
         run.emplace(programDir, std::move(services));
         sys = &run->sys;
+        sys->services().http->timeLimitClock = &run->clock;
         driver = &run->driver;
 
         auto& st = sys->state;
@@ -593,8 +587,22 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
         writeOld(dir.path() + "/tx/l30002.mxy", "old 2");
         {
             UpdaterApp app(dir.path(), server.baseUrl());
+            QObject duringTheRun; // what is still queued at the end goes with it
+            // The file that never comes is waited for to the last millisecond of its limit and
+            // no longer; should the wait go on, it arrives whole.
+            bool dueAtItsLimit = false;
+            server.arrived = [&](const QString& path) {
+                if (c.failing.hang && path == base + "l30002.rar")
+                    dueAtItsLimit = testsupport::holdToTheLimit(
+                        app.run->clock, 1000, duringTheRun, [socket = server.latest] {
+                            if (socket)
+                                shelltest::reply(socket, "200 OK", picture("too late"));
+                        });
+            };
             app.open();
+            server.arrived = {};
 
+            EXPECT_EQ(dueAtItsLimit, c.failing.hang);
             ASSERT_EQ(app.boxes().shown.size(), 2u);
             EXPECT_EQ(app.boxes().shown[1].text, updatedText(2, 3));
             EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
@@ -999,8 +1007,8 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
                 + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar";
             const QByteArray reply = replyOf(r.reply, k.whole, k.otherKind, k.cutAt);
             server.routes[kListPath] = { 200, list };
-            server.routes[serverPath] = { 200, {}, false, false, 0, reply };
-            server.routes[kAdvertPath] = { 200, {}, false, false, 0, reply };
+            server.routes[serverPath] = { 200, {}, false, false, reply };
+            server.routes[kAdvertPath] = { 200, {}, false, false, reply };
             QDir(dir.path()).mkpath("ksdata");
             writeOld(dir.path() + "/" + local, old);
             UpdaterApp app(dir.path(), server.baseUrl());
@@ -1110,6 +1118,7 @@ TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
 // A server that sends one byte every half second once held the updater 30 s for each listed
 // file. The whole update has one time limit, whose end the window shows while it runs: at the
 // limit the file on its way is given up, the rest are not asked for, and the learner is told.
+// The limit and the end shown run on the program's clock, here the virtual one.
 TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
 {
     QTemporaryDir dir;
@@ -1120,29 +1129,44 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
                             "D201601011200l30003\r\n";
     const QString base = QStringLiteral("/up/plmrx/图像处理/tx/");
     server.routes[kListPath] = { 200, list };
-    for (const char* name : { "l30001.rar", "l30002.rar", "l30003.rar" })
-        server.routes[base + name] = { 200, QByteArray(1000, 'x'), false, false, 500 };
+    // The first file never comes; the others would come at once, were they asked for.
+    server.routes[base + "l30001.rar"] = { 200, {}, true };
+    server.routes[base + "l30002.rar"] = { 200, picture("new 2") };
+    server.routes[base + "l30003.rar"] = { 200, picture("new 3") };
     writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
     UpdaterApp app(dir.path(), server.baseUrl());
+    testsupport::VirtualClock& clock = app.run->clock;
+    // The update begins when the window's timer runs, 100 ms after the load: at 23:59:58.900,
+    // so its 1.2 s end at 00:00:00.100 the next day.
+    clock.setLocalNow(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 800)));
     FrmUpdata& f = app.sys->form<FrmUpdata>();
-    // What the window shows while the first file is on its way.
+    QObject duringTheRun; // what is still queued at the end goes with it
+    // What the window shows while the first file is on its way, which waits there to the last
+    // millisecond of the update's limit; should it wait on, it arrives whole.
     bool shown = false;
     bool closable = true;
     QString label2;
+    bool dueAtTheUpdatesEnd = false;
     server.arrived = [&](const QString& path) {
-        if (!path.startsWith(base + "l3") || !label2.isEmpty())
+        if (path != base + "l30001.rar")
             return;
         shown = f.visible();
         closable = f.ui().Command1.enabled();
         label2 = f.ui().Label2.caption();
         f.closeRequest(); // the window manager's close
         closable = closable || !f.isLoaded();
+        dueAtTheUpdatesEnd
+            = testsupport::holdToTheLimit(clock, 1200, duringTheRun, [socket = server.latest] {
+                  if (socket)
+                      shelltest::reply(socket, "200 OK", picture("too late"));
+              });
     };
 
     // A file's own limit far beyond the whole update's.
     app.open({ 1000, 30000, 500, 1200 });
 
-    EXPECT_LE(server.paths.filter(base + "l3").size(), 1) << qPrintable(lines(server.paths));
+    EXPECT_TRUE(dueAtTheUpdatesEnd) << "the file's wait ends with the update";
+    EXPECT_EQ(lines(server.paths.filter(base + "l3")), base + "l30001.rar");
     EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "old 1");
     EXPECT_FALSE(QFileInfo::exists(app.file("tx/l30002.mxy")));
     EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
@@ -1151,10 +1175,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(closable) << "neither the button nor the window manager closes it meanwhile";
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^正在更新，最迟\\d\\d:\\d\\d:\\d\\d结束。$"))
-                    .match(label2)
-                    .hasMatch())
-        << label2.toStdString();
+    EXPECT_EQ(label2, QStringLiteral("正在更新，最迟00:00:00结束。"));
     EXPECT_TRUE(app.sys->ended());
 }
 

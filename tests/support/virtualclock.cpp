@@ -73,7 +73,9 @@ void VirtualClock::advance(qint64 ms)
         auto fire = next->fire; // the handler may destroy the timer
         fire();
     }
-    now_ = end;
+    // A handler's own wait may have moved time past `end` (a network wait held to its limit
+    // while the tick that began it runs): time never goes back.
+    now_ = std::max(now_, end);
 }
 
 qint64 VirtualClock::runUntilIdle(qint64 limitMs)

@@ -18,8 +18,9 @@ namespace testsupport {
 // Deterministic time for tests. advance(ms) moves time forward and fires every tick that falls
 // due on the way, in order of due time; ticks due at the same moment fire in the order in which
 // their timers were armed. A tick handler may arm, stop or advance nothing else: time only
-// moves when the test says so. The local date and time move with it, from a fixed start that a
-// test may set (a date just before midnight, a leap day).
+// moves when the test says so; when the test moves it on from inside a tick (a wait that the
+// tick began), the tick's own advance ends there, never earlier. The local date and time move
+// with it, from a fixed start that a test may set (a date just before midnight, a leap day).
 class VirtualClock : public plat::Clock {
 public:
     VirtualClock();
