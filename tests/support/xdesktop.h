@@ -109,7 +109,22 @@ inline void clickAt(plat::Control& c)
 }
 inline void key(const QString& combination) { xdo({ QStringLiteral("key"), combination }); }
 
-// A window's place on the screen and whether it is mapped, as the X server says.
+// The states a window has (the end of each name, e.g. "FULLSCREEN"): what the window manager
+// has given it, or without one what the program asked for. `mayBeGone`: a window that may go
+// meanwhile has none.
+inline QStringList wmStates(WId id, bool mayBeGone = false)
+{
+    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
+    QStringList states;
+    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
+             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") }, {}, mayBeGone)))
+        states << m.captured(1);
+    return states;
+}
+
+// A window's place on the screen and whether it is shown: mapped, as the X server says, and not
+// minimised (hidden, as the window manager says: a compositing manager keeps a minimised window
+// mapped, for its previews).
 struct XWindow {
     QRect rect;
     bool viewable = false;
@@ -125,7 +140,9 @@ inline XWindow xWindow(WId id, bool mayBeGone = false)
     };
     return { QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
                  field("Height")),
-        info.contains(QStringLiteral("IsViewable")) };
+        info.contains(QStringLiteral("IsViewable"))
+            && !(underWindowManager()
+                && wmStates(id, mayBeGone).contains(QStringLiteral("HIDDEN"))) };
 }
 
 // A window as the window manager offers it: the actions it allows (the end of each name, e.g.
@@ -169,18 +186,6 @@ inline ManagedWindow managedWindow(WId id)
         e.captured(1).toInt(), e.captured(3).toInt(), e.captured(2).toInt(), e.captured(4).toInt());
     m.frame = xWindow(id).rect.marginsAdded(m.frameExtents);
     return m;
-}
-
-// The states a window has (the end of each name, e.g. "FULLSCREEN"): what the window manager
-// has given it, or without one what the program asked for.
-inline QStringList wmStates(WId id)
-{
-    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
-    QStringList states;
-    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
-             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") })))
-        states << m.captured(1);
-    return states;
 }
 
 // What a pager asks of the window manager for a window: the states named (EWMH, e.g.
