@@ -135,9 +135,15 @@ TEST(RealDisplay, TheSecondStartsNoticeStandsInFrontCentredAndEndsTheSecondCopy)
                 box.reject();
                 return;
             }
+            // The window manager frames, places and stacks the windows in its own time.
+            const auto centreOff = [notice] {
+                return managedWindow(notice).frame.center()
+                    - QGuiApplication::primaryScreen()->geometry().center();
+            };
             waitUntil([&] {
                 const QList<WId> order = stackingOrder();
-                return order.indexOf(notice) > order.indexOf(home);
+                return order.indexOf(notice) > order.indexOf(home)
+                    && centreOff().manhattanLength() <= 3;
             });
             screenshot(testsupport::outputDir()
                 + QStringLiteral("/secondstart-%1-%2.png")
@@ -154,8 +160,7 @@ TEST(RealDisplay, TheSecondStartsNoticeStandsInFrontCentredAndEndsTheSecondCopy)
             const QStringList states = wmStates(notice);
             EXPECT_FALSE(states.contains(QStringLiteral("SKIP_TASKBAR")));
             EXPECT_TRUE(states.contains(QStringLiteral("ABOVE")));
-            const QPoint off
-                = m.frame.center() - QGuiApplication::primaryScreen()->geometry().center();
+            const QPoint off = centreOff();
             EXPECT_LE(off.manhattanLength(), 3) << "centre off by " << off.x() << ", " << off.y();
             // The keyboard: where nothing else decides it, the notice takes it back from a
             // window that showed after it.
