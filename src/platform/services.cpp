@@ -662,10 +662,10 @@ namespace {
     };
 
     // The box of a program none of whose windows is shown (a second copy says it is not
-    // starting): a window of its own, which a task bar lists, centred on the screen, above every
-    // window and holding the keyboard. A dialog of no window would be taken by the platform as
-    // transient for a hidden window of the program, which some window managers leave below the
-    // other program's windows, and which no task bar may list.
+    // starting): a normal window of its own, which a task bar lists, above every window (the box
+    // centres itself on the screen and takes the keyboard as it shows). A dialog of no window
+    // would be taken by the platform as transient for a hidden window of the program, which
+    // window managers left below the other copy's windows.
     void makeStandaloneWindow(QWidget& box)
     {
         box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
