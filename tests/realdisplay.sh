@@ -1,35 +1,60 @@
 #!/bin/sh
 # Runs a test program's real-window tests on the display xvfb-run gave it, under the window
-# manager named by the first argument: "none", "openbox", "xfwm4" or "icewm". The tests read
-# KSXT_WINDOW_MANAGER to know which.
+# manager named by the first argument: "none", "openbox", "xfwm4", "icewm" or "mutter". The tests
+# read KSXT_WINDOW_MANAGER to know which.
 set -u
 wm=$1
 shift
-# xfwm4 reads its settings through a session bus, and does not start without one.
-if [ "$wm" = xfwm4 ] && [ -z "${KSXT_SESSION_BUS:-}" ]; then
+# xfwm4 reads its settings through a session bus, and does not start without one; mutter, which
+# speaks to the rest of its desktop there, neither.
+if { [ "$wm" = xfwm4 ] || [ "$wm" = mutter ]; } && [ -z "${KSXT_SESSION_BUS:-}" ]; then
     KSXT_SESSION_BUS=1 exec dbus-run-session -- "$0" "$wm" "$@"
 fi
+# The manager's own output, shown when it does not start, and its settings.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/ksxt-$wm.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+wm_log=$scratch/output
 wm_pid=
 case "$wm" in
 none) ;;
-openbox) openbox --sm-disable >/dev/null 2>&1 & wm_pid=$! ;;
+openbox) openbox --sm-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
 # Without its compositor: the virtual display has no GL, and the tests read the X server's own
 # stacking.
-xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & wm_pid=$! ;;
-icewm) icewm >/dev/null 2>&1 & wm_pid=$! ;;
+xfwm4) xfwm4 --compositor=off --sm-client-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
+icewm) icewm >"$wm_log" 2>&1 & wm_pid=$! ;;
+# It always composites, drawing with the software renderer on the virtual display; its settings
+# (a file of its own, read without a settings service) switch its animations off, so a window is
+# on the screen as soon as it maps.
+mutter)
+    mkdir -p "$scratch/glib-2.0/settings"
+    printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
+        >"$scratch/glib-2.0/settings/keyfile"
+    GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$scratch \
+        mutter --x11 --replace --sm-disable >"$wm_log" 2>&1 &
+    wm_pid=$!
+    ;;
 *)
     echo "unknown window manager: $wm" >&2
     exit 2
     ;;
 esac
 if [ -n "$wm_pid" ]; then
-    # The tests need the manager in charge before their first window maps.
-    tries=0
+    # The tests need the manager in charge before their first window maps. It may take long to
+    # start on a loaded machine (the first run on a fresh one reads every font and setting):
+    # waited for as long as it runs, up to a limit well past the slowest start seen.
+    limit=90
+    started=$(date +%s)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        tries=$((tries + 1))
-        if [ $tries -gt 200 ]; then
-            echo "$wm did not start" >&2
-            kill "$wm_pid" 2>/dev/null
+        waited=$(($(date +%s) - started))
+        if ! kill -0 "$wm_pid" 2>/dev/null || [ "$waited" -ge "$limit" ]; then
+            if kill -0 "$wm_pid" 2>/dev/null; then
+                echo "$wm did not start within ${limit} s; its output:" >&2
+                kill "$wm_pid" 2>/dev/null
+            else
+                wait "$wm_pid"
+                echo "$wm did not start: it exited with status $? after ${waited} s; its output:" >&2
+            fi
+            cat "$wm_log" >&2
             exit 1
         fi
         sleep 0.05

@@ -9,6 +9,7 @@
 #include "stepengine/stepengine.h"
 
 #include <QDateTime>
+#include <QWidget>
 
 namespace exercise {
 
@@ -224,6 +225,9 @@ void FrmTm::layOut()
     ui.ImgLogo1.move(60 * sx, 30 * sy);
     sys_.logSkinFailure(ui.ImgLogo1.setPicture(skin("l20067")));
     setTopMost(true);
+    // The panel hands the keyboard back at once and is never the active window; the tooltip
+    // that holds the whole list of unfinished questions must show all the same.
+    hWnd()->setAttribute(Qt::WA_AlwaysShowToolTips);
     setOwner(&sys_.exerciseWindows().simulatedWindow());
     // Where the window manager refuses the simulated window the activation that the focus
     // return asks for, the keys typed into the panel still reach the simulated application.

@@ -7,6 +7,7 @@
 #include "platform/surface.h"
 #include "platform/text.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -35,12 +36,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <xcb/xcb.h>
 
 namespace plat {
 
@@ -666,13 +671,97 @@ namespace {
         QRect placed_;
     };
 
-    // Centred on the window it serves once it has its size, which the box takes for its texts
-    // only as it is shown (the platform's own placing used the size before).
+    // Keeps a window in front of every other, holding the keyboard, where no window manager
+    // keeps it there by its state: whenever another window (of any program) comes to cover it
+    // or takes the keyboard, as a window does that shows, it raises itself and takes the keyboard
+    // back.
+    class StayInFront : public QObject, public QAbstractNativeEventFilter {
+    public:
+        explicit StayInFront(QWidget& window)
+            : QObject(&window)
+            , window_(window)
+        {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+            window.installEventFilter(this);
+        }
+        ~StayInFront() override
+        {
+            if (auto* app = QCoreApplication::instance())
+                app->removeNativeEventFilter(this);
+        }
+        // Once the window exists: the X server then tells it when it is covered.
+        void watch()
+        {
+            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+            if (!c)
+                return;
+            id_ = xcb_window_t(window_.winId());
+            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> now(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id_), nullptr),
+                &std::free);
+            if (!now)
+                return;
+            // Added to the events the platform asks for itself.
+            const uint32_t mask = now->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+            xcb_change_window_attributes(c, id_, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c);
+        }
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            if (eventType != "xcb_generic_event_t")
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            if ((e->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY)
+                return false;
+            const auto* v = reinterpret_cast<const xcb_visibility_notify_event_t*>(e);
+            if (v->window == id_ && v->state != XCB_VISIBILITY_UNOBSCURED)
+                comeBackSoon();
+            return false;
+        }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == &window_ && e->type() == QEvent::WindowDeactivate)
+                comeBackSoon();
+            return false;
+        }
+
+    private:
+        // Once the event is over.
+        void comeBackSoon()
+        {
+            QTimer::singleShot(0, this, [this] {
+                if (!window_.isVisible())
+                    return;
+                window_.raise();
+                window_.activateWindow();
+            });
+        }
+
+        QWidget& window_;
+        xcb_window_t id_ = XCB_WINDOW_NONE;
+    };
+
+    // The box of a program none of whose windows is shown (a second copy says it is not
+    // starting): a normal window of its own, which a task bar lists, above every window (the box
+    // centres itself on the screen and takes the keyboard as it shows). A dialog of no window
+    // would be taken by the platform as transient for a hidden window of the program, which
+    // window managers left below the other copy's windows.
+    void makeStandaloneWindow(QWidget& box)
+    {
+        box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    }
+
+    // Centred on the window it serves (on the screen when it serves none) once it has its size,
+    // which the box takes for its texts only as it is shown (the platform's own placing used the
+    // size before).
     class CentredMessageBox : public QMessageBox {
     public:
         explicit CentredMessageBox(QWidget* over)
             : QMessageBox(over)
             , over_(over)
+            , standalone_(!over)
         {
         }
 
@@ -680,11 +769,19 @@ namespace {
         void showEvent(QShowEvent* e) override
         {
             QMessageBox::showEvent(e);
-            if (e->spontaneous() || !over_)
+            if (e->spontaneous() || (!over_ && !standalone_))
                 return;
-            const QScreen* screen = over_->screen();
-            const QRect over = over_->frameGeometry();
-            const QRect area = screen ? screen->geometry() : over;
+            const QScreen* screen = (standalone_ ? this : over_.data())->screen();
+            const QRect served = standalone_ ? QRect() : over_->frameGeometry();
+            const QRect area = screen ? screen->geometry() : served;
+            const QRect over = standalone_ ? area : served;
+            if (standalone_) {
+                if (!stayInFront_ && !windowManagerRuns()) {
+                    stayInFront_ = new StayInFront(*this);
+                    stayInFront_->watch();
+                }
+                activateWindow();
+            }
             // The size it has just taken. Not read again when the frame is told: size() follows
             // what the X server reports, which under a window manager can lag behind the box's
             // own requests (openbox answers the frame query with the window's size from before
@@ -697,6 +794,8 @@ namespace {
 
     private:
         QPointer<QWidget> over_;
+        bool standalone_ = false;
+        StayInFront* stayInFront_ = nullptr; // a child
     };
 
 }
@@ -710,8 +809,11 @@ public:
         QWidget* over = windowInUse();
         // On the heap: a box whose window goes while it is open goes with it.
         QPointer<QMessageBox> box = new CentredMessageBox(over);
-        makeDialogWindow(
-            *box, over, false, over && over->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        if (over)
+            makeDialogWindow(
+                *box, over, false, over->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        else
+            makeStandaloneWindow(*box);
         box->installEventFilter(new KeepPlaced(box));
         box->setWindowTitle(b.title);
         box->setText(b.text);

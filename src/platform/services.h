@@ -77,7 +77,8 @@ public:
 
 // The system's standard message box (not the skinned one): OK alone, or Yes and No. Returns true
 // for OK or Yes; closing the box answers No. It opens as a fixed dialog of the window the
-// learner works in (`Runtime::windowInUse`), centred on it.
+// learner works in (`Runtime::windowInUse`), centred on it; when no window of the program is
+// shown, as a window of its own that a task bar lists, above every window, centred on the screen.
 class MessageBoxes {
 public:
     enum class Kind { Information, Question };

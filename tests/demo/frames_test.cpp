@@ -133,7 +133,9 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
             window->repaint();
             QGuiApplication::sync();
             // The demonstration's clock stands still while the frame is read, so the screen
-            // settles; a busy machine can show a region still unpainted at the first read.
+            // settles; a busy machine can show a region still unpainted at the first read, and a
+            // compositing window manager puts what the window drew on the screen in its own time
+            // (it may show one frame twice): settled is the same over three reads.
             auto grabScreen = [window] {
                 const QRect onScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
                 return QGuiApplication::primaryScreen()
@@ -143,13 +145,12 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
                     .convertToFormat(QImage::Format_RGB32);
             };
             QImage frame = grabScreen();
-            for (int read = 0; read < 20; ++read) {
-                QThread::msleep(10);
+            for (int read = 0, same = 0; read < 40 && same < 2; ++read) {
+                QThread::msleep(50);
                 QCoreApplication::processEvents();
                 QGuiApplication::sync();
                 QImage again = grabScreen();
-                if (again == frame)
-                    break;
+                same = again == frame ? same + 1 : 0;
                 frame = std::move(again);
             }
             return frame;

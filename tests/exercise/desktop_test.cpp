@@ -24,12 +24,15 @@
 #include "workspace/frmmain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,46 @@ TEST(RealDisplay, ThePanelStaysAboveTheSimulatedWindow)
         QStringLiteral("1") });
     EXPECT_TRUE(above(p.tm, p.main)) << "after a click into the simulated window";
     screenshot(QStringLiteral("stacking"));
+}
+
+// In a unit of 17 questions or more the last numbers of the unfinished-question list lay past
+// the end of its strip, and the tooltip that holds the whole list never showed: the panel is
+// never the active window.
+TEST(RealDisplay, TheWholeUnfinishedListShowsOnHoverOverTheInactivePanel)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    DesktopPractice p(1, 1);
+    const int count = p.st.QuestionCount;
+    ASSERT_GE(count, 20);
+    auto& list = p.tm.ui().LblUnit;
+    ASSERT_GT(list.width(), p.tm.ui().PicUnit.width()) << "the whole list fits its strip";
+    ASSERT_NE(QApplication::activeWindow(), p.tm.hWnd()) << "the panel is active";
+
+    // The pointer comes to rest on the list.
+    const QPoint at = globalCentre(p.tm.ui().PicUnit);
+    xdo({ QStringLiteral("mousemove"), num(at.x() - 20), num(at.y()) });
+    xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()) });
+    // The tooltip's window on the screen (one shown before may still be on its way out).
+    QRect shown;
+    waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            // The window the platform made last (the widget keeps the id of its first).
+            const WId id = w->windowHandle() ? w->windowHandle()->winId() : 0;
+            if (w->inherits("QTipLabel") && w->isVisible() && id && xWindow(id, true).viewable)
+                shown = xWindow(id, true).rect;
+        }
+        return shown.isValid();
+    });
+    screenshot(QStringLiteral("unfinishedlist"));
+    ASSERT_TRUE(shown.isValid()) << "no tooltip";
+    QStringList numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers << QString::number(i);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("未完成的题目 ") + numbers.join(u' '));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_NE(QApplication::activeWindow(), p.tm.hWnd()) << "the hover activated the panel";
 }
 
 // The view-answer confirmation opened behind the top-most notice and spoke English; it is a

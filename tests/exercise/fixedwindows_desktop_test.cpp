@@ -29,17 +29,6 @@ constexpr QSize kWindowSize(800, 600);
 constexpr QSize kPanelSize(332, 242);
 constexpr QSize kStripSize(54, 58);
 
-// The states the window manager has given a window (the end of each name, e.g. "FULLSCREEN").
-QStringList wmStates(WId id)
-{
-    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
-    QStringList states;
-    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
-             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") })))
-        states << m.captured(1);
-    return states;
-}
-
 // The size the window manager is told and what it offers; then a pager asks it to maximise
 // the window, to make it full screen and to minimise it: the window stays on the screen at its
 // size and place, in the normal state, and one that may be minimised comes back when activated.

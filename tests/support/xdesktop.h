@@ -66,9 +66,10 @@ inline void settle(int ms = 250)
     }
 }
 
-// `env`: variables set for the program on top of the test's own environment.
+// `env`: variables set for the program on top of the test's own environment. `quietly`: a
+// failure (nothing found, a window gone meanwhile) gives the empty text and fails no test.
 inline QString run(const QString& program, const QStringList& args,
-    const QList<std::pair<QString, QString>>& env = {})
+    const QList<std::pair<QString, QString>>& env = {}, bool quietly = false)
 {
     QProcess p;
     if (!env.isEmpty()) {
@@ -79,8 +80,9 @@ inline QString run(const QString& program, const QStringList& args,
     }
     p.start(program, args);
     if (!p.waitForFinished(5000) || p.exitCode() != 0) {
-        ADD_FAILURE() << qPrintable(program) << " " << qPrintable(args.join(u' '))
-                      << " failed: " << p.readAllStandardError().toStdString();
+        if (!quietly)
+            ADD_FAILURE() << qPrintable(program) << " " << qPrintable(args.join(u' '))
+                          << " failed: " << p.readAllStandardError().toStdString();
         return {};
     }
     return QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -107,21 +109,40 @@ inline void clickAt(plat::Control& c)
 }
 inline void key(const QString& combination) { xdo({ QStringLiteral("key"), combination }); }
 
-// A window's place on the screen and whether it is mapped, as the X server says.
+// The states a window has (the end of each name, e.g. "FULLSCREEN"): what the window manager
+// has given it, or without one what the program asked for. `mayBeGone`: a window that may go
+// meanwhile has none.
+inline QStringList wmStates(WId id, bool mayBeGone = false)
+{
+    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
+    QStringList states;
+    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
+             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") }, {}, mayBeGone)))
+        states << m.captured(1);
+    return states;
+}
+
+// A window's place on the screen and whether it is shown: mapped, as the X server says, and not
+// minimised (hidden, as the window manager says: a compositing manager keeps a minimised window
+// mapped, for its previews).
 struct XWindow {
     QRect rect;
     bool viewable = false;
 };
-inline XWindow xWindow(WId id)
+// `mayBeGone`: a window that may go meanwhile is none.
+inline XWindow xWindow(WId id, bool mayBeGone = false)
 {
-    const QString info = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), hex(id) });
+    const QString info
+        = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), hex(id) }, {}, mayBeGone);
     auto field = [&](const char* name) {
         const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
         return re.match(info).captured(1).toInt();
     };
     return { QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
                  field("Height")),
-        info.contains(QStringLiteral("IsViewable")) };
+        info.contains(QStringLiteral("IsViewable"))
+            && !(underWindowManager()
+                && wmStates(id, mayBeGone).contains(QStringLiteral("HIDDEN"))) };
 }
 
 // A window as the window manager offers it: the actions it allows (the end of each name, e.g.
@@ -340,9 +361,9 @@ inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> atBox, int tr
 // The close a learner asks of a window: under a window manager its own Alt+F4 (every one tried
 // binds it) on the window given the focus, without a window manager the client message
 // WM_DELETE_WINDOW a manager would send.
-inline void closeFromWindowManager(plat::Form& f)
+inline void closeFromWindowManager(WId window)
 {
-    const QString id = hex(f.hWnd()->winId());
+    const QString id = hex(window);
     if (underWindowManager()) {
         // Activated through the manager, as a click or the task bar does: xfwm4 closes the
         // window it activated itself, not one the X server was told to focus behind its back.
@@ -353,5 +374,6 @@ inline void closeFromWindowManager(plat::Form& f)
     run(QStringLiteral(KSXT_SENDCLOSE), { id });
     settle();
 }
+inline void closeFromWindowManager(plat::Form& f) { closeFromWindowManager(f.hWnd()->winId()); }
 
 } // namespace testsupport::desktop
