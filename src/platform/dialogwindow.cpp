@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,17 +83,22 @@ namespace {
         }
         // Asks the manager for the frame it would put around the (unmapped) window; its answer
         // comes as the window's _NET_FRAME_EXTENTS.
-        void askFrameExtents()
+        void askFrameExtents() { ask("_NET_REQUEST_FRAME_EXTENTS", {}); }
+        // The time of the last input the window took (0: none known), on the window it names for
+        // that where it names one.
+        uint32_t userTime(xcb_window_t w) const
         {
-            xcb_client_message_event_t request {};
-            request.response_type = XCB_CLIENT_MESSAGE;
-            request.format = 32;
-            request.window = window_;
-            request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-            xcb_send_event(c_, 0, root_,
-                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                reinterpret_cast<const char*>(&request));
-            xcb_flush(c_);
+            const auto named = items(w, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
+            const auto time
+                = items(named.empty() ? w : named[0], atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL);
+            return time.empty() ? 0 : time[0];
+        }
+        // Asks the manager to activate the window, as an application does (EWMH): `active` is
+        // the window of the program that has the focus now, whose last input asks for it.
+        void askActivation(xcb_window_t active)
+        {
+            constexpr uint32_t fromApplication = 1;
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(active), active });
         }
         void deleteProperty(xcb_atom_t property)
         {
@@ -109,6 +115,21 @@ namespace {
         }
 
     private:
+        // A request about the window to the window manager: a client message to the root.
+        void ask(const char* type, std::array<uint32_t, 3> data)
+        {
+            xcb_client_message_event_t request {};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = window_;
+            request.type = atom(type);
+            std::ranges::copy(data, request.data.data32);
+            xcb_send_event(c_, 0, root_,
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                reinterpret_cast<const char*>(&request));
+            xcb_flush(c_);
+        }
+
         using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
         // The property when it is set with this type and item size, else none.
         PropertyReply fetch(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format,
@@ -231,6 +252,25 @@ bool windowManagerRuns()
 {
     const XDisplay x;
     return x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+}
+
+void activateWindow(QWidget& window)
+{
+    window.activateWindow();
+    // The platform asks the window manager only when the focus is outside the window and the
+    // windows that belong to it; from one of those (the question panel, the picture window) it
+    // sets the focus itself, and the manager, which had just given that window the focus for a
+    // click, could give it again after.
+    const QWindow* handle = window.windowHandle();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!handle || !focus || focus == handle
+        || !handle->isAncestorOf(focus, QWindow::IncludeTransients)
+        || handle->isAncestorOf(focus, QWindow::ExcludeTransients))
+        return;
+    XDisplay x(window);
+    if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+        && x.managerSupports("_NET_ACTIVE_WINDOW"))
+        x.askActivation(xcb_window_t(focus->winId()));
 }
 
 void restoreMinimisedDialog(

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window of a dialog, the same for a form shown modally and for the standard message box:
-// how the window manager is told what it is, and where it goes over the window it serves.
+// What the window manager is told of a window and asked for it. Above all the window of a
+// dialog, the same for a form shown modally and for the standard message box: how the manager is
+// told what it is, and where it goes over the window it serves; then an activation.
 
 #include <QMargins>
 #include <QRect>
@@ -23,6 +24,11 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
 // Whether a window manager runs on the display (it names itself on the root window); none on a
 // display that is no X display.
 bool windowManagerRuns();
+
+// Asks for `window` to be given the keyboard focus (its activation; a window manager may refuse).
+// The window manager is asked also while a window that belongs to this one holds the focus,
+// where the platform leaves the request out and only sets the focus itself.
+void activateWindow(QWidget& window);
 
 // Puts a minimised dialog back once the event that minimised it is over, if `stillWanted`
 // says so then: hidden while it blocks, it would leave every window of the program dead.

@@ -629,7 +629,7 @@ void Form::watchKeys()
 void Form::activate()
 {
     if (window_ && window_->isVisible() && !window_->isMinimized())
-        window_->activateWindow();
+        activateWindow(*window_);
 }
 
 void Form::startSystemMove(std::function<void()> afterMove)
