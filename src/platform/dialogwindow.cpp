@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,19 @@ namespace {
         {
             constexpr uint32_t fromApplication = 1;
             ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(active), active });
+        }
+        // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
+        // read at the map (the platform keeps what is there when it sets its own states).
+        void addStates(std::initializer_list<const char*> states)
+        {
+            const xcb_atom_t property = atom("_NET_WM_STATE");
+            std::vector<uint32_t> now = items(window_, property, XCB_ATOM_ATOM);
+            for (const char* state : states)
+                if (const xcb_atom_t a = atom(state); std::ranges::find(now, a) == now.end())
+                    now.push_back(a);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, property, XCB_ATOM_ATOM, 32,
+                uint32_t(now.size()), now.data());
+            xcb_flush(c_);
         }
         void deleteProperty(xcb_atom_t property)
         {
@@ -252,6 +266,13 @@ bool windowManagerRuns()
 {
     const XDisplay x;
     return x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+}
+
+void keepOutOfTaskBars(QWidget& window)
+{
+    XDisplay x(window);
+    if (x.valid())
+        x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
 }
 
 void activateWindow(QWidget& window)

@@ -2,7 +2,8 @@
 
 // What the window manager is told of a window and asked for it. Above all the window of a
 // dialog, the same for a form shown modally and for the standard message box: how the manager is
-// told what it is, and where it goes over the window it serves; then an activation.
+// told what it is, and where it goes over the window it serves; then a window of another kept
+// out of task bars, and an activation.
 
 #include <QMargins>
 #include <QRect>
@@ -24,6 +25,11 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
 // Whether a window manager runs on the display (it names itself on the root window); none on a
 // display that is no X display.
 bool windowManagerRuns();
+
+// Keeps `window`, a window of another, out of task bars and pagers (and so out of Alt+Tab): its
+// owner's entry stands for it. Called before each map, since the window manager forgets a
+// window's states when it is hidden.
+void keepOutOfTaskBars(QWidget& window);
 
 // Asks for `window` to be given the keyboard focus (its activation; a window manager may refuse).
 // The window manager is asked also while a window that belongs to this one holds the focus,
