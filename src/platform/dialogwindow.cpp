@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -222,12 +223,16 @@ namespace {
         bool done_ = false;
     };
 
-    QMargins marginsOf(const std::vector<uint32_t>& extents)
+    // The frame the manager reports (left, right, top, bottom, in the screen's pixels) in the
+    // program's pixels, in which the window is placed: they differ by the display scale.
+    QMargins marginsOf(const std::vector<uint32_t>& extents, qreal pixelRatio)
     {
         if (extents.size() != 4)
             return {};
-        // Left, right, top, bottom.
-        return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+        const auto inPixels
+            = [pixelRatio](uint32_t device) { return int(std::lround(device / pixelRatio)); };
+        return QMargins(
+            inPixels(extents[0]), inPixels(extents[2]), inPixels(extents[1]), inPixels(extents[3]));
     }
 
 }
@@ -316,17 +321,18 @@ void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& pl
     }
     const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
     // The widget counts as shown already while its show event runs, before it maps.
+    const qreal pixelRatio = window.devicePixelRatioF();
     if (x.mapped()) {
-        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL)));
+        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL), pixelRatio));
         return;
     }
     // What a former showing left there would pass for the manager's answer.
     x.deleteProperty(extents);
     new PropertyWatch(window, x.window(), extents, XCB_ATOM_CARDINAL,
-        [place](const std::vector<uint32_t>& frame) {
+        [place, pixelRatio](const std::vector<uint32_t>& frame) {
             if (frame.size() != 4)
                 return true;
-            place(marginsOf(frame));
+            place(marginsOf(frame, pixelRatio));
             return false;
         });
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
