@@ -96,11 +96,13 @@ namespace {
             return time.empty() ? 0 : time[0];
         }
         // Asks the manager to activate the window, as an application does (EWMH): `active` is
-        // the window of the program that has the focus now, whose last input asks for it.
+        // the window of the program that has the focus now. The time is the one the platform
+        // gave the window as it set the focus (the latest it knows of the X server): an older
+        // one, the press of the click that focused `active`, was refused by mutter.
         void askActivation(xcb_window_t active)
         {
             constexpr uint32_t fromApplication = 1;
-            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(active), active });
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
         }
         // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
         // read at the map (the platform keeps what is there when it sets its own states).

@@ -429,6 +429,9 @@ TEST(RealDisplay, KeysWithThePictureUpReachTheSimulatedWindow)
         settle(400);
         c.before(picture);
         EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(main).toStdString());
+        // Given the keyboard back without a refusal: mutter flags a window whose activation it
+        // refused, and a task bar then flashes it.
+        EXPECT_FALSE(windowStates(main).contains(QStringLiteral("DEMANDS_ATTENTION")));
         screenshot(QStringLiteral("picture-%1").arg(QString::fromLatin1(c.what)));
         key(QStringLiteral("ctrl+a")); // the field's preset 1.0 selected, to be typed over
         xdo({ QStringLiteral("type"), QStringLiteral("3") });
