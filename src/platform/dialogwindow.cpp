@@ -267,6 +267,9 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
     window.winId();
     if (QWindow* handle = window.windowHandle())
         handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+    // Found through the window it serves, not in task bars (a form says so again at each map).
+    if (owner)
+        keepOutOfTaskBars(window);
 }
 
 bool windowManagerRuns()

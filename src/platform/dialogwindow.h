@@ -17,7 +17,8 @@ namespace plat {
 
 // Makes `window` a dialog of `owner` (none: of no window) before it is shown: a title and the
 // close button only (no title at all when `frameless`), kept above its owner by the window
-// manager (transient for it) and above every window when `topMost`. Its close goes through the
+// manager (transient for it), out of task bars when it has an owner, and above every window
+// when `topMost`. Its close goes through the
 // window's own close handling. A manager that minimises it all the same (not every one reads
 // the title's buttons) is answered by `restoreMinimisedDialog`.
 void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topMost);

@@ -601,8 +601,6 @@ namespace {
             QMessageBox::showEvent(e);
             if (e->spontaneous() || !over_)
                 return;
-            // Before the map, as every dialog of a window: found through that window.
-            keepOutOfTaskBars(*this);
             const QScreen* screen = over_->screen();
             const QRect over = over_->frameGeometry();
             const QRect area = screen ? screen->geometry() : over;
