@@ -22,6 +22,13 @@ namespace xd = testsupport::desktop;
 
 exercise::FrmTm& panel(ExamApp& a) { return a.sys->form<exercise::FrmTm>(); }
 
+// A paper's first question on the screen, the panel with the examination's buttons.
+void startPaper(ExamApp& a)
+{
+    a.startPaper();
+    a.driver->advance(1000);
+}
+
 struct TaskBarCase {
     const char* what;
     // Brings the window up as a learner meets it.
@@ -44,22 +51,20 @@ const TaskBarCase kTaskBarCases[] = {
         true },
     { "simulated window",
         [](ExamApp& a) -> plat::Form& {
-            a.startPaper();
+            startPaper(a);
             return a.sys->form<workspace::FrmMain>();
         },
         true },
     { "question panel",
         [](ExamApp& a) -> plat::Form& {
-            a.startPaper();
-            a.driver->advance(1000);
+            startPaper(a);
             return panel(a);
         },
         false },
     // Made top-most once shown: the window manager has changed its states since the map.
     { "picture window",
         [](ExamApp& a) -> plat::Form& {
-            a.startPaper();
-            a.driver->advance(1000);
+            startPaper(a);
             panel(a).Image2_Click();
             a.driver->advance(100);
             return a.sys->form<exercise::FrmPicture>();
@@ -78,8 +83,7 @@ const TaskBarCase kTaskBarCases[] = {
         true },
     { "score sheet",
         [](ExamApp& a) -> plat::Form& {
-            a.startPaper();
-            a.driver->advance(1000);
+            startPaper(a);
             a.confirmHandIn();
             a.driver->click(panel(a).ui().CmdGN[exercise::cmd::HandIn].control());
             a.driver->advance(100);
