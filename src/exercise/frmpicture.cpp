@@ -32,6 +32,9 @@ void FrmPicture::Form_Load()
     const shell::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     setOwner(&sys_.exerciseWindows().simulatedWindow());
+    // A reference beside the work: it takes no keyboard when it shows, gives it back to the
+    // simulated window after a click or a drag, and passes on the keys that still reach it.
+    setKeyTarget(&sys_.exerciseWindows().simulatedWindow());
     setBackColor(kRed);
     ui.Image1.move(kMargin * st.ScaleX, kMargin * st.ScaleY);
     ui.Timer1.Tick = [this] { Timer1_Timer(); };

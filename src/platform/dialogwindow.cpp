@@ -10,8 +10,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -82,16 +85,36 @@ namespace {
         }
         // Asks the manager for the frame it would put around the (unmapped) window; its answer
         // comes as the window's _NET_FRAME_EXTENTS.
-        void askFrameExtents()
+        void askFrameExtents() { ask("_NET_REQUEST_FRAME_EXTENTS", {}); }
+        // The time of the last input the window took (0: none known), on the window it names for
+        // that where it names one.
+        uint32_t userTime(xcb_window_t w) const
         {
-            xcb_client_message_event_t request {};
-            request.response_type = XCB_CLIENT_MESSAGE;
-            request.format = 32;
-            request.window = window_;
-            request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-            xcb_send_event(c_, 0, root_,
-                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                reinterpret_cast<const char*>(&request));
+            const auto named = items(w, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
+            const auto time
+                = items(named.empty() ? w : named[0], atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL);
+            return time.empty() ? 0 : time[0];
+        }
+        // Asks the manager to activate the window, as an application does (EWMH): `active` is
+        // the window of the program that has the focus now. The time is the one the platform
+        // gave the window as it set the focus (the latest it knows of the X server): an older
+        // one, the press of the click that focused `active`, was refused by mutter.
+        void askActivation(xcb_window_t active)
+        {
+            constexpr uint32_t fromApplication = 1;
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
+        }
+        // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
+        // read at the map (the platform keeps what is there when it sets its own states).
+        void addStates(std::initializer_list<const char*> states)
+        {
+            const xcb_atom_t property = atom("_NET_WM_STATE");
+            std::vector<uint32_t> now = items(window_, property, XCB_ATOM_ATOM);
+            for (const char* state : states)
+                if (const xcb_atom_t a = atom(state); std::ranges::find(now, a) == now.end())
+                    now.push_back(a);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, property, XCB_ATOM_ATOM, 32,
+                uint32_t(now.size()), now.data());
             xcb_flush(c_);
         }
         void deleteProperty(xcb_atom_t property)
@@ -109,6 +132,21 @@ namespace {
         }
 
     private:
+        // A request about the window to the window manager: a client message to the root.
+        void ask(const char* type, std::array<uint32_t, 3> data)
+        {
+            xcb_client_message_event_t request {};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = window_;
+            request.type = atom(type);
+            std::ranges::copy(data, request.data.data32);
+            xcb_send_event(c_, 0, root_,
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                reinterpret_cast<const char*>(&request));
+            xcb_flush(c_);
+        }
+
         using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
         // The property when it is set with this type and item size, else none.
         PropertyReply fetch(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format,
@@ -187,12 +225,16 @@ namespace {
         bool done_ = false;
     };
 
-    QMargins marginsOf(const std::vector<uint32_t>& extents)
+    // The frame the manager reports (left, right, top, bottom, in the screen's pixels) in the
+    // program's pixels, in which the window is placed: they differ by the display scale.
+    QMargins marginsOf(const std::vector<uint32_t>& extents, qreal pixelRatio)
     {
         if (extents.size() != 4)
             return {};
-        // Left, right, top, bottom.
-        return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+        const auto inPixels
+            = [pixelRatio](uint32_t device) { return int(std::lround(device / pixelRatio)); };
+        return QMargins(
+            inPixels(extents[0]), inPixels(extents[2]), inPixels(extents[1]), inPixels(extents[3]));
     }
 
 }
@@ -225,12 +267,41 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
     window.winId();
     if (QWindow* handle = window.windowHandle())
         handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+    // Found through the window it serves, not in task bars (a form says so again at each map).
+    if (owner)
+        keepOutOfTaskBars(window);
 }
 
 bool windowManagerRuns()
 {
     const XDisplay x;
     return x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+}
+
+void keepOutOfTaskBars(QWidget& window)
+{
+    XDisplay x(window);
+    if (x.valid())
+        x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
+}
+
+void activateWindow(QWidget& window)
+{
+    window.activateWindow();
+    // The platform asks the window manager only when the focus is outside the window and the
+    // windows that belong to it; from one of those (the question panel, the picture window) it
+    // sets the focus itself, and the manager, which had just given that window the focus for a
+    // click, could give it again after.
+    const QWindow* handle = window.windowHandle();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!handle || !focus || focus == handle
+        || !handle->isAncestorOf(focus, QWindow::IncludeTransients)
+        || handle->isAncestorOf(focus, QWindow::ExcludeTransients))
+        return;
+    XDisplay x(window);
+    if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+        && x.managerSupports("_NET_ACTIVE_WINDOW"))
+        x.askActivation(xcb_window_t(focus->winId()));
 }
 
 void restoreMinimisedDialog(
@@ -255,17 +326,18 @@ void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& pl
     }
     const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
     // The widget counts as shown already while its show event runs, before it maps.
+    const qreal pixelRatio = window.devicePixelRatioF();
     if (x.mapped()) {
-        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL)));
+        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL), pixelRatio));
         return;
     }
     // What a former showing left there would pass for the manager's answer.
     x.deleteProperty(extents);
     new PropertyWatch(window, x.window(), extents, XCB_ATOM_CARDINAL,
-        [place](const std::vector<uint32_t>& frame) {
+        [place, pixelRatio](const std::vector<uint32_t>& frame) {
             if (frame.size() != 4)
                 return true;
-            place(marginsOf(frame));
+            place(marginsOf(frame, pixelRatio));
             return false;
         });
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))

@@ -1,7 +1,9 @@
 #pragma once
 
-// The window of a dialog, the same for a form shown modally and for the standard message box:
-// how the window manager is told what it is, and where it goes over the window it serves.
+// What the window manager is told of a window and asked for it. Above all the window of a
+// dialog, the same for a form shown modally and for the standard message box: how the manager is
+// told what it is, and where it goes over the window it serves; then a window of another kept
+// out of task bars, and an activation.
 
 #include <QMargins>
 #include <QRect>
@@ -15,7 +17,8 @@ namespace plat {
 
 // Makes `window` a dialog of `owner` (none: of no window) before it is shown: a title and the
 // close button only (no title at all when `frameless`), kept above its owner by the window
-// manager (transient for it) and above every window when `topMost`. Its close goes through the
+// manager (transient for it), out of task bars when it has an owner, and above every window
+// when `topMost`. Its close goes through the
 // window's own close handling. A manager that minimises it all the same (not every one reads
 // the title's buttons) is answered by `restoreMinimisedDialog`.
 void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topMost);
@@ -23,6 +26,16 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
 // Whether a window manager runs on the display (it names itself on the root window); none on a
 // display that is no X display.
 bool windowManagerRuns();
+
+// Keeps `window`, a window of another, out of task bars and pagers (and so out of Alt+Tab): its
+// owner's entry stands for it. Called before each map, since the window manager forgets a
+// window's states when it is hidden.
+void keepOutOfTaskBars(QWidget& window);
+
+// Asks for `window` to be given the keyboard focus (its activation; a window manager may refuse).
+// The window manager is asked also while a window that belongs to this one holds the focus,
+// where the platform leaves the request out and only sets the focus itself.
+void activateWindow(QWidget& window);
 
 // Puts a minimised dialog back once the event that minimised it is over, if `stillWanted`
 // says so then: hidden while it blocks, it would leave every window of the program dead.

@@ -453,10 +453,15 @@ void Form::noteShowing()
     // Read by the platform as it maps the window: the window manager keeps a window that
     // belongs to another above that one (transient for it). An owner without a window of its
     // own yet stands for the program's group.
-    if (!window_ || !owner_)
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    if (!handle)
         return;
-    if (QWindow* handle = window_->windowHandle())
+    if (owner_)
         handle->setTransientParent(owner_->window_ ? owner_->window_->windowHandle() : nullptr);
+    // A window of another, and a dialog of the window it serves, are found through that one:
+    // only the main windows are listed in task bars and Alt+Tab.
+    if (owner_ || handle->transientParent())
+        keepOutOfTaskBars(*window_);
 }
 
 bool Form::ownerMinimised() const
@@ -629,7 +634,7 @@ void Form::watchKeys()
 void Form::activate()
 {
     if (window_ && window_->isVisible() && !window_->isMinimized())
-        window_->activateWindow();
+        activateWindow(*window_);
 }
 
 void Form::startSystemMove(std::function<void()> afterMove)

@@ -25,6 +25,7 @@
 #include "workspace/frmmain.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,50 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
         EXPECT_TRUE(met) << "no modal window met";
         c->check(a);
         expectTheProgramGoesOn(a);
+    }
+}
+
+// The home window's exit question, running its own modal loop as in the program, activated
+// through the window manager (as a click on it or a task bar does) and then closed by its Alt+F4,
+// twice: each time the box goes as its cancel makes it go, and the program goes on. Under KDE's
+// manager Alt+F4 was ignored once the box had been activated.
+TEST(RealDisplay, TheExitQuestionClosesByAltF4AfterItsActivation)
+{
+    namespace xd = testsupport::desktop;
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    ExamApp a;
+    a.readModuleOnTheRealScreen();
+    a.sys->modalDriver = nullptr;
+    auto& box = a.sys->form<widgets::FrmMTMSGBOX>();
+    home(a).show();
+    xd::waitUntilViewable(home(a));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        bool met = false, closed = false;
+        // Looked for from inside the box's own loop, once it shows.
+        QTimer look;
+        look.setInterval(100);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!box.visible())
+                return;
+            look.stop();
+            met = true;
+            xd::waitUntilViewable(box);
+            xd::settle();
+            xd::closeFromWindowManager(box);
+            closed = xd::waitUntil([&] { return !box.isLoaded(); });
+            if (!closed)
+                box.unload(); // ends its loop, or the test would wait on it for ever
+        });
+        look.start();
+        xd::closeFromWindowManager(home(a)); // asks the exit question
+        xd::waitUntil([&] { return met && !box.isLoaded(); });
+        look.stop();
+        EXPECT_TRUE(met) << "no exit question";
+        EXPECT_TRUE(closed) << "the exit question stayed after Alt+F4";
+        EXPECT_FALSE(a.sys->ended());
+        EXPECT_TRUE(home(a).visible());
     }
 }
 

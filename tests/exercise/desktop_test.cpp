@@ -10,6 +10,7 @@
 #include "demo/frmyanshi.h"
 #include "exam/frmlogon.h"
 #include "exercise/frmczts.h"
+#include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
 #include "home/homefixture.h"
 #include "platform/services.h"
@@ -436,6 +437,51 @@ TEST(RealDisplay, ASolvedQuestionsWindowFollowsTheDragOfItsTopStrip)
     screenshot(QStringLiteral("solveddragged"));
     EXPECT_EQ(dropped, before.translated(travel));
     EXPECT_EQ(xWindow(panel).rect.bottomRight(), dropped.bottomRight());
+}
+
+// Unit 5, question 4: the radius of the simulated blur dialog typed with the question's picture
+// up. The picture window took the keyboard when it showed, so "3" and Enter were lost on every
+// desktop, and again after the learner dragged it off the field.
+TEST(RealDisplay, KeysWithThePictureUpReachTheSimulatedWindow)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    const struct {
+        const char* what;
+        void (*before)(exercise::FrmPicture&); // what the learner does with the picture first
+    } cases[] = {
+        { "shown", [](exercise::FrmPicture&) {} },
+        { "dragged",
+            [](exercise::FrmPicture& picture) {
+                const WId id = picture.hWnd()->winId();
+                const QRect before = xWindow(id).rect;
+                const QPoint travel = dragBy(
+                    picture.ui().Image1, { QPoint(-40, -30), QPoint(-80, -60), QPoint(-30, -10) });
+                EXPECT_EQ(xWindow(id).rect, before.translated(travel));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopPractice p(4, 4);
+        auto& picture = p.sys.form<exercise::FrmPicture>();
+        ASSERT_TRUE(p.tm.ui().Image2.visible()) << "not a question with a picture";
+        const WId main = p.main.hWnd()->winId();
+        clickAt(p.tm.ui().Image2.control());
+        p.driver.advance(100); // the picture window sizes and centres itself
+        waitUntilViewable(picture);
+        settle(400);
+        c.before(picture);
+        EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(main).toStdString());
+        // Given the keyboard back without a refusal: mutter flags a window whose activation it
+        // refused, and a task bar then flashes it.
+        EXPECT_FALSE(windowStates(main).contains(QStringLiteral("DEMANDS_ATTENTION")));
+        screenshot(QStringLiteral("picture-%1").arg(QString::fromLatin1(c.what)));
+        key(QStringLiteral("ctrl+a")); // the field's preset 1.0 selected, to be typed over
+        xdo({ QStringLiteral("type"), QStringLiteral("3") });
+        key(QStringLiteral("Return"));
+        EXPECT_TRUE(stepengine::StepRecord(p.st.StepLine).isEndOfQuestion());
+        EXPECT_TRUE(picture.visible());
+    }
 }
 
 // The title a window shows in the window list, as the X server holds it.

@@ -188,6 +188,28 @@ inline ManagedWindow managedWindow(WId id)
     return m;
 }
 
+// The states a window has (EWMH, the end of each name, e.g. "SKIP_TASKBAR"), as the X server
+// holds them: set by the program before the map, by the window manager after it.
+inline QStringList windowStates(WId id)
+{
+    QStringList states;
+    static const QRegularExpression state(QStringLiteral("_NET_WM_STATE_([A-Z_]+)"));
+    for (const auto& m : state.globalMatch(run(QStringLiteral("xprop"),
+             { QStringLiteral("-id"), hex(id), QStringLiteral("_NET_WM_STATE") })))
+        states << m.captured(1);
+    return states;
+}
+// Whether task bars and pagers leave the window out (and so Alt+Tab): a window of another, found
+// through that one. IceWM listed every dialog and the panel otherwise.
+inline ::testing::AssertionResult outOfTaskBars(WId id)
+{
+    const QStringList states = windowStates(id);
+    if (states.contains(QStringLiteral("SKIP_TASKBAR"))
+        && states.contains(QStringLiteral("SKIP_PAGER")))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "states: " << states.join(u' ').toStdString();
+}
+
 // What a pager asks of the window manager for a window: the states named (EWMH, e.g.
 // "_NET_WM_STATE_FULLSCREEN") added to it or taken from it, by the client message to the root
 // window.
@@ -251,9 +273,9 @@ inline WId focusedWindow()
 }
 
 // A modal dialog as a learner must meet it: of a fixed size, kept above one of `owners`
-// (transient for it), its whole window centred on `centredOn`'s to within a few pixels, holding
-// the keyboard; under a window manager offered the close but no maximise. (Some offer a
-// minimise or a resize all the same: expectDialogStaysPut tries what those do.)
+// (transient for it) and out of task bars, its whole window centred on `centredOn`'s to within a
+// few pixels, holding the keyboard; under a window manager offered the close but no maximise.
+// (Some offer a minimise or a resize all the same: expectDialogStaysPut tries what those do.)
 inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
 {
     const ManagedWindow d = managedWindow(dialog);
@@ -261,6 +283,7 @@ inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
     EXPECT_EQ(d.minSize, d.maxSize);
     EXPECT_TRUE(owners.contains(d.transientFor))
         << "transient for " << hex(d.transientFor).toStdString();
+    EXPECT_TRUE(outOfTaskBars(dialog));
     const QPoint off = d.frame.center() - managedWindow(centredOn).frame.center();
     EXPECT_LE(off.manhattanLength(), 3) << "centre off by " << off.x() << ", " << off.y();
     EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(dialog).toStdString()) << "focus";
@@ -331,6 +354,7 @@ inline void expectDialogStaysPut(WId dialog)
     requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
     waitUntil([&] { return xWindow(dialog).rect == placed; });
     EXPECT_EQ(xWindow(dialog).rect, placed) << "after a full screen";
+    EXPECT_TRUE(outOfTaskBars(dialog)) << "after the window manager changed its states";
 }
 
 // Waits (up to five seconds) until the X server shows the form's window.
