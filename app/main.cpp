@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const QString settingsDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(settingsDir);
-    shell::System sys(std::make_unique<plat::RealClock>(),
+    core::System sys(std::make_unique<plat::RealClock>(),
         plat::makeRealServices(settingsDir + QStringLiteral("/registry.ini")), programDir,
         programName);
     app::wire(sys);

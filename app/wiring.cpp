@@ -8,15 +8,15 @@
 
 namespace app {
 
-void wire(shell::System& sys)
+void wire(core::System& sys)
 {
     flow::installExerciseWindows(sys);
     sys.handovers = {
-        .endPractice = flow::EndLianXi,
-        .openHandIn = flow::openHandIn,
-        .countdownTick = flow::countdownTick,
-        .showLogin = flow::showLogin,
-        .showHome = [](shell::System& s) { flow::returnHome(s); },
+        .endPractice = home::EndLianXi,
+        .openHandIn = exam::openHandIn,
+        .countdownTick = exam::countdownTick,
+        .showLogin = exam::showLogin,
+        .showHome = [](core::System& s) { home::returnHome(s); },
         .prepareHome = home::FrmFengmian::prepare,
     };
 }

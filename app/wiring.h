@@ -4,12 +4,12 @@
 // and the hand-overs into the home and examination folders. The program and every test fixture
 // of the program's windows call it once.
 
-namespace shell {
+namespace core {
 class System;
 }
 
 namespace app {
 
-void wire(shell::System& sys);
+void wire(core::System& sys);
 
 } // namespace app

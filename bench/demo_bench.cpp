@@ -21,7 +21,7 @@ struct Question {
 
 struct DemoModule {
     std::unique_ptr<testsupport::DrivenSystem> run;
-    shell::System* sys = nullptr;
+    core::System* sys = nullptr;
     testsupport::HeadlessDriver* driver = nullptr;
     std::vector<Question> questions;
 };
@@ -33,7 +33,7 @@ DemoModule makeModule()
     m.run = std::make_unique<testsupport::DrivenSystem>(programDir);
     m.sys = &m.run->sys;
     m.driver = &m.run->driver;
-    shell::AppState& st = m.sys->state;
+    core::AppState& st = m.sys->state;
     st.SkinPath = programDir + QStringLiteral("/txcl/");
     st.AnswerTextFile = m.sys->skinFile(QStringLiteral("288890"));
     for (const bench::SampleQuestion& q : bench::sampleQuestions(*m.sys))
@@ -44,7 +44,7 @@ DemoModule makeModule()
 // Opens the exercise on question q and starts its demonstration as the panel does.
 void startDemonstration(DemoModule& m, const Question& q)
 {
-    shell::AppState& st = m.sys->state;
+    core::AppState& st = m.sys->state;
     st.StudyMode = 20;
     st.SetNo = q.unit;
     st.QuestionCount = 40;

@@ -52,7 +52,7 @@ void BM_WholePaperPeakMemory(benchmark::State& state)
     const double atStart = peakResidentMiB();
     for (auto _ : state) {
         testsupport::DrivenSystem run(dir.path());
-        shell::System& sys = run.sys;
+        core::System& sys = run.sys;
         testsupport::HeadlessDriver& driver = run.driver;
         sys.form<shell::FrmStart>().show();
         driver.advance(100);

@@ -64,10 +64,10 @@ void BM_InitShiTi500(benchmark::State& state)
     const auto run = makeSystem(state, m);
     if (!run)
         return;
-    shell::System* sys = &run->sys;
+    core::System* sys = &run->sys;
     const QString ids = m.idString(500);
     for (auto _ : state) {
-        if (flow::InitShiTi(*sys, ids, 19) != 500) {
+        if (home::InitShiTi(*sys, ids, 19) != 500) {
             state.SkipWithError("the set was not built whole");
             return;
         }
@@ -85,10 +85,10 @@ void BM_StepChange(benchmark::State& state)
     const auto run = makeSystem(state, m);
     if (!run)
         return;
-    shell::System* sys = &run->sys;
-    shell::AppState& st = sys->state;
+    core::System* sys = &run->sys;
+    core::AppState& st = sys->state;
     const int count = static_cast<int>(state.range(0));
-    flow::InitShiTi(*sys, m.idString(count), 19);
+    home::InitShiTi(*sys, m.idString(count), 19);
     st.StudyMode = 6;
     st.SetNo = 13;
     st.PanelMode = 1;

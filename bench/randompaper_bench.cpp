@@ -30,10 +30,10 @@ void BM_GenerateRandomPaper(benchmark::State& state)
         QFile::link(program + QStringLiteral("/txcl/") + name,
             dir.path() + QStringLiteral("/txcl/") + name);
     testsupport::DrivenSystem run(dir.path());
-    shell::System& sys = run.sys;
-    shell::AppState& st = sys.state;
+    core::System& sys = run.sys;
+    core::AppState& st = sys.state;
     shell::readInfo(st, *sys.services().settings, dir.path(), sys.programName());
-    const shell::ErrorSite site(st, QStringLiteral("bench"));
+    const core::ErrorSite site(st, QStringLiteral("bench"));
     const auto counts = records::readPaperCounts(records::DataDir::of(sys), site);
     const auto sizes = records::readUnitSizes(records::DataDir::of(sys), site);
     if (counts.unitCount == 0 || !sizes) {

@@ -18,7 +18,7 @@ struct SampleQuestion {
     int16_t unit = 0, question = 0, firstLine = 1, steps = 0;
 };
 
-inline std::vector<SampleQuestion> sampleQuestions(const shell::System& sys)
+inline std::vector<SampleQuestion> sampleQuestions(const core::System& sys)
 {
     std::vector<SampleQuestion> all;
     for (int16_t unit = 0; unit < 5; ++unit) {

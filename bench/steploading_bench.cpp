@@ -28,7 +28,7 @@ struct Step {
 
 struct Module {
     std::unique_ptr<testsupport::DrivenSystem> run;
-    shell::System* sys = nullptr;
+    core::System* sys = nullptr;
     std::vector<Step> steps;
     QString error;
 };
@@ -62,7 +62,7 @@ void loadEveryStep(benchmark::State& state, Between between)
         state.SkipWithError(m.error.toStdString().c_str());
         return;
     }
-    shell::AppState& st = m.sys->state;
+    core::AppState& st = m.sys->state;
     auto& main = m.sys->form<workspace::FrmMain>();
     main.show();
     size_t i = 0;

@@ -19,7 +19,7 @@ namespace records {
 struct RunState;
 }
 
-namespace shell {
+namespace core {
 
 // The questions of every mock and random paper.
 inline constexpr int kPaperQuestions = 40;
@@ -88,10 +88,10 @@ struct AppState {
     // full), so the launch names that cause rather than a question bank with files missing.
     bool SetNotWritten = false;
     // The two modes as the program decides on them; a number that names no mode reads as none.
-    std::optional<shell::StudyMode> studyMode() const { return studyModeOf(StudyMode); }
-    void setStudyMode(shell::StudyMode m) { StudyMode = codeOf(m); }
-    std::optional<shell::PanelMode> panelMode() const { return panelModeOf(PanelMode); }
-    void setPanelMode(shell::PanelMode m) { PanelMode = codeOf(m); }
+    std::optional<core::StudyMode> studyMode() const { return studyModeOf(StudyMode); }
+    void setStudyMode(core::StudyMode m) { StudyMode = codeOf(m); }
+    std::optional<core::PanelMode> panelMode() const { return panelModeOf(PanelMode); }
+    void setPanelMode(core::PanelMode m) { PanelMode = codeOf(m); }
     int16_t QuestionCount = 0; // questions in the exercise, at most 500
     int16_t CurrentQuestion = 1; // from 1
     int16_t CurrentStep = 1; // step of the current question in the practice window
@@ -154,4 +154,4 @@ struct AppState {
     std::shared_ptr<records::RunState> recordsRun {};
 };
 
-} // namespace shell
+} // namespace core

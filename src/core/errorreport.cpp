@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace shell {
+namespace core {
 
 void fail(AppState& state, const QString& tag, const plat::Error& error)
 {
@@ -146,4 +146,4 @@ void ErrorReporter::install(AppState& target)
     };
 }
 
-} // namespace shell
+} // namespace core

@@ -17,7 +17,7 @@ namespace plat {
 class Http;
 }
 
-namespace shell {
+namespace core {
 
 // The error-location protocol: stores tag, number and description in ErrSub, ErrNo and ErrDesc,
 // then hands copies of them to the state's errorSink (ReportError in the running program).
@@ -38,7 +38,7 @@ public:
     {
     }
 
-    void fail(const plat::Error& error) const { shell::fail(state, tag, error); }
+    void fail(const plat::Error& error) const { core::fail(state, tag, error); }
     void fail(int number, const QString& description) const { fail({ number, description }); }
     // The run's shared state the failures are stored in.
     AppState& appState() const { return state; }
@@ -115,4 +115,4 @@ private:
     Clock clock {};
 };
 
-} // namespace shell
+} // namespace core

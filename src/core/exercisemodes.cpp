@@ -1,6 +1,6 @@
 #include "core/exercisemodes.h"
 
-namespace shell {
+namespace core {
 
 std::optional<StudyMode> studyModeOf(int code)
 {
@@ -35,4 +35,4 @@ std::optional<PanelMode> panelModeOf(int code)
     }
 }
 
-} // namespace shell
+} // namespace core

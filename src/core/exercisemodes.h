@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace shell {
+namespace core {
 
 // Kind of question set; StudyMode + SetNo numbers the exercise's files.
 enum class StudyMode : int16_t {
@@ -57,4 +57,4 @@ constexpr bool isWrongBook(std::optional<StudyMode> m)
         || m == StudyMode::ReviewedWrongBook;
 }
 
-} // namespace shell
+} // namespace core

@@ -13,7 +13,7 @@ namespace plat {
 class Form;
 }
 
-namespace shell {
+namespace core {
 
 class ExerciseWindows {
 public:
@@ -72,4 +72,4 @@ public:
     virtual void questionCompleted() = 0; // the panel's unfinished list and title updated
 };
 
-} // namespace shell
+} // namespace core

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace shell {
+namespace core {
 
 class System;
 
@@ -16,10 +16,10 @@ struct Handovers {
     Entry openHandIn; // examination: the hand-in confirmation
     Entry countdownTick; // examination: the countdown's minute tick
     Entry showLogin; // examination: the login a paper starts with
-    Entry showHome; // home: the home window, by the one way back to it (flow::returnHome)
+    Entry showHome; // home: the home window, by the one way back to it (home::returnHome)
     // home: the home window's slow preparation that needs no window (its first pictures decoded
     // on a worker thread, its faces loaded), run while the splash waits for its timer
     Entry prepareHome;
 };
 
-} // namespace shell
+} // namespace core

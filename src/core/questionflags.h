@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace core {
 
 class QuestionFlags {
 public:
@@ -49,4 +49,4 @@ private:
     int16_t sum_ = 0;
 };
 
-} // namespace shell
+} // namespace core

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace shell {
+namespace core {
 
 namespace {
 
@@ -37,4 +37,4 @@ ServerConfig readServerConfig(const QString& programDir)
         baseUrl(ini, QStringLiteral("server/update")) };
 }
 
-} // namespace shell
+} // namespace core

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 
 struct ServerConfig {
     QString reportBaseUrl {}; // error-report server, e.g. "http://host:8080"; the path is added
@@ -23,4 +23,4 @@ struct ServerConfig {
 inline constexpr qint64 kMaxServerConfigBytes = 64 * 1024;
 ServerConfig readServerConfig(const QString& programDir);
 
-} // namespace shell
+} // namespace core

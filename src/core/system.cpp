@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 
-namespace shell {
+namespace core {
 
 System::System(std::unique_ptr<plat::Clock> clock, plat::Services services, QString programDir,
     QString programName)
@@ -83,4 +83,4 @@ void System::reportOnce(const QString& tag, const plat::Error& error)
         fail(state, tag, error);
 }
 
-} // namespace shell
+} // namespace core

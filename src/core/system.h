@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace shell {
+namespace core {
 
 class ErrorReporter;
 class ErrorSite;
@@ -70,4 +70,4 @@ private:
     std::unique_ptr<ExerciseWindows> exerciseWindows_;
 };
 
-} // namespace shell
+} // namespace core

@@ -204,7 +204,7 @@ FrmYanShiUi::FrmYanShiUi(plat::Form& f)
         u"PicTop", u"PicRight", u"PicBottom", u"PicList", u"LblZHU", u"LblXXK" });
 }
 
-FrmYanShi::FrmYanShi(shell::System& sys)
+FrmYanShi::FrmYanShi(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmYanShi"))
     , sys_(sys)
     , engine_(sys, *this)
@@ -217,7 +217,7 @@ FrmYanShi::FrmYanShi(shell::System& sys)
 
 void FrmYanShi::Form_Load()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     // A main window of its own, not one of the simulated window's: it stands in for that
@@ -227,7 +227,7 @@ void FrmYanShi::Form_Load()
     PointerX = toInt32(kPointerStartX * sx);
     PointerY = toInt32(kPointerStartY * sy);
     st.setPanelMode(
-        shell::PanelMode::Hints); // the demonstration shows its hint and frames on every step
+        core::PanelMode::Hints); // the demonstration shows its hint and frames on every step
     TickCount = 0;
     endTicks_ = 0;
     ui.Label1.setCaption(QString());
@@ -290,7 +290,7 @@ void FrmYanShi::Form_Load()
 
 void FrmYanShi::placeNote()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     plat::Label& note = uiNoLoad().ImgLogo;
     note.setLeft(kNoteLeft * st.ScaleX);
     note.setTop(kNoteTop * st.ScaleY);
@@ -420,7 +420,7 @@ void FrmYanShi::CSH()
 
 void FrmYanShi::ToolCSH()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     workspace::clearLooksAndDropDowns(ui);
     ui.PicMenu.move(kMenuBar.left * st.ScaleX, kMenuBar.top * st.ScaleY);
@@ -435,7 +435,7 @@ void FrmYanShi::DoubleXXK() { stepengine::layOutTabRows(ui().LblXXK, fields, sys
 
 void FrmYanShi::ImgLiN_Click(int16_t index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (!ui.ImgLiN.exists(index))
         return;
@@ -481,7 +481,7 @@ void FrmYanShi::handBack() { sys_.exerciseWindows().endDemonstration(); }
 
 void FrmYanShi::writeLog(const QString& text) const
 {
-    shell::AppendLog(sys_.state.LogPath, text, QDateTime::currentDateTime());
+    core::AppendLog(sys_.state.LogPath, text, QDateTime::currentDateTime());
 }
 
 void FrmYanShi::stand(const QString& why)

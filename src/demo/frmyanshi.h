@@ -27,7 +27,7 @@
 #include <map>
 #include <optional>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -82,7 +82,7 @@ struct FrmYanShiUi : workspace::SimWindowUi {
 
 class FrmYanShi : public plat::FormWith<FrmYanShiUi>, public stepengine::StepWindow {
 public:
-    explicit FrmYanShi(shell::System& sys);
+    explicit FrmYanShi(core::System& sys);
 
     void setData(); // loads DemoStep
     void doNext(); // the next step, or the end of the demonstration
@@ -198,7 +198,7 @@ private:
     void logMissingPicture(const QString& name, const plat::Status& status) const;
     static Measure labelMeasure(plat::Label& probe);
 
-    shell::System& sys_;
+    core::System& sys_;
     stepengine::StepEngine engine_;
     QStringList menuFile_; // read once per run
     std::map<QString, plat::Picture> cursors_; // cursor pictures, read once per run

@@ -105,7 +105,7 @@ bool FrmYanShi::clickOnArrival(plat::Timer& glide)
 
 void FrmYanShi::MuBiaoWei()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     if (st.DemoActive == 0)
         return;
     auto& ui = this->ui();
@@ -162,7 +162,7 @@ void FrmYanShi::MuBiaoWei()
 
 void FrmYanShi::pointMove()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (!topMost_) {
         setTopMost(true);
@@ -218,7 +218,7 @@ void FrmYanShi::secondLeg(int32_t x, int32_t y)
 
 void FrmYanShi::Timer2_Timer()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const StepRecord r(st.StepLine);
     const StepAction a = r.action();
@@ -317,7 +317,7 @@ void FrmYanShi::Timer2_Timer()
 
 void FrmYanShi::typingSetUp()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     // The first alternative of the accepted answer; a line that does not exist types nothing.
     const auto answer = stepengine::acceptedAnswer(
@@ -332,7 +332,7 @@ void FrmYanShi::typingSetUp()
 
 void FrmYanShi::carrySetUp()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     // A zero coordinate keeps the handle's centre: a horizontal drag gives only x.
     int32_t x = TargetX, y = TargetY;
     if (DragTargetX != 0)
@@ -344,7 +344,7 @@ void FrmYanShi::carrySetUp()
 
 void FrmYanShi::Timer1_Timer()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (st.DemoActive == 0) {
         ui.Timer1.setEnabled(false);

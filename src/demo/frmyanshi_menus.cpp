@@ -87,7 +87,7 @@ void FrmYanShi::logMissingPicture(const QString& name, const plat::Status& statu
 
 void FrmYanShi::ToolClick(int16_t hotspot)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     // The looks go; the drop-down only for a path that goes into it, since one that ends at the
     // hotspot shows its click as the ring alone.
@@ -143,7 +143,7 @@ void FrmYanShi::ToolClick(int16_t hotspot)
 
 void FrmYanShi::Tool1JCSH()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const menus::Scale scale { st.ScaleX, st.ScaleY };
     auto& ui = this->ui();
     ui.Img1J.setPicture(plat::Picture {});
@@ -163,7 +163,7 @@ void FrmYanShi::Tool1JCSH()
 
 void FrmYanShi::Tool1JClick(int16_t item)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     ReplayItem = item;
     const plat::Label* clicked = ui.Lbl1J.at(item);
@@ -205,7 +205,7 @@ void FrmYanShi::Tool1JClick(int16_t item)
 
 void FrmYanShi::Tool2JCSH()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const menus::Scale scale { st.ScaleX, st.ScaleY };
     auto& ui = this->ui();
     const menus::ItemLayout own = menus::secondLevelLayout(ReplayHotspot, ReplayItem, scale);
@@ -260,7 +260,7 @@ Measure FrmYanShi::labelMeasure(plat::Label& probe)
 
 std::optional<DemoMenu> FrmYanShi::stepMenu()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     if (st.DemoActive == 0)
         return std::nullopt;
     const DemoMenu m = demoMenuOf(StepRecord(st.StepLine));
@@ -275,7 +275,7 @@ void FrmYanShi::RightKeyMenu()
     if (!menuOfStep)
         return;
     const DemoMenu& m = *menuOfStep;
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (m.family == 0 || m.menuNo == 0) {
         stand(QStringLiteral("context-menu code %1 names no menu").arg(m.code));

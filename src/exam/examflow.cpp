@@ -9,9 +9,9 @@
 #include "exam/frmlogon.h"
 #include "platform/services.h"
 
-namespace flow {
+namespace exam {
 
-void showLogin(shell::System& sys)
+void showLogin(core::System& sys)
 {
     auto& logon = sys.form<exam::FrmLogon>();
     // Every examination starts from a fresh login.
@@ -19,7 +19,7 @@ void showLogin(shell::System& sys)
     logon.show();
 }
 
-void openHandIn(shell::System& sys)
+void openHandIn(core::System& sys)
 {
     auto& end1 = sys.form<exam::FrmEnd1>();
     auto& end2 = sys.form<exam::FrmEnd2>();
@@ -29,10 +29,10 @@ void openHandIn(shell::System& sys)
     end1.show(true);
 }
 
-void countdownTick(shell::System& sys)
+void countdownTick(core::System& sys)
 {
-    shell::AppState& st = sys.state;
-    shell::ExerciseWindows& windows = sys.exerciseWindows();
+    core::AppState& st = sys.state;
+    core::ExerciseWindows& windows = sys.exerciseWindows();
     const exam::CountdownTick t = exam::countdownTick(st.StudyMode, st.MinutesLeft);
     if (t.stop) {
         windows.stopCountdown();
@@ -49,4 +49,4 @@ void countdownTick(shell::System& sys)
     openHandIn(sys);
 }
 
-} // namespace flow
+} // namespace exam

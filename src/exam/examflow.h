@@ -4,14 +4,14 @@
 // the countdown's minute tick. The home window and the question panel reach them through the
 // System's hand-overs (core/handovers.h).
 
-namespace shell {
+namespace core {
 class System;
 }
 
-namespace flow {
+namespace exam {
 
-void showLogin(shell::System& sys);
-void openHandIn(shell::System& sys);
-void countdownTick(shell::System& sys);
+void showLogin(core::System& sys);
+void openHandIn(core::System& sys);
+void countdownTick(core::System& sys);
 
-} // namespace flow
+} // namespace exam

@@ -50,7 +50,7 @@ int progressFullTick(double scaleX)
 CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft)
 {
     CountdownTick t;
-    if (!shell::isPaper(shell::studyModeOf(studyMode))) {
+    if (!core::isPaper(core::studyModeOf(studyMode))) {
         t.stop = true;
         t.minutesLeft = minutesLeft;
         return t;
@@ -60,13 +60,13 @@ CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft)
     return t;
 }
 
-bool questionOpen(shell::QuestionFlags state) { return !state.visited() || state.flagged(); }
+bool questionOpen(core::QuestionFlags state) { return !state.visited() || state.flagged(); }
 
-QString handInPrompt(const shell::PerQuestion<int16_t>& states)
+QString handInPrompt(const core::PerQuestion<int16_t>& states)
 {
     bool open = false;
     for (int i = 1; i <= kPaperQuestions; ++i)
-        open = open || questionOpen(shell::QuestionFlags(states(i)));
+        open = open || questionOpen(core::QuestionFlags(states(i)));
     if (open)
         return QStringLiteral("您还有题目未做或仍处于标识状态！\r\n\r\n您是否确定交卷?");
     return QStringLiteral("\r\n您是否确定交卷?");
@@ -82,7 +82,7 @@ bool isPaperLine(const QString& line)
     return true;
 }
 
-QString paperIdLine(const QString& fileLine, const shell::PerQuestion<QString>& exerciseIds)
+QString paperIdLine(const QString& fileLine, const core::PerQuestion<QString>& exerciseIds)
 {
     if (isPaperLine(fileLine))
         return fileLine;
@@ -95,11 +95,11 @@ QString paperIdLine(const QString& fileLine, const shell::PerQuestion<QString>& 
     return line;
 }
 
-PaperResult scorePaper(const shell::PerQuestion<int16_t>& states)
+PaperResult scorePaper(const core::PerQuestion<int16_t>& states)
 {
     PaperResult r;
     for (int i = 1; i <= kPaperQuestions; ++i) {
-        r.done[i] = shell::QuestionFlags(states(i)).done();
+        r.done[i] = core::QuestionFlags(states(i)).done();
         if (r.done[i])
             r.score += 2.5;
     }
@@ -108,7 +108,7 @@ PaperResult scorePaper(const shell::PerQuestion<int16_t>& states)
 
 QString scoreCaption(int16_t studyMode, int16_t setNo, double score)
 {
-    if (shell::studyModeOf(studyMode) == shell::StudyMode::RandomPaper)
+    if (core::studyModeOf(studyMode) == core::StudyMode::RandomPaper)
         return QStringLiteral("随机题得分：") + records::scoreText(score) + QStringLiteral("分");
     return QStringLiteral("第") + QString::number(setNo + 1) + QStringLiteral("套得分：")
         + records::scoreText(score) + QStringLiteral("分");

@@ -14,7 +14,7 @@
 namespace exam {
 
 // Paper size: every mock and random paper has 40 questions at 2.5 points each.
-using shell::kPaperQuestions;
+using core::kPaperQuestions;
 
 // ---- login ---------------------------------------------------------------------------------
 
@@ -58,9 +58,9 @@ CountdownTick countdownTick(int16_t studyMode, int16_t minutesLeft);
 // ---- hand-in -------------------------------------------------------------------------------
 
 // A question is still open when it was never shown or is flagged.
-bool questionOpen(shell::QuestionFlags state);
+bool questionOpen(core::QuestionFlags state);
 // The first hand-in dialog's text: a warning line when any of the 40 questions is open.
-QString handInPrompt(const shell::PerQuestion<int16_t>& states);
+QString handInPrompt(const core::PerQuestion<int16_t>& states);
 inline const QString kFinalHandInPrompt
     = QStringLiteral("按“交卷”后您将退出本场考试，并且不能重新登录!\r\n\r\n是否确定交卷?");
 
@@ -71,12 +71,12 @@ struct PaperResult {
     double score = 0; // 2.5 per completed question
     std::array<bool, kPaperQuestions + 1> done {}; // 1..40
 };
-PaperResult scorePaper(const shell::PerQuestion<int16_t>& states);
+PaperResult scorePaper(const core::PerQuestion<int16_t>& states);
 
 // The paper's id line as the score sheet uses it: the line read from the paper or random-paper
 // file when it holds 40 four-digit ids, else the exercise's own ids (the line can only be wrong
 // when the file changed after the paper was started); a missing exercise id stays blank.
-QString paperIdLine(const QString& fileLine, const shell::PerQuestion<QString>& exerciseIds);
+QString paperIdLine(const QString& fileLine, const core::PerQuestion<QString>& exerciseIds);
 bool isPaperLine(const QString& line);
 
 // "第" & (SetNo + 1) & "套得分：" & score & "分", or "随机题得分：" & score & "分" for a random

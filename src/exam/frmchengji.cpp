@@ -46,7 +46,7 @@ FrmChengjiUi::FrmChengjiUi(plat::Form& f)
     LblTiMuYQ.setFont({ QStringLiteral("宋体"), 10.5 });
 }
 
-FrmChengji::FrmChengji(shell::System& sys)
+FrmChengji::FrmChengji(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmChengji"))
     , sys_(sys)
 {
@@ -55,7 +55,7 @@ FrmChengji::FrmChengji(shell::System& sys)
 
 void FrmChengji::Form_Load()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     const double sx = st.ScaleX, sy = st.ScaleY;
     // The examination windows are normally gone already; the owner lets them close now.
@@ -93,13 +93,13 @@ void FrmChengji::Form_Load()
 
 void FrmChengji::scoreAndRecord()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     const double sx = st.ScaleX, sy = st.ScaleY;
     // A failed read or write is written to the run log; the sheet goes on with what it has.
-    const shell::ErrorSite site(st, QStringLiteral("chengji"));
+    const core::ErrorSite site(st, QStringLiteral("chengji"));
     const auto dir = records::RecordsDir::of(sys_);
-    const QString fileLine = st.studyMode() == shell::StudyMode::RandomPaper
+    const QString fileLine = st.studyMode() == core::StudyMode::RandomPaper
         ? records::readRandomPaper(dir, st.RecordNo, site)
         : records::readFixedPaper(records::DataDir::of(sys_), st.SetNo, site);
     const QString paperLine = paperIdLine(fileLine, st.QuestionIds);
@@ -159,8 +159,8 @@ void FrmChengji::CmTNO_Click(int index)
 
 void FrmChengji::Command1_Click()
 {
-    shell::AppState& st = sys_.state;
-    st.setPanelMode(shell::PanelMode::Practice);
+    core::AppState& st = sys_.state;
+    st.setPanelMode(core::PanelMode::Practice);
     for (int i = 1; i <= kPaperQuestions; ++i)
         st.DoneBefore(i) = QStringLiteral("F");
     unload();
@@ -173,7 +173,7 @@ void FrmChengji::Command2_Click()
 {
     sys_.exerciseWindows().closeExercise();
     unload();
-    flow::returnHome(sys_, home::cmd::PapersTab);
+    home::returnHome(sys_, home::cmd::PapersTab);
 }
 
 void FrmChengji::Form_QueryUnload(int& cancel)
@@ -184,18 +184,18 @@ void FrmChengji::Form_QueryUnload(int& cancel)
 
 void FrmChengji::Command3_Click()
 {
-    sys_.state.setPanelMode(shell::PanelMode::Practice);
+    sys_.state.setPanelMode(core::PanelMode::Practice);
     InitShiTi();
 }
 
 void FrmChengji::InitShiTi()
 {
-    shell::AppState& st = sys_.state;
-    const shell::ErrorSite site(st, QStringLiteral("chengji"));
+    core::AppState& st = sys_.state;
+    const core::ErrorSite site(st, QStringLiteral("chengji"));
     const records::RecordsDir dir = records::RecordsDir::of(sys_);
     // A record there but unreadable reads as no wrong questions, which may be untrue.
     if (!records::paperWrongLine(dir, st.RecordNo, site)) {
-        flow::tellUnreadable(sys_, QStringLiteral("错题复习"),
+        home::tellUnreadable(sys_, QStringLiteral("错题复习"),
             { records::PaperWrongFile(dir, st.RecordNo) },
             QStringLiteral("本次考试的错题现在不能开始复习"));
         return;
@@ -208,14 +208,14 @@ void FrmChengji::InitShiTi()
             widgets::kMsgIconEmpty);
         return;
     }
-    const int count = flow::prepareExercise(sys_,
-        { .studyMode = shell::StudyMode::PaperWrongQuestions,
-            .setNo = flow::builtSetNo(shell::StudyMode::PaperWrongQuestions),
+    const int count = home::prepareExercise(sys_,
+        { .studyMode = core::StudyMode::PaperWrongQuestions,
+            .setNo = home::builtSetNo(core::StudyMode::PaperWrongQuestions),
             .ids = ids });
     unload();
     // The launch of every practice: slot paths, first steps, favourites flagged (so the end of
     // this practice keeps them), the panel and the simulated window.
-    flow::startLianXi(sys_);
+    home::startLianXi(sys_);
     sys_.exerciseWindows().reviewPaper(count);
 }
 

@@ -15,7 +15,7 @@
 
 #include <array>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -36,7 +36,7 @@ struct FrmChengjiUi {
 
 class FrmChengji : public plat::FormWith<FrmChengjiUi> {
 public:
-    explicit FrmChengji(shell::System& sys);
+    explicit FrmChengji(core::System& sys);
 
     void CmTNO_Click(int index);
     void Command1_Click();
@@ -57,7 +57,7 @@ private:
     void scoreAndRecord();
     void Timer1_Timer();
 
-    shell::System& sys_;
+    core::System& sys_;
     std::array<QString, kPaperQuestions + 1> QuestionTexts {}; // 1..40
     double score_ = 0;
 };

@@ -30,7 +30,7 @@ FrmEndUi::FrmEndUi(plat::Form& f)
     Command2.move(2400, 2160);
 }
 
-FrmEndBase::FrmEndBase(shell::System& sys, const QString& name)
+FrmEndBase::FrmEndBase(core::System& sys, const QString& name)
     : FormWith(sys, name)
     , sys_(sys)
 {
@@ -39,7 +39,7 @@ FrmEndBase::FrmEndBase(shell::System& sys, const QString& name)
 
 void FrmEndBase::Form_Load()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     setCaption(QStringLiteral("重要提示"));
     setBackColor(kDialogBack);
@@ -66,7 +66,7 @@ void FrmEndBase::Form_QueryUnload(int& cancel)
     Command2_Click();
 }
 
-FrmEnd1::FrmEnd1(shell::System& sys)
+FrmEnd1::FrmEnd1(core::System& sys)
     : FrmEndBase(sys, QStringLiteral("FrmEnd1"))
 {
 }
@@ -83,7 +83,7 @@ void FrmEnd1::Command1_Click()
     sys_.form<FrmEnd2>().show(true);
 }
 
-FrmEnd2::FrmEnd2(shell::System& sys)
+FrmEnd2::FrmEnd2(core::System& sys)
     : FrmEndBase(sys, QStringLiteral("FrmEnd2"))
 {
 }
@@ -96,7 +96,7 @@ void FrmEnd2::Form_Load()
 
 void FrmEnd2::Command1_Click()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     st.resetMinutesLeft();
     sys_.exerciseWindows().showClock(st.MinutesLeft);
     unload();

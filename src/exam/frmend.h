@@ -9,7 +9,7 @@
 #include "platform/form.h"
 #include "widgets/mirtbutton.h"
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -26,7 +26,7 @@ struct FrmEndUi {
 // The layout and the cancel both dialogs share.
 class FrmEndBase : public plat::FormWith<FrmEndUi> {
 public:
-    FrmEndBase(shell::System& sys, const QString& name);
+    FrmEndBase(core::System& sys, const QString& name);
 
     virtual void Command1_Click() = 0;
     // Cancel: back to the examination, the panel docked at the simulated window again.
@@ -36,12 +36,12 @@ protected:
     void Form_Load() override;
     // A window manager's close is the cancel.
     void Form_QueryUnload(int& cancel) override;
-    shell::System& sys_;
+    core::System& sys_;
 };
 
 class FrmEnd1 : public FrmEndBase {
 public:
-    explicit FrmEnd1(shell::System& sys);
+    explicit FrmEnd1(core::System& sys);
     void Command1_Click() override;
 
 protected:
@@ -50,7 +50,7 @@ protected:
 
 class FrmEnd2 : public FrmEndBase {
 public:
-    explicit FrmEnd2(shell::System& sys);
+    explicit FrmEnd2(core::System& sys);
     // The final hand-in.
     void Command1_Click() override;
 

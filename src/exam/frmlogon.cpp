@@ -78,7 +78,7 @@ FrmLogonUi::FrmLogonUi(plat::Form& f)
     LJD.setBackColor(plat::rgb(0, 0, 255));
 }
 
-FrmLogon::FrmLogon(shell::System& sys)
+FrmLogon::FrmLogon(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmLogon"))
     , sys_(sys)
 {
@@ -87,7 +87,7 @@ FrmLogon::FrmLogon(shell::System& sys)
 
 void FrmLogon::Form_Load()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     const double sx = st.ScaleX, sy = st.ScaleY;
     setCaption(QStringLiteral("Form1"));
@@ -156,7 +156,7 @@ void FrmLogon::Timer1_Timer()
 
 void FrmLogon::CmdLog_Click()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     st.SeatNo = seatNumber(ui.TxtZwh.text());
     st.ShiftNo = QStringLiteral("18");
@@ -178,7 +178,7 @@ void FrmLogon::CmdLog_Click()
 
 void FrmLogon::Timer2_Timer()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     ui.LJD.setWidth(ui.LJD.width() + kProgressStep * st.ScaleX);
     if (++progressTicks_ < progressFullTick(st.ScaleX))
@@ -199,7 +199,7 @@ void FrmLogon::Form_QueryUnload(int& cancel)
 
 void FrmLogon::CmdExit_Click()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     using Box = plat::MessageBoxes;
     const bool yes = sys_.services().messageBoxes->open({ .kind = Box::Kind::Question,
         .text = QStringLiteral("确实要退出考试系统吗？"),
@@ -209,7 +209,7 @@ void FrmLogon::CmdExit_Click()
     if (!yes)
         return;
     unload();
-    flow::returnHome(sys_);
+    home::returnHome(sys_);
 }
 
 } // namespace exam

@@ -9,7 +9,7 @@
 #include "platform/form.h"
 #include "platform/timer.h"
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -38,7 +38,7 @@ struct FrmLogonUi {
 
 class FrmLogon : public plat::FormWith<FrmLogonUi> {
 public:
-    explicit FrmLogon(shell::System& sys);
+    explicit FrmLogon(core::System& sys);
 
     void CmdLog_Click();
     void CmdExit_Click();
@@ -54,7 +54,7 @@ private:
     // Keeps a field's text to its rule whichever way the text arrived.
     void filterField(plat::TextBox& box, bool idCard);
 
-    shell::System& sys_;
+    core::System& sys_;
     int progressTicks_ = 0; // ticks of the progress bar since the login was confirmed
 };
 

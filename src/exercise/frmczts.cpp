@@ -39,7 +39,7 @@ FrmCZTSUi::FrmCZTSUi(plat::Form& f)
     Label2.setCaption(kNotice);
 }
 
-FrmCZTS::FrmCZTS(shell::System& sys)
+FrmCZTS::FrmCZTS(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmCZTS"))
     , sys_(sys)
 {
@@ -48,7 +48,7 @@ FrmCZTS::FrmCZTS(shell::System& sys)
 
 void FrmCZTS::Form_Load()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
@@ -79,14 +79,14 @@ void FrmCZTS::Form_Load()
 
 void FrmCZTS::Command2_Click()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     if (!sys_.services().messageBoxes->open({ .kind = plat::MessageBoxes::Kind::Question,
             .text = kAskPrompt,
             .title = kAskTitle,
             .icon = plat::MessageBoxes::Icon::None }))
         return;
     // The rest of the paper is practice; the countdown goes on.
-    st.setPanelMode(shell::PanelMode::Practice);
+    st.setPanelMode(core::PanelMode::Practice);
     auto& tm = sys_.form<FrmTm>();
     tm.showFlagFaces();
     tm.showButtonSet();

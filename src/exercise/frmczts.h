@@ -8,7 +8,7 @@
 #include "platform/form.h"
 #include "widgets/mirtbutton.h"
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -25,7 +25,7 @@ struct FrmCZTSUi {
 
 class FrmCZTS : public plat::FormWith<FrmCZTSUi> {
 public:
-    explicit FrmCZTS(shell::System& sys);
+    explicit FrmCZTS(core::System& sys);
 
     void Command2_Click();
 
@@ -33,7 +33,7 @@ protected:
     void Form_Load() override;
 
 private:
-    shell::System& sys_;
+    core::System& sys_;
 };
 
 } // namespace exercise

@@ -102,7 +102,7 @@ FrmIMEUi::FrmIMEUi(plat::Form& f)
     LblClick.create(1);
 }
 
-FrmIME::FrmIME(shell::System& sys)
+FrmIME::FrmIME(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmIME"))
     , sys_(sys)
 {
@@ -112,7 +112,7 @@ FrmIME::FrmIME(shell::System& sys)
 
 void FrmIME::Form_Load()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     auto skin = [this](const char* name) { return sys_.skinFile(QLatin1String(name)); };
@@ -142,7 +142,7 @@ void FrmIME::Form_Load()
     ui.Check1.Click = [this] { Check1_Click(); };
 
     // Setting the box counts as a change: the file is written again and the option takes hold.
-    const shell::ErrorSite site(sys_.state, QStringLiteral("frmime"));
+    const core::ErrorSite site(sys_.state, QStringLiteral("frmime"));
     if (records::readImeOption(records::RecordsDir::of(sys_), site).checked)
         ui.Check1.setValue(true);
 }
@@ -151,9 +151,9 @@ void FrmIME::Check1_Click()
 {
     if (restoringBox_)
         return;
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const bool on = ui().Check1.value();
-    const shell::ErrorSite site(st, QStringLiteral("frmime"));
+    const core::ErrorSite site(st, QStringLiteral("frmime"));
     if (!records::writeImeOption(records::RecordsDir::of(sys_), on, site)) {
         // An option that is not saved would be lost at the next start while the box claimed it:
         // the option stays as it was, and the box shows it so.

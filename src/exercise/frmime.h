@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -52,7 +52,7 @@ struct FrmIMEUi {
 
 class FrmIME : public plat::FormWith<FrmIMEUi> {
 public:
-    explicit FrmIME(shell::System& sys);
+    explicit FrmIME(core::System& sys);
 
     void Check1_Click();
 
@@ -61,7 +61,7 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
-    shell::System& sys_;
+    core::System& sys_;
     bool restoringBox_ = false; // the box set back after a failed save: no second save
 };
 

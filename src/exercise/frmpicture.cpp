@@ -17,7 +17,7 @@ FrmPictureUi::FrmPictureUi(plat::Form& f)
 {
 }
 
-FrmPicture::FrmPicture(shell::System& sys)
+FrmPicture::FrmPicture(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmPicture"))
     , sys_(sys)
 {
@@ -29,7 +29,7 @@ FrmPicture::FrmPicture(shell::System& sys)
 
 void FrmPicture::Form_Load()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     setOwner(&sys_.exerciseWindows().simulatedWindow());
     // A reference beside the work: it takes no keyboard when it shows, gives it back to the
@@ -66,7 +66,7 @@ void FrmPicture::showCentred()
 
 void FrmPicture::Timer1_Timer()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     setWidth(2 * kMargin * st.ScaleX + ui.Image1.width());
     setHeight(2 * kMargin * st.ScaleY + ui.Image1.height());

@@ -8,7 +8,7 @@
 #include "platform/form.h"
 #include "platform/timer.h"
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -22,7 +22,7 @@ struct FrmPictureUi {
 
 class FrmPicture : public plat::FormWith<FrmPictureUi> {
 public:
-    explicit FrmPicture(shell::System& sys);
+    explicit FrmPicture(core::System& sys);
 
     void Timer1_Timer();
     // Shown, then sized and centred on the next tick, when its picture has its size.
@@ -34,7 +34,7 @@ protected:
     void Form_QueryUnload(int& cancel) override;
 
 private:
-    shell::System& sys_;
+    core::System& sys_;
 };
 
 } // namespace exercise

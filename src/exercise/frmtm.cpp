@@ -144,7 +144,7 @@ FrmTmUi::FrmTmUi(plat::Form& f)
     transparent(Command2);
 }
 
-FrmTm::FrmTm(shell::System& sys)
+FrmTm::FrmTm(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmTm"))
     , sys_(sys)
 {
@@ -172,7 +172,7 @@ void FrmTm::createMenus(plat::MenuItem& bar)
 
 void FrmTm::Form_Load()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
 
     layOut();
@@ -203,7 +203,7 @@ void FrmTm::Form_Load()
     ui.FrmSelect.setVisible(false);
     ui.FrmKSXX.setVisible(false);
 
-    st.addQuestionFlag(1, shell::QuestionFlags::Visited);
+    st.addQuestionFlag(1, core::QuestionFlags::Visited);
     fillImeMenu();
     DqExam();
     ui.TimKsModel.setEnabled(true);
@@ -211,7 +211,7 @@ void FrmTm::Form_Load()
 
 void FrmTm::layOut()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     auto skin = [this](const char* name) { return sys_.skinFile(QLatin1String(name)); };
@@ -406,7 +406,7 @@ void FrmTm::showPaperReview(int count)
 
 void FrmTm::DqExam()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int q = st.CurrentQuestion;
 
@@ -424,17 +424,17 @@ void FrmTm::DqExam()
         ui.LblBiao.setCaption(*title);
     ui.LblUnit.setCaption(stepengine::unfinishedList(st));
 
-    st.addQuestionFlag(q, shell::QuestionFlags::Visited);
+    st.addQuestionFlag(q, core::QuestionFlags::Visited);
     st.CurrentStep = st.ResumeStep(q);
     // Hints asked for hold only for the question on which they were asked.
-    if (st.panelMode() != shell::PanelMode::Examination)
-        st.setPanelMode(shell::PanelMode::Practice);
+    if (st.panelMode() != core::PanelMode::Examination)
+        st.setPanelMode(core::PanelMode::Practice);
 
     ui.CmdGN[cmd::Flag].setVisible(!st.questionFlags(q).flagged());
     ui.CmdGN[cmd::RemoveFlag].setVisible(!ui.CmdGN[cmd::Flag].visible());
     // A fixed paper turned into practice lays its practice buttons out again.
-    if (st.studyMode() == shell::StudyMode::FixedPaper
-        && st.panelMode() == shell::PanelMode::Practice)
+    if (st.studyMode() == core::StudyMode::FixedPaper
+        && st.panelMode() == core::PanelMode::Practice)
         ui.TimKsModel.setEnabled(true);
 
     sys_.exerciseWindows().restoreSimulatedWindow();
@@ -442,11 +442,11 @@ void FrmTm::DqExam()
 
 void FrmTm::showQuestionText(bool lineBreaks)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int q = st.CurrentQuestion;
     auto log = [&st](const QString& text) {
-        shell::AppendLog(st.LogPath, text, QDateTime::currentDateTime());
+        core::AppendLog(st.LogPath, text, QDateTime::currentDateTime());
     };
 
     // Only the question's own line is ever shown: a short or unreadable file shows no text

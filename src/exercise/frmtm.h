@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -84,7 +84,7 @@ struct FrmTmUi {
 
 class FrmTm : public plat::FormWith<FrmTmUi> {
 public:
-    explicit FrmTm(shell::System& sys);
+    explicit FrmTm(core::System& sys);
 
     // Shows the current question: its text and picture, the title, the unfinished list, the
     // flag pair, the visited flag; restores the question's pictures into the simulated window,
@@ -176,7 +176,7 @@ private:
     void showQuestionText(bool lineBreaks);
     void restoreMain(); // the simulated window restored and activated
 
-    shell::System& sys_;
+    core::System& sys_;
     bool pictureShown_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace exercise {
 
 void FrmTm::CmdGN_Click(int index)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int q = st.CurrentQuestion;
     // The handler decides, not the button's visibility: a practice command in a paper would
@@ -33,7 +33,7 @@ void FrmTm::CmdGN_Click(int index)
         DqExam();
         break;
     case cmd::Flag:
-        st.addQuestionFlag(q, shell::QuestionFlags::Flagged);
+        st.addQuestionFlag(q, core::QuestionFlags::Flagged);
         ui.CmdGN[cmd::RemoveFlag].setVisible(true);
         ui.CmdGN[cmd::Flag].setVisible(false);
         break;
@@ -44,7 +44,7 @@ void FrmTm::CmdGN_Click(int index)
         sys_.handovers.endPractice(sys_);
         break;
     case cmd::StepHints: // until the next question display
-        st.setPanelMode(shell::PanelMode::Hints);
+        st.setPanelMode(core::PanelMode::Hints);
         sys_.exerciseWindows().showStepHints();
         break;
     case cmd::Demonstration:
@@ -64,7 +64,7 @@ void FrmTm::CmdGN_Click(int index)
         sys_.form<FrmCZTS>().show(true);
         break;
     case cmd::RemoveFlag:
-        st.removeQuestionFlag(q, shell::QuestionFlags::Flagged);
+        st.removeQuestionFlag(q, core::QuestionFlags::Flagged);
         ui.CmdGN[cmd::Flag].setVisible(true);
         ui.CmdGN[cmd::RemoveFlag].setVisible(false);
         break;
@@ -98,7 +98,7 @@ void FrmTm::CmdKSFH_Click() { ui().FrmKSXX.setVisible(false); }
 
 void FrmTm::dqYeMian()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int count = st.QuestionCount;
     const bool paging = pagingShown(count);
@@ -129,7 +129,7 @@ void FrmTm::TimKsModel_Timer()
 
 bool FrmTm::examinationRuns() const
 {
-    return sys_.state.panelMode() == shell::PanelMode::Examination;
+    return sys_.state.panelMode() == core::PanelMode::Examination;
 }
 
 void FrmTm::showButtonSet()
@@ -151,7 +151,7 @@ void FrmTm::TimerREDO_Timer()
 
 void FrmTm::StartYanShi()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     putPictureAway();
     st.DemoActive = -1;
@@ -163,7 +163,7 @@ void FrmTm::StartYanShi()
 
 void FrmTm::demonstrateAnswer()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     st.DemoActive = -1;
     st.CurrentStep = 1;

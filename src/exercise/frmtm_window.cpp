@@ -91,7 +91,7 @@ void FrmTm::fold()
 
 void FrmTm::unfold()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     setWidth(kPanelWidth * st.ScaleX);
     setHeight(kPanelHeight * st.ScaleY);
     ui().FrmZXH.setVisible(false);
@@ -122,7 +122,7 @@ void FrmTm::fillImeMenu()
 
 void FrmTm::imeItem_Click(int item)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     // Each item takes the layout its caption names; an item without one chooses none.
     const std::optional<plat::KeyboardLayout>& layout
         = item == 0 ? Ime.english : Ime.layouts[static_cast<size_t>(item - 1)];

@@ -29,10 +29,10 @@ std::optional<QString> panelTitle(const TitleInput& in)
         return L + word + q + QStringLiteral("/") + n + QStringLiteral("(") + C
             + QStringLiteral(")") + D;
     };
-    const std::optional<shell::StudyMode> mode = shell::studyModeOf(in.studyMode);
+    const std::optional<core::StudyMode> mode = core::studyModeOf(in.studyMode);
     if (!mode)
         return std::nullopt;
-    using shell::StudyMode;
+    using core::StudyMode;
     switch (*mode) {
     case StudyMode::FixedPaper:
         return L + QStringLiteral(" ") + QString::number(in.setNo + 1) + QStringLiteral("套第") + q
@@ -79,7 +79,7 @@ bool pagingShown(int questionCount) { return questionCount > kNumbersPerPage; }
 
 QString numberFace(int state)
 {
-    const shell::QuestionFlags flags(static_cast<int16_t>(state));
+    const core::QuestionFlags flags(static_cast<int16_t>(state));
     if (flags.flagged())
         return QStringLiteral("l01032");
     return flags.visited() ? QStringLiteral("l01031") : QStringLiteral("l01030");
@@ -92,8 +92,8 @@ QString clockCaption(int minutesLeft)
 
 double clockBarWidth(int minutesLeft, double trackWidth)
 {
-    return static_cast<float>(trackWidth) * static_cast<float>(shell::kExamMinutes - minutesLeft)
-        / static_cast<float>(shell::kExamMinutes);
+    return static_cast<float>(trackWidth) * static_cast<float>(core::kExamMinutes - minutesLeft)
+        / static_cast<float>(core::kExamMinutes);
 }
 
 ImeMenu imeMenu(const std::vector<plat::KeyboardLayout>& installed)

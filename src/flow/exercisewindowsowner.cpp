@@ -10,12 +10,12 @@
 
 namespace flow {
 
-ExerciseWindowsOwner::ExerciseWindowsOwner(shell::System& sys)
+ExerciseWindowsOwner::ExerciseWindowsOwner(core::System& sys)
     : sys_(sys)
 {
 }
 
-void installExerciseWindows(shell::System& sys)
+void installExerciseWindows(core::System& sys)
 {
     sys.setExerciseWindows(std::make_unique<ExerciseWindowsOwner>(sys));
 }
@@ -63,7 +63,7 @@ void ExerciseWindowsOwner::endExercise()
 
 void ExerciseWindowsOwner::closeExercise()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     // The flag goes first: a demonstration closed with it on hands back to the practice windows.
     st.DemoActive = 0;
     auto& demo = sys_.form<demo::FrmYanShi>();

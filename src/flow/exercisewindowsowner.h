@@ -6,15 +6,15 @@
 
 #include "core/exercisewindows.h"
 
-namespace shell {
+namespace core {
 class System;
 }
 
 namespace flow {
 
-class ExerciseWindowsOwner final : public shell::ExerciseWindows {
+class ExerciseWindowsOwner final : public core::ExerciseWindows {
 public:
-    explicit ExerciseWindowsOwner(shell::System& sys);
+    explicit ExerciseWindowsOwner(core::System& sys);
 
     void openExercise(bool newSet) override;
     void resumeExercise() override;
@@ -48,10 +48,10 @@ public:
     void questionCompleted() override;
 
 private:
-    shell::System& sys_;
+    core::System& sys_;
 };
 
 // Installs the owner on `sys`.
-void installExerciseWindows(shell::System& sys);
+void installExerciseWindows(core::System& sys);
 
 } // namespace flow

@@ -11,28 +11,28 @@
 #include "records/operation.h"
 #include "records/recordfiles.h"
 
-namespace flow {
+namespace home {
 
 namespace {
     // The home page an exercise of a study mode returns to (0: the start page).
-    int16_t returnPage(std::optional<shell::StudyMode> mode)
+    int16_t returnPage(std::optional<core::StudyMode> mode)
     {
-        using shell::StudyMode;
+        using core::StudyMode;
         if (mode == StudyMode::UnitLearned || mode == StudyMode::UnitUnlearned
             || mode == StudyMode::WholeUnit)
             return home::cmd::UnitsTab;
-        if (shell::isFavourites(mode))
+        if (core::isFavourites(mode))
             return home::cmd::FavouritesTab;
-        if (shell::isWrongBook(mode))
+        if (core::isWrongBook(mode))
             return home::cmd::WrongBookTab;
         return 0;
     }
 }
 
-void EndLianXi(shell::System& sys)
+void EndLianXi(core::System& sys)
 {
-    shell::AppState& st = sys.state;
-    const shell::ErrorSite site(st, QStringLiteral("endlianxi"));
+    core::AppState& st = sys.state;
+    const core::ErrorSite site(st, QStringLiteral("endlianxi"));
     const records::RecordsDir dir = records::RecordsDir::of(sys);
 
     // The picture window closes and the panel folds to its strip while the records are written.
@@ -43,7 +43,7 @@ void EndLianXi(shell::System& sys)
         anyDone = anyDone || st.questionFlags(i).done();
 
     // Asked before anything is written, so that the whole end of practice is saved as one.
-    const bool narrowPaper = st.studyMode() == shell::StudyMode::PaperWrongQuestions && anyDone
+    const bool narrowPaper = st.studyMode() == core::StudyMode::PaperWrongQuestions && anyDone
         && sys.services().messageBoxes->open({ .kind = plat::MessageBoxes::Kind::Question,
             .text = QStringLiteral(
                 "本次答对的题目要从“错题复习”中去掉吗？\r\n如果你认为掌握的还不太好，建议你"
@@ -60,7 +60,7 @@ void EndLianXi(shell::System& sys)
     returnHome(sys, returnPage(st.studyMode()));
 }
 
-void returnHome(shell::System& sys, int pageCommand)
+void returnHome(core::System& sys, int pageCommand)
 {
     sys.state.DeferredCommand = static_cast<int16_t>(pageCommand);
     auto& home = sys.form<home::FrmFengmian>();
@@ -69,4 +69,4 @@ void returnHome(shell::System& sys, int pageCommand)
     home.show();
 }
 
-} // namespace flow
+} // namespace home

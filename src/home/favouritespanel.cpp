@@ -40,9 +40,9 @@ namespace {
         .noUnreviewed = u"您没有未复习的收藏题目！",
         .noReviewed = u"您没有已复习的收藏题目！",
         .unreadable = u"收藏的题目现在不能开始练习",
-        .modeBoth = shell::StudyMode::AllFavourites,
-        .modeUnreviewed = shell::StudyMode::UnreviewedFavourites,
-        .modeReviewed = shell::StudyMode::ReviewedFavourites,
+        .modeBoth = core::StudyMode::AllFavourites,
+        .modeUnreviewed = core::StudyMode::UnreviewedFavourites,
+        .modeReviewed = core::StudyMode::ReviewedFavourites,
         .clearTitle = u"清除收藏的题目",
         .clearText = { u"您确实要清除未复习的收藏题目吗？", u"您确实要清除已复习的收藏题目吗？",
             u"您确实要清除全部收藏题目吗？" },
@@ -68,9 +68,9 @@ namespace {
         .noUnreviewed = u"您还没有未复习的错题记录！",
         .noReviewed = u"您还没有已复习的错题记录！",
         .unreadable = u"错题现在不能开始复习",
-        .modeBoth = shell::StudyMode::AllWrongBook,
-        .modeUnreviewed = shell::StudyMode::UnreviewedWrongBook,
-        .modeReviewed = shell::StudyMode::ReviewedWrongBook,
+        .modeBoth = core::StudyMode::AllWrongBook,
+        .modeUnreviewed = core::StudyMode::UnreviewedWrongBook,
+        .modeReviewed = core::StudyMode::ReviewedWrongBook,
         .clearTitle = u"清除我的错题",
         .clearText = { u"您确实要清除未学习的我的错题题目吗？",
             u"您确实要清除已学习的我的错题题目吗？", u"您确实要清除全部我的错题题目吗？" },
@@ -112,7 +112,7 @@ namespace {
     };
 
     // The panels' own controls of the window's current load, built on first use.
-    CollectionPanelsUi& builtParts(shell::System& sys)
+    CollectionPanelsUi& builtParts(core::System& sys)
     {
         FrmFengmian& f = sys.form<FrmFengmian>();
         FrmFengmianUi& ui = f.ui();
@@ -120,7 +120,7 @@ namespace {
             return *parts;
         return f.adoptControls(std::make_shared<CollectionPanelsUi>(ui));
     }
-    FrmFengmianUi& builtUi(shell::System& sys)
+    FrmFengmianUi& builtUi(core::System& sys)
     {
         builtParts(sys);
         return sys.form<FrmFengmian>().ui();
@@ -140,7 +140,7 @@ namespace {
         l.move(left - (w - width) / 2, top - (h - height) / 2, w, h);
     }
 
-    plat::Label& label(shell::System& sys, const CollectionTwin& t, bool reviewedGroup)
+    plat::Label& label(core::System& sys, const CollectionTwin& t, bool reviewedGroup)
     {
         CollectionPanelUi& panel = builtParts(sys).of(t);
         return reviewedGroup ? panel.reviewed : panel.unreviewed;
@@ -148,7 +148,7 @@ namespace {
 
     // The unreviewed count's label at (7140, 2385), the reviewed one's at (7140, 2835).
     void setCount(
-        shell::System& sys, const CollectionTwin& t, bool reviewedGroup, const QString& count)
+        core::System& sys, const CollectionTwin& t, bool reviewedGroup, const QString& count)
     {
         const double sx = sys.state.ScaleX;
         const double sy = sys.state.ScaleY;
@@ -161,7 +161,7 @@ namespace {
     }
 
     records::ReviewedList readList(
-        shell::System& sys, const CollectionTwin& t, const shell::ErrorSite& site)
+        core::System& sys, const CollectionTwin& t, const core::ErrorSite& site)
     {
         const records::RecordsDir dir = records::RecordsDir::of(sys);
         return t.wrongBook ? records::readWrongBook(dir, site) : records::readFavourites(dir, site);
@@ -171,10 +171,10 @@ namespace {
     // with their review marks: the practice skips the others, so the counts do too. Counted,
     // such an id would stay unreviewed for good, since no practice can review it. Each id left
     // out is logged once per run.
-    records::ReviewedList inModule(shell::System& sys, const CollectionTwin& t,
-        const records::ReviewedList& list, const shell::ErrorSite& site)
+    records::ReviewedList inModule(core::System& sys, const CollectionTwin& t,
+        const records::ReviewedList& list, const core::ErrorSite& site)
     {
-        const shell::AppState& st = sys.state;
+        const core::AppState& st = sys.state;
         const records::RecordsDir dir = records::RecordsDir::of(sys);
         const QString file
             = QFileInfo(t.wrongBook ? records::WrongBookFile(dir) : records::FavouritesFile(dir))
@@ -194,14 +194,14 @@ namespace {
         return kept;
     }
 
-    void notice(shell::System& sys, const CollectionTwin& t, const QString& what)
+    void notice(core::System& sys, const CollectionTwin& t, const QString& what)
     {
         widgets::ask(sys, text(t.practiceTitle), QStringLiteral("\r\n\r\n\r\n") + what,
             widgets::kMsgIconEmpty);
     }
 
     // The panel step of the home refresh.
-    void preparePanel(shell::System& sys, const CollectionTwin& t, const shell::ErrorSite& site)
+    void preparePanel(core::System& sys, const CollectionTwin& t, const core::ErrorSite& site)
     {
         FrmFengmian& f = sys.form<FrmFengmian>();
         FrmFengmianUi& ui = builtUi(sys);
@@ -236,8 +236,7 @@ namespace {
         setCount(sys, t, true, QString::number(list.reviewedCount()));
     }
 
-    void toggle(
-        shell::System& sys, const CollectionTwin& t, int index, const shell::ErrorSite& site)
+    void toggle(core::System& sys, const CollectionTwin& t, int index, const core::ErrorSite& site)
     {
         FrmFengmian& f = sys.form<FrmFengmian>();
         QString picture;
@@ -245,9 +244,9 @@ namespace {
         sys.reportSkinFailure(site, f.ui().ClickBotn[index].setPicture(sys.skinFile(picture)));
     }
 
-    void practice(shell::System& sys, const CollectionTwin& t, const shell::ErrorSite& site)
+    void practice(core::System& sys, const CollectionTwin& t, const core::ErrorSite& site)
     {
-        shell::AppState& st = sys.state;
+        core::AppState& st = sys.state;
         const int filter = sys.form<FrmFengmian>().*t.filter;
         if (filter == records::NoGroup)
             return;
@@ -260,7 +259,7 @@ namespace {
             if (records::io::isUnreadable(file, site))
                 unreadable << file;
         if (!unreadable.isEmpty()) {
-            flow::tellUnreadable(sys, text(t.practiceTitle), unreadable, text(t.unreadable));
+            home::tellUnreadable(sys, text(t.practiceTitle), unreadable, text(t.unreadable));
             return;
         }
         const records::ReviewedList list = readList(sys, t, site);
@@ -274,15 +273,15 @@ namespace {
             return;
         }
         // The set holds the questions that could be built; their marks follow the chosen groups.
-        flow::prepareExercise(sys,
+        home::prepareExercise(sys,
             { .studyMode = choice.studyMode,
-                .setNo = flow::builtSetNo(choice.studyMode),
+                .setNo = home::builtSetNo(choice.studyMode),
                 .ids = choice.ids.join(QString()) });
         setPracticeMarks(st, list, filter);
-        flow::startLianXi(sys);
+        home::startLianXi(sys);
     }
 
-    void clear(shell::System& sys, const CollectionTwin& t, const shell::ErrorSite& site)
+    void clear(core::System& sys, const CollectionTwin& t, const core::ErrorSite& site)
     {
         const int filter = sys.form<FrmFengmian>().*t.filter;
         if (filter < records::UnreviewedGroup || filter > records::BothGroups)
@@ -352,10 +351,10 @@ PracticeChoice practiceChoice(
     return c;
 }
 
-void setPracticeMarks(shell::AppState& st, const records::ReviewedList& list, int filter)
+void setPracticeMarks(core::AppState& st, const records::ReviewedList& list, int filter)
 {
     const bool reviewedOnly = filter == records::ReviewedGroup;
-    for (int k = 1; k <= shell::PerQuestion<int16_t>::kLast; ++k) {
+    for (int k = 1; k <= core::PerQuestion<int16_t>::kLast; ++k) {
         bool done = reviewedOnly;
         if (k <= st.QuestionCount && filter == records::BothGroups) {
             const auto id = records::idText(st.QuestionIds(k));
@@ -363,29 +362,29 @@ void setPracticeMarks(shell::AppState& st, const records::ReviewedList& list, in
             done = at >= 0 && list.reviewedAt(static_cast<int>(at));
         }
         st.DoneBefore(k) = done ? QStringLiteral("T") : QStringLiteral("F");
-        st.QuestionState(k) = shell::QuestionFlags::atStart(done).sum();
+        st.QuestionState(k) = core::QuestionFlags::atStart(done).sum();
     }
 }
 
 } // namespace home
 
-namespace flow {
+namespace home {
 
-void buildFavouritesPanels(shell::System& sys) { home::builtUi(sys); }
+void buildFavouritesPanels(core::System& sys) { home::builtUi(sys); }
 
-void favouritesPass(shell::System& sys)
+void favouritesPass(core::System& sys)
 {
-    const shell::ErrorSite site(sys.state, QStringLiteral("fengmaincsh"));
+    const core::ErrorSite site(sys.state, QStringLiteral("fengmaincsh"));
     home::preparePanel(sys, home::favouritesTwin(), site);
     home::preparePanel(sys, home::wrongBookTwin(), site);
 }
 
-void favouritesCommand(shell::System& sys, int index)
+void favouritesCommand(core::System& sys, int index)
 {
     const home::CollectionTwin* t = home::twinOfCommand(index);
     if (!t)
         return;
-    const shell::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
+    const core::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
     if (index == t->practiceButton)
         home::practice(sys, *t, site);
     else if (index == t->clearButton)
@@ -396,4 +395,4 @@ void favouritesCommand(shell::System& sys, int index)
     // refresh, toggle or clear left them.
 }
 
-} // namespace flow
+} // namespace home

@@ -4,8 +4,8 @@
 // home window: the counts of unreviewed and reviewed questions, two toggles that choose the
 // groups a command works on, the practice of the chosen groups and their clearing. The panels'
 // controls other than the ClickBotn buttons are built here into the home window's containers,
-// which keep them for the next refresh. The entry points are flow::buildFavouritesPanels,
-// flow::favouritesPass and flow::favouritesCommand.
+// which keep them for the next refresh. The entry points are home::buildFavouritesPanels,
+// home::favouritesPass and home::favouritesCommand.
 
 #include "core/exercisemodes.h"
 #include "records/idlist.h"
@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace core {
 struct AppState;
 }
 
@@ -48,9 +48,9 @@ struct CollectionTwin {
     const char16_t* unreadable = u"";
     // The study mode of the practice for the groups 3 (both), 1 and 2; its questions are built
     // into the slot every built set shares.
-    shell::StudyMode modeBoth = shell::StudyMode::AllFavourites;
-    shell::StudyMode modeUnreviewed = shell::StudyMode::AllFavourites;
-    shell::StudyMode modeReviewed = shell::StudyMode::AllFavourites;
+    core::StudyMode modeBoth = core::StudyMode::AllFavourites;
+    core::StudyMode modeUnreviewed = core::StudyMode::AllFavourites;
+    core::StudyMode modeReviewed = core::StudyMode::AllFavourites;
     const char16_t* clearTitle = u"";
     const char16_t* clearText[3] = { u"", u"", u"" }; // for the groups 1, 2, 3
 };
@@ -67,7 +67,7 @@ int16_t toggledFilter(int16_t filter, int index, QString* picture);
 // The questions a practice of the chosen groups takes, and how the exercise starts.
 struct PracticeChoice {
     QStringList ids; // at most 500, in list order
-    shell::StudyMode studyMode = shell::StudyMode::AllFavourites;
+    core::StudyMode studyMode = core::StudyMode::AllFavourites;
     QString emptyNotice; // shown when `ids` is empty
 };
 PracticeChoice practiceChoice(
@@ -76,6 +76,6 @@ PracticeChoice practiceChoice(
 // The titles and completion marks the questions of a practice start with: every question of
 // the reviewed group starts done ("T", state 4), every other question not ("F", 0). Entries
 // past the set take the group's value.
-void setPracticeMarks(shell::AppState& st, const records::ReviewedList& list, int filter);
+void setPracticeMarks(core::AppState& st, const records::ReviewedList& list, int filter);
 
 } // namespace home

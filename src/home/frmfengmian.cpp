@@ -170,7 +170,7 @@ FrmFengmianUi::FrmFengmianUi(plat::Form& f)
         p->zOrder(0);
 }
 
-FrmFengmian::FrmFengmian(shell::System& sys)
+FrmFengmian::FrmFengmian(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmFengmian"))
     , sys_(sys)
 {
@@ -179,7 +179,7 @@ FrmFengmian::FrmFengmian(shell::System& sys)
     setFixedSize(true);
 }
 
-void FrmFengmian::prepare(shell::System& sys)
+void FrmFengmian::prepare(core::System& sys)
 {
     // What the start page shows: its two pictures and the faces of the buttons on the window
     // itself (with a module of two start buttons, two of them stay hidden).
@@ -198,8 +198,8 @@ void FrmFengmian::prepare(shell::System& sys)
 
 void FrmFengmian::Form_Load()
 {
-    shell::AppState& st = sys_.state;
-    const shell::ErrorSite site(st, QStringLiteral("fmload"));
+    core::AppState& st = sys_.state;
+    const core::ErrorSite site(st, QStringLiteral("fmload"));
     auto& ui = uiNoLoad();
     const double sx = st.ScaleX = sys_.twipsPerPixelX() / 15;
     const double sy = st.ScaleY = sys_.twipsPerPixelY() / 15;
@@ -226,8 +226,8 @@ void FrmFengmian::Form_Load()
     ui.lblMove.MouseDown = [this](int button, int, double, double) { dragWindow(button); };
     ui.picShouYe.MouseDown = [this](int button, int, double, double) { dragWindow(button); };
     // The paper and favourites panels put their own controls into their containers.
-    flow::buildPaperPanel(sys_);
-    flow::buildFavouritesPanels(sys_);
+    home::buildPaperPanel(sys_);
+    home::buildFavouritesPanels(sys_);
 
     setWidth(12000 * sx);
     setHeight(9000 * sy);
@@ -343,19 +343,19 @@ void FrmFengmian::ClickBotn_Click(int index)
     case cmd::PapersStart:
     case cmd::PapersTab:
         showPanel(cmd::PapersTab);
-        flow::paperCommand(sys_, index);
+        home::paperCommand(sys_, index);
         ui.PicAd.setVisible(true);
         return;
     case cmd::FavouritesStart:
     case cmd::FavouritesTab:
         showPanel(cmd::FavouritesTab);
-        flow::favouritesCommand(sys_, index);
+        home::favouritesCommand(sys_, index);
         ui.PicAd.setVisible(true);
         return;
     case cmd::WrongBookStart:
     case cmd::WrongBookTab:
         showPanel(cmd::WrongBookTab);
-        flow::favouritesCommand(sys_, index);
+        home::favouritesCommand(sys_, index);
         ui.PicAd.setVisible(true);
         return;
     case cmd::Update:
@@ -377,26 +377,26 @@ void FrmFengmian::ClickBotn_Click(int index)
         return;
     case cmd::NewRandomPaper:
         ui.PicAd.setVisible(true);
-        flow::paperCommand(sys_, index);
+        home::paperCommand(sys_, index);
         return;
     case cmd::StartFavourites:
         ui.PicAd.setVisible(true);
-        flow::favouritesCommand(sys_, index);
+        home::favouritesCommand(sys_, index);
         return;
     default:
         break;
     }
     if (index >= cmd::ClearFavourites && index <= cmd::ClearWrongBook)
-        flow::favouritesCommand(sys_, index);
+        home::favouritesCommand(sys_, index);
     else if ((index >= cmd::SprintPapers && index <= cmd::RandomPapers)
         || (index >= cmd::FirstPaper && index <= cmd::LastPaper))
-        flow::paperCommand(sys_, index);
+        home::paperCommand(sys_, index);
     else if (index >= cmd::FirstHelpTopic && index <= cmd::LastHelpTopic)
         helpTopic(index);
     else if (index >= cmd::FirstUnitScope && index <= cmd::LastUnitScope)
         unitScope(index);
     else if (index >= cmd::FirstGroupToggle && index <= cmd::LastGroupToggle)
-        flow::favouritesCommand(sys_, index);
+        home::favouritesCommand(sys_, index);
     else if (index == cmd::UnitPage1 || index == cmd::UnitPage2)
         unitPage(index);
     else if (index >= cmd::AllUnits && index <= cmd::LastUnit)
@@ -430,7 +430,7 @@ void FrmFengmian::helpTopic(int index)
 
 void FrmFengmian::openLink(const QString& link, const QString& tag)
 {
-    const shell::ErrorSite site(sys_.state, tag);
+    const core::ErrorSite site(sys_.state, tag);
     if (!isOpenableLink(link)) {
         site.fail(
             plat::err::InvalidProcedureCall, QStringLiteral("link not opened: \"%1\"").arg(link));
@@ -441,7 +441,7 @@ void FrmFengmian::openLink(const QString& link, const QString& tag)
 
 void FrmFengmian::LblInfo_Click(int index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     if (index == 0 || index == 21) {
         sys_.form<shell::FrmAbout>().show(true);
         return;

@@ -20,7 +20,7 @@
 #include <array>
 #include <cstdint>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -72,12 +72,12 @@ struct FrmFengmianUi {
 
 class FrmFengmian : public plat::FormWith<FrmFengmianUi> {
 public:
-    explicit FrmFengmian(shell::System& sys);
+    explicit FrmFengmian(core::System& sys);
 
     // What the window's load would spend most time on without needing the window: decodes the
     // start page's pictures on a worker thread and loads the face the splash has not. The
     // start-up window calls it while its timer runs, so the window maps sooner.
-    static void prepare(shell::System& sys);
+    static void prepare(core::System& sys);
 
     // FengMainCsh: rebuilds the whole home screen from the module data and the learner records.
     void FengMainCsh();
@@ -131,7 +131,7 @@ private:
     void openLink(const QString& link, const QString& tag);
     void dragWindow(int button);
 
-    shell::System& sys_;
+    core::System& sys_;
     int helpTopic_ = 0;
     bool closingForExercise_ = false;
     // The unit progress was there but could not be read at the last refresh: the units then

@@ -13,14 +13,14 @@ namespace {
     int columnsOf(QChar c) { return plat::encodeGbk(QString(c)).size() > 1 ? 2 : 1; }
 }
 
-int unitSize(const shell::AppState& st, int unit)
+int unitSize(const core::AppState& st, int unit)
 {
     if (unit < 0 || unit >= st.UnitCount || unit >= static_cast<int>(st.ModuleSettings.size()))
         return 0;
     return st.ModuleSettings[static_cast<size_t>(unit)][2].toInt();
 }
 
-bool isModuleQuestion(const shell::AppState& st, const QString& id)
+bool isModuleQuestion(const core::AppState& st, const QString& id)
 {
     bool unitRead = false, questionRead = false;
     const int unit = id.left(2).toInt(&unitRead);

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace shell {
+namespace core {
 struct AppState;
 }
 
@@ -25,10 +25,10 @@ QString unitCaption(int unit, const QString& name);
 // The number of questions of unit `unit` as the unit panel's refresh wrote it into
 // ModuleSettings column 2 (its progress line's length); 0 for a unit outside the module. Every
 // reader of a unit's size goes through here.
-int unitSize(const shell::AppState& st, int unit);
+int unitSize(const core::AppState& st, int unit);
 // Whether a 4-digit id "uuqq" names a question of the module: unit uu of the module and a
 // question from 1 to that unit's size.
-bool isModuleQuestion(const shell::AppState& st, const QString& id);
+bool isModuleQuestion(const core::AppState& st, const QString& id);
 
 struct UnitTotals {
     int total = 0; // questions of the unit

@@ -19,12 +19,12 @@
 
 #include <QFile>
 
-namespace flow {
+namespace home {
 
-int InitShiTi(shell::System& sys, const QString& ids, int slot)
+int InitShiTi(core::System& sys, const QString& ids, int slot)
 {
-    shell::AppState& st = sys.state;
-    const shell::ErrorSite site(st, QStringLiteral("initshiti"));
+    core::AppState& st = sys.state;
+    const core::ErrorSite site(st, QStringLiteral("initshiti"));
     const home::BuiltSlot built = home::buildSlot(st.SkinPath, ids);
     for (const QString& why : built.rejected)
         site.fail(plat::err::SubscriptOutOfRange, QStringLiteral("question skipped: ") + why);
@@ -50,9 +50,9 @@ int InitShiTi(shell::System& sys, const QString& ids, int slot)
     return st.QuestionCount;
 }
 
-int prepareExercise(shell::System& sys, const ExerciseRequest& request)
+int prepareExercise(core::System& sys, const ExerciseRequest& request)
 {
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     st.setStudyMode(request.studyMode);
     st.SetNo = static_cast<int16_t>(request.setNo);
     if (request.recordNo)
@@ -73,7 +73,7 @@ int prepareExercise(shell::System& sys, const ExerciseRequest& request)
     for (int i = 1; i <= st.QuestionCount; ++i) {
         st.DoneBefore(i) = request.doneBefore ? request.doneBefore(i) : QStringLiteral("F");
         st.QuestionState(i)
-            = shell::QuestionFlags::atStart(st.DoneBefore(i) == QStringLiteral("T")).sum();
+            = core::QuestionFlags::atStart(st.DoneBefore(i) == QStringLiteral("T")).sum();
     }
     return held;
 }
@@ -81,9 +81,9 @@ int prepareExercise(shell::System& sys, const ExerciseRequest& request)
 namespace {
     // Whether the slot's files hold every question of the set with all its step lines. A set
     // that does not would play another question's steps or none.
-    bool slotComplete(shell::System& sys, const shell::ErrorSite& site)
+    bool slotComplete(core::System& sys, const core::ErrorSite& site)
     {
-        shell::AppState& st = sys.state;
+        core::AppState& st = sys.state;
         if (st.QuestionCount < 1) {
             site.fail(plat::err::SubscriptOutOfRange, QStringLiteral("the set has no question"));
             return false;
@@ -126,17 +126,17 @@ namespace {
 }
 
 void tellUnreadable(
-    shell::System& sys, const QString& title, const QStringList& files, const QString& stopped)
+    core::System& sys, const QString& title, const QStringList& files, const QString& stopped)
 {
     widgets::ask(sys, title,
         QStringLiteral("\r\n\r\n") + records::unreadableMessage(files, stopped),
         widgets::kMsgIconEmpty);
 }
 
-void startLianXi(shell::System& sys)
+void startLianXi(core::System& sys)
 {
-    shell::AppState& st = sys.state;
-    const shell::ErrorSite site(st, QStringLiteral("startlianxi"));
+    core::AppState& st = sys.state;
+    const core::ErrorSite site(st, QStringLiteral("startlianxi"));
     stepengine::nameExerciseFiles(sys);
     st.CurrentQuestion = 1;
     st.CurrentStep = 1;
@@ -174,15 +174,15 @@ void startLianXi(shell::System& sys)
     for (int i = 1; i <= st.QuestionCount; ++i) {
         const auto id = records::idText(st.QuestionIds(i));
         if (id && key.contains(*id))
-            st.addQuestionFlag(i, shell::QuestionFlags::Flagged);
+            st.addQuestionFlag(i, core::QuestionFlags::Flagged);
     }
 
     sys.form<home::FrmFengmian>().closeForExercise();
-    if (shell::isPaper(st.studyMode())) {
+    if (core::isPaper(st.studyMode())) {
         sys.handovers.showLogin(sys);
         return;
     }
     sys.exerciseWindows().openExercise(true);
 }
 
-} // namespace flow
+} // namespace home

@@ -99,7 +99,7 @@ PaperPanelUi::PaperPanelUi(plat::PictureBox& PicKaCH)
 namespace home {
 
 namespace {
-    FrmFengmian& homeWindow(shell::System& sys) { return sys.form<FrmFengmian>(); }
+    FrmFengmian& homeWindow(core::System& sys) { return sys.form<FrmFengmian>(); }
 
     // Shows a paper row: its card, labels and start button together.
     void showRow(FrmFengmian& home, PaperPanelUi& p, int r, bool shown)
@@ -113,13 +113,13 @@ namespace {
 }
 
 // The pass of the home refresh over the paper panel.
-void paperPass(shell::System& sys, PaperPanelUi& p)
+void paperPass(core::System& sys, PaperPanelUi& p)
 {
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     FrmFengmian& home = homeWindow(sys);
     auto& ui = home.ui();
     const double sx = st.ScaleX, sy = st.ScaleY;
-    const shell::ErrorSite site(st, QStringLiteral("fengmaincsh"));
+    const core::ErrorSite site(st, QStringLiteral("fengmaincsh"));
 
     p.PicKaCHLeft.move(ui.PicUnitLeft.left(), ui.PicUnitLeft.top());
     p.PicKaCHLeft.setPicture(ui.PicUnitLeft.picture());
@@ -185,11 +185,11 @@ void paperPass(shell::System& sys, PaperPanelUi& p)
     home.ClickBotn_Click(cmd::SprintPapers);
 }
 
-void showList(shell::System& sys, PaperPanelUi& p, int index)
+void showList(core::System& sys, PaperPanelUi& p, int index)
 {
     FrmFengmian& home = homeWindow(sys);
     auto& ui = home.ui();
-    const shell::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
+    const core::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
     p.LblNoHis.setVisible(false);
     for (int i = cmd::SprintPapers; i <= cmd::RandomPapers; ++i)
         ui.ClickBotn[i].setEnabled(true);
@@ -207,7 +207,7 @@ void showList(shell::System& sys, PaperPanelUi& p, int index)
     ui.ClickBotn[cmd::NewRandomPaper].setVisible(p.ImgSuiJi.visible());
 }
 
-void paperTab(shell::System& sys)
+void paperTab(core::System& sys)
 {
     FrmFengmian& home = homeWindow(sys);
     const bool passed
@@ -216,31 +216,31 @@ void paperTab(shell::System& sys)
     home.ClickBotn_Click(passed ? cmd::MockPapers : cmd::SprintPapers);
 }
 
-void startPaper(shell::System& sys, int index)
+void startPaper(core::System& sys, int index)
 {
-    shell::AppState& st = sys.state;
-    const shell::ErrorSite site(st, QStringLiteral("clickbotn"));
+    core::AppState& st = sys.state;
+    const core::ErrorSite site(st, QStringLiteral("clickbotn"));
     const int p = index - cmd::FirstPaper;
-    flow::ExerciseRequest paper { .recordNo = p,
-        .panelMode = shell::PanelMode::Examination,
-        .questionCount = flow::kPaperQuestions };
+    home::ExerciseRequest paper { .recordNo = p,
+        .panelMode = core::PanelMode::Examination,
+        .questionCount = home::kPaperQuestions };
     if (p < records::kFirstRandomPaper) {
-        paper.studyMode = shell::StudyMode::FixedPaper;
+        paper.studyMode = core::StudyMode::FixedPaper;
         paper.setNo = p;
         paper.ids = records::readFixedPaper(records::DataDir::of(sys), p, site);
     } else {
-        paper.studyMode = shell::StudyMode::RandomPaper;
-        paper.setNo = flow::builtSetNo(shell::StudyMode::RandomPaper);
+        paper.studyMode = core::StudyMode::RandomPaper;
+        paper.setNo = home::builtSetNo(core::StudyMode::RandomPaper);
         paper.ids = records::readRandomPaper(records::RecordsDir::of(sys), p, site);
     }
-    flow::prepareExercise(sys, paper);
-    flow::startLianXi(sys);
+    home::prepareExercise(sys, paper);
+    home::startLianXi(sys);
 }
 
-bool createRandomPaper(shell::System& sys, int randomPaperCount, const UniformSource& rnd,
-    const shell::ErrorSite& site)
+bool createRandomPaper(
+    core::System& sys, int randomPaperCount, const UniformSource& rnd, const core::ErrorSite& site)
 {
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     QList<int> sizes;
     for (int u = 0; u < st.UnitCount; ++u)
         sizes << unitSize(st, u);
@@ -251,19 +251,19 @@ bool createRandomPaper(shell::System& sys, int randomPaperCount, const UniformSo
         return false;
     }
     // The paper is recorded only when its question set could be built.
-    const int built = flow::prepareExercise(sys,
-        { .studyMode = shell::StudyMode::RandomPaper,
-            .setNo = flow::builtSetNo(shell::StudyMode::RandomPaper),
+    const int built = home::prepareExercise(sys,
+        { .studyMode = core::StudyMode::RandomPaper,
+            .setNo = home::builtSetNo(core::StudyMode::RandomPaper),
             .recordNo = records::kFirstRandomPaper,
-            .panelMode = shell::PanelMode::Examination,
+            .panelMode = core::PanelMode::Examination,
             .ids = draw.ids,
-            .questionCount = flow::kPaperQuestions });
+            .questionCount = home::kPaperQuestions });
     if (built == 0) {
         widgets::ask(sys, QStringLiteral("随机试卷"),
             QStringLiteral("\r\n\r\n\r\n")
                 + (st.SetNotWritten
                         ? QStringLiteral("试卷的题目文件")
-                            + QString::fromUtf16(flow::kNotWrittenToModuleFolder)
+                            + QString::fromUtf16(home::kNotWrittenToModuleFolder)
                             + QStringLiteral("随机试卷没有生成。")
                         : QStringLiteral("抽到的题目在题库中找不到，随机试卷没有生成。")),
             widgets::kMsgIconEmpty);
@@ -275,17 +275,17 @@ bool createRandomPaper(shell::System& sys, int randomPaperCount, const UniformSo
     return saved.ok;
 }
 
-void LblShiJuanCCC_Click(shell::System& sys, int row)
+void LblShiJuanCCC_Click(core::System& sys, int row)
 {
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     if (row < 0 || row >= kPaperRows)
         return;
-    const shell::ErrorSite site(st, QStringLiteral("lblshijuancc"));
+    const core::ErrorSite site(st, QStringLiteral("lblshijuancc"));
     // A file that exists but cannot be read is told apart from an empty one.
     const records::RecordsDir dir = records::RecordsDir::of(sys);
     const std::optional<QString> read = records::paperWrongLine(dir, row, site);
     if (!read) {
-        flow::tellUnreadable(sys, QStringLiteral("错题复习"), { records::PaperWrongFile(dir, row) },
+        home::tellUnreadable(sys, QStringLiteral("错题复习"), { records::PaperWrongFile(dir, row) },
             QStringLiteral("本套试题的错题现在不能开始复习"));
         return;
     }
@@ -297,15 +297,15 @@ void LblShiJuanCCC_Click(shell::System& sys, int row)
             widgets::kMsgIconQuestion);
         return;
     }
-    flow::prepareExercise(sys,
-        { .studyMode = shell::StudyMode::PaperWrongQuestions,
-            .setNo = flow::builtSetNo(shell::StudyMode::PaperWrongQuestions),
+    home::prepareExercise(sys,
+        { .studyMode = core::StudyMode::PaperWrongQuestions,
+            .setNo = home::builtSetNo(core::StudyMode::PaperWrongQuestions),
             .recordNo = row,
             .ids = line });
-    flow::startLianXi(sys);
+    home::startLianXi(sys);
 }
 
-void LblShiJuanDel_Click(shell::System& sys, int row)
+void LblShiJuanDel_Click(core::System& sys, int row)
 {
     FrmFengmian& home = homeWindow(sys);
     const int count = home.RandomPaperCount;
@@ -315,7 +315,7 @@ void LblShiJuanDel_Click(shell::System& sys, int row)
     if (!widgets::ask(sys, QStringLiteral("删除试卷"),
             QStringLiteral("\r\n\r\n\r\n您确实要删除本套随机试题吗？"), widgets::kMsgIconQuestion))
         return;
-    const shell::ErrorSite site(sys.state, QStringLiteral("lblshijuandel"));
+    const core::ErrorSite site(sys.state, QStringLiteral("lblshijuandel"));
     // The list, the wrong-question files and the history move together or not at all.
     const records::Saved saved
         = records::removeRandomPaper(records::RecordsDir::of(sys), row, count, site);
@@ -324,7 +324,7 @@ void LblShiJuanDel_Click(shell::System& sys, int row)
         home.FengMainCsh();
 }
 
-PaperPanelUi* paperPanel(shell::System& sys)
+PaperPanelUi* paperPanel(core::System& sys)
 {
     auto& homeWindow = sys.form<FrmFengmian>();
     return homeWindow.isLoaded() ? homeWindow.adopted<PaperPanelUi>() : nullptr;
@@ -332,9 +332,9 @@ PaperPanelUi* paperPanel(shell::System& sys)
 
 } // namespace home
 
-namespace flow {
+namespace home {
 
-void buildPaperPanel(shell::System& sys)
+void buildPaperPanel(core::System& sys)
 {
     if (home::paperPanel(sys))
         return;
@@ -348,14 +348,14 @@ void buildPaperPanel(shell::System& sys)
     homeWindow.adoptControls(std::move(panel));
 }
 
-void paperPanelPass(shell::System& sys)
+void paperPanelPass(core::System& sys)
 {
     buildPaperPanel(sys);
     if (home::PaperPanelUi* p = home::paperPanel(sys))
         home::paperPass(sys, *p);
 }
 
-void paperCommand(shell::System& sys, int index)
+void paperCommand(core::System& sys, int index)
 {
     home::PaperPanelUi* p = home::paperPanel(sys);
     using namespace home;
@@ -364,12 +364,12 @@ void paperCommand(shell::System& sys, int index)
     else if (index >= cmd::SprintPapers && index <= cmd::RandomPapers && p)
         home::showList(sys, *p, index);
     else if (index == cmd::NewRandomPaper) {
-        const shell::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
+        const core::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
         if (home::createRandomPaper(sys, sys.form<home::FrmFengmian>().RandomPaperCount,
                 home::clockSeededSource(), site))
-            flow::startLianXi(sys);
+            home::startLianXi(sys);
     } else if (index >= cmd::FirstPaper && index <= cmd::LastPaper)
         home::startPaper(sys, index);
 }
 
-} // namespace flow
+} // namespace home

@@ -4,14 +4,14 @@
 // titles, last examination times, best scores, wrong-question links and counts, start buttons
 // and, on random papers, delete links; the random-paper page and the notice for no random paper.
 // The home window creates the panel's container and buttons; the controls here are built into
-// the container at every load of the window (flow::buildPaperPanel), filled by the refresh
-// (flow::paperPanelPass) and driven by the paper commands (flow::paperCommand).
+// the container at every load of the window (home::buildPaperPanel), filled by the refresh
+// (home::paperPanelPass) and driven by the paper commands (home::paperCommand).
 
 #include "home/paperrules.h"
 #include "home/randompaper.h"
 #include "platform/controls.h"
 
-namespace shell {
+namespace core {
 class System;
 class ErrorSite;
 }
@@ -34,23 +34,23 @@ struct PaperPanelUi {
 };
 
 // The panel of the home window now loaded; null before buildPaperPanel.
-PaperPanelUi* paperPanel(shell::System& sys);
+PaperPanelUi* paperPanel(core::System& sys);
 
 // The refresh's pass over the panel, the paper tab, the list buttons (28 to 31) and the start
 // buttons (70 to 99) of the home window's dispatcher.
-void paperPass(shell::System& sys, PaperPanelUi& p);
-void paperTab(shell::System& sys);
-void showList(shell::System& sys, PaperPanelUi& p, int index);
-void startPaper(shell::System& sys, int index);
+void paperPass(core::System& sys, PaperPanelUi& p);
+void paperTab(core::System& sys);
+void showList(core::System& sys, PaperPanelUi& p, int index);
+void startPaper(core::System& sys, int index);
 
 // A new random paper, without its launch: draws 40 questions, builds slot 19, sets the exercise
 // state of a random paper and moves the older random papers' records one place down. False
 // (after telling the candidate) when the bank cannot give a paper; nothing is written then.
-bool createRandomPaper(shell::System& sys, int randomPaperCount, const UniformSource& rnd,
-    const shell::ErrorSite& site);
+bool createRandomPaper(
+    core::System& sys, int randomPaperCount, const UniformSource& rnd, const core::ErrorSite& site);
 
 // The card links: practice of paper `row`'s wrong questions, deletion of random paper `row`.
-void LblShiJuanCCC_Click(shell::System& sys, int row);
-void LblShiJuanDel_Click(shell::System& sys, int row);
+void LblShiJuanCCC_Click(core::System& sys, int row);
+void LblShiJuanDel_Click(core::System& sys, int row);
 
 } // namespace home

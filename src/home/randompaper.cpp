@@ -38,9 +38,9 @@ RandomDraw drawRandomPaper(const QList<int>& unitSizes, const UniformSource& rnd
     int total = 0;
     for (const int n : unitSizes)
         total += std::clamp(n, 0, 99);
-    if (units == 0 || total < shell::kPaperQuestions) {
-        result.problem = QStringLiteral("题库中的题目不足%1道，无法生成随机试卷。")
-                             .arg(shell::kPaperQuestions);
+    if (units == 0 || total < core::kPaperQuestions) {
+        result.problem
+            = QStringLiteral("题库中的题目不足%1道，无法生成随机试卷。").arg(core::kPaperQuestions);
         return result;
     }
     // With at least 40 questions a fair source finishes in a few hundred draws; the bound only
@@ -49,7 +49,7 @@ RandomDraw drawRandomPaper(const QList<int>& unitSizes, const UniformSource& rnd
     QString seen = QStringLiteral("aa");
     QString ids;
     int draws = 0;
-    for (int k = 1; k <= shell::kPaperQuestions; ++k) {
+    for (int k = 1; k <= core::kPaperQuestions; ++k) {
         for (;;) {
             if (++draws > kMaxDraws) {
                 result.problem = QStringLiteral("无法生成随机试卷，请重试。");

@@ -59,8 +59,8 @@ namespace {
 
 void FrmFengmian::FengMainCsh()
 {
-    shell::AppState& st = sys_.state;
-    const shell::ErrorSite site(st, QStringLiteral("fengmaincsh"));
+    core::AppState& st = sys_.state;
+    const core::ErrorSite site(st, QStringLiteral("fengmaincsh"));
     const records::DataDir data = records::DataDir::of(sys_);
     const records::RecordsDir recs = records::RecordsDir::of(sys_);
     // Every record of the refresh looked up in one reading of the records folder.
@@ -80,7 +80,7 @@ void FrmFengmian::FengMainCsh()
     // module's questions under this one's name; otherwise say so and end.
     if (!records::moduleNumberMatches(data, st.ModuleNo, site)) {
         if (st.LogPath.isEmpty())
-            st.LogPath = shell::runLogPath(sys_.programDir(), sys_.clock().localNow());
+            st.LogPath = core::runLogPath(sys_.programDir(), sys_.clock().localNow());
         site.fail(plat::err::TypeMismatch,
             QStringLiteral("the module data folder does not belong to module %1").arg(st.ModuleNo));
         sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
@@ -188,8 +188,8 @@ void FrmFengmian::FengMainCsh()
     // The panels, each filled from the records just written, so a return from an exercise
     // shows its results.
     unitRefresh();
-    flow::paperPanelPass(sys_);
-    flow::favouritesPass(sys_);
+    home::paperPanelPass(sys_);
+    home::favouritesPass(sys_);
 
     // Help panel, at its first topic.
     ui.PicHelpLeft.move(ui.PicUnitLeft.left(), ui.PicUnitLeft.top());

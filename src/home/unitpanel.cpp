@@ -25,7 +25,7 @@ namespace {
     int numberOf(const QString& s) { return static_cast<int>(plat::val(s)); }
 
     // The units the panel can show: the module's, at most one button each.
-    int shownUnits(const shell::AppState& st)
+    int shownUnits(const core::AppState& st)
     {
         return std::clamp<int>(st.UnitCount, 0, kMaxUnitButtons);
     }
@@ -33,8 +33,8 @@ namespace {
 
 void FrmFengmian::unitRefresh()
 {
-    shell::AppState& st = sys_.state;
-    const shell::ErrorSite site(st, QStringLiteral("fengmaincsh"));
+    core::AppState& st = sys_.state;
+    const core::ErrorSite site(st, QStringLiteral("fengmaincsh"));
     auto& ui = this->ui();
     const double sx = st.ScaleX;
     const double sy = st.ScaleY;
@@ -143,7 +143,7 @@ void FrmFengmian::unitRefresh()
 void FrmFengmian::setUnitPage(int page)
 {
     auto& ui = this->ui();
-    const shell::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
+    const core::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
     const int units = shownUnits(sys_.state);
     const QString chosen = sys_.skinFile(QStringLiteral("l20086"));
     const QString other = sys_.skinFile(QStringLiteral("l20046"));
@@ -158,7 +158,7 @@ void FrmFengmian::setUnitPage(int page)
 
 void FrmFengmian::chooseUnit(int index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const double sy = st.ScaleY;
     SelectedUnit = static_cast<int16_t>(index - cmd::FirstUnit);
@@ -208,7 +208,7 @@ void FrmFengmian::unitPage(int index)
 void FrmFengmian::unitScope(int index)
 {
     auto& ui = this->ui();
-    const shell::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
+    const core::ErrorSite site(sys_.state, QStringLiteral("clickbotn"));
     UnitScope = static_cast<int16_t>(index - cmd::FirstUnitScope);
     for (int i = cmd::FirstUnitScope; i <= cmd::LastUnitScope; ++i)
         sys_.reportSkinFailure(site,
@@ -217,7 +217,7 @@ void FrmFengmian::unitScope(int index)
 
 void FrmFengmian::unitTab()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     showPanel(cmd::UnitsTab);
     QList<UnitTotals> units;
     for (int u = 0; u < shownUnits(st); ++u) {
@@ -230,7 +230,7 @@ void FrmFengmian::unitTab()
 
 void FrmFengmian::startUnitPractice()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     if (SelectedUnit < 0) {
         widgets::ask(sys_, QStringLiteral("单元练习"),
             QStringLiteral("\r\n本模块共有") + QString::number(st.UnitCount)
@@ -241,7 +241,7 @@ void FrmFengmian::startUnitPractice()
     }
     if (unitProgressUnreadable_) {
         // The units read as empty then; saying so would be untrue.
-        flow::tellUnreadable(sys_, QStringLiteral("章节练习"),
+        home::tellUnreadable(sys_, QStringLiteral("章节练习"),
             { records::UnitProgressFile(records::RecordsDir::of(sys_)) },
             QStringLiteral("本部分的题目现在不能开始练习"));
         return;
@@ -260,13 +260,13 @@ void FrmFengmian::startUnitPractice()
         QString ids;
         for (int i = 1; i <= count; ++i)
             ids += questionIdText(u, i);
-        flow::prepareExercise(sys_,
-            { .studyMode = shell::StudyMode::WholeUnit,
+        home::prepareExercise(sys_,
+            { .studyMode = core::StudyMode::WholeUnit,
                 .setNo = u,
                 .ids = ids,
                 .shippedSlot = true,
                 .doneBefore = [&progress](int i) { return plat::mid(progress, i, 1); } });
-        flow::startLianXi(sys_);
+        home::startLianXi(sys_);
         return;
     }
 
@@ -280,16 +280,16 @@ void FrmFengmian::startUnitPractice()
             widgets::kMsgIconEmpty);
         return;
     }
-    const shell::StudyMode mode
-        = learned ? shell::StudyMode::UnitLearned : shell::StudyMode::UnitUnlearned;
-    flow::prepareExercise(sys_,
+    const core::StudyMode mode
+        = learned ? core::StudyMode::UnitLearned : core::StudyMode::UnitUnlearned;
+    home::prepareExercise(sys_,
         { .studyMode = mode,
-            .setNo = flow::builtSetNo(mode),
+            .setNo = home::builtSetNo(mode),
             .recordNo = u,
             .ids = ids,
             .doneBefore
             = [learned](int) { return learned ? QStringLiteral("T") : QStringLiteral("F"); } });
-    flow::startLianXi(sys_);
+    home::startLianXi(sys_);
 }
 
 } // namespace home

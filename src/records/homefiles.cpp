@@ -14,7 +14,7 @@ namespace {
     int16_t value16(const QString& field) { return plat::valInt16(field).valueOr(0); }
 
     int16_t clampedCount(int16_t value, int16_t most, const QString& file, const char* what,
-        const shell::ErrorSite& site)
+        const core::ErrorSite& site)
     {
         if (value > most) {
             io::reportRefused(file,
@@ -46,7 +46,7 @@ namespace {
 
 // ---- PaperFile ----
 
-PaperCounts readPaperCounts(const DataDir& dir, const shell::ErrorSite& site)
+PaperCounts readPaperCounts(const DataDir& dir, const core::ErrorSite& site)
 {
     const QString file = PaperFile(dir);
     const QString line
@@ -58,7 +58,7 @@ PaperCounts readPaperCounts(const DataDir& dir, const shell::ErrorSite& site)
     return counts;
 }
 
-std::optional<QList<int>> readUnitSizes(const DataDir& dir, const shell::ErrorSite& site)
+std::optional<QList<int>> readUnitSizes(const DataDir& dir, const core::ErrorSite& site)
 {
     const std::optional<QStringList> lines = io::readLines(PaperFile(dir), site, 2);
     if (!lines || lines->size() < 2 || lines->at(1).isEmpty())
@@ -70,7 +70,7 @@ std::optional<QList<int>> readUnitSizes(const DataDir& dir, const shell::ErrorSi
     return sizes;
 }
 
-QString readFixedPaper(const DataDir& dir, int paper, const shell::ErrorSite& site)
+QString readFixedPaper(const DataDir& dir, int paper, const core::ErrorSite& site)
 {
     if (paper < 0 || paper >= kMaxFixedPapers)
         return {};
@@ -79,7 +79,7 @@ QString readFixedPaper(const DataDir& dir, int paper, const shell::ErrorSite& si
 
 // ---- RandomPaperFile ----
 
-int16_t randomPaperCount(const RecordsDir& dir, const shell::ErrorSite& site)
+int16_t randomPaperCount(const RecordsDir& dir, const core::ErrorSite& site)
 {
     const QString file = RandomPaperFile(dir);
     const QStringList lines = io::linesOrNone(file, site, kRandomLinesRead);
@@ -89,7 +89,7 @@ int16_t randomPaperCount(const RecordsDir& dir, const shell::ErrorSite& site)
     return clampedCount(count, kMaxRandomPapers, file, "random papers", site);
 }
 
-QString readRandomPaper(const RecordsDir& dir, int paper, const shell::ErrorSite& site)
+QString readRandomPaper(const RecordsDir& dir, int paper, const core::ErrorSite& site)
 {
     const int n = randomPaperIndex(paper);
     if (!isRandomPaperOf(paper, kMaxRandomPapers))
@@ -97,7 +97,7 @@ QString readRandomPaper(const RecordsDir& dir, int paper, const shell::ErrorSite
     return lineN(io::readLines(RandomPaperFile(dir), site, n), n);
 }
 
-bool writeNewRandomPaper(const RecordsDir& dir, const QString& idLine, const shell::ErrorSite& site)
+bool writeNewRandomPaper(const RecordsDir& dir, const QString& idLine, const core::ErrorSite& site)
 {
     const QString file = RandomPaperFile(dir);
     const std::optional<QStringList> old = io::linesToRewrite(file, site, kMaxRandomPapers - 1);
@@ -110,7 +110,7 @@ bool writeNewRandomPaper(const RecordsDir& dir, const QString& idLine, const she
 }
 
 bool deleteRandomPaper(
-    const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, int paper, int randomCount, const core::ErrorSite& site)
 {
     const QString file = RandomPaperFile(dir);
     const int count = std::clamp(randomCount, 0, static_cast<int>(kMaxRandomPapers));
@@ -140,7 +140,7 @@ bool deleteRandomPaper(
 
 // ---- ModuleNumberFile ----
 
-bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const shell::ErrorSite& site)
+bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const core::ErrorSite& site)
 {
     const QString line
         = lineN(io::readLines(ModuleNumberFile(dir), site, 1, io::Missing::Reported), 1);
@@ -149,14 +149,14 @@ bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const shell::Erro
 
 // ---- BankVersionFile ----
 
-QString readBankVersionLine(const DataDir& dir, const shell::ErrorSite& site)
+QString readBankVersionLine(const DataDir& dir, const core::ErrorSite& site)
 {
     return lineN(io::readLines(BankVersionFile(dir), site, 1, io::Missing::Reported), 1);
 }
 
 // ---- AdvertFile ----
 
-Advert readAdvert(const RecordsDir& dir, const shell::ErrorSite& site)
+Advert readAdvert(const RecordsDir& dir, const core::ErrorSite& site)
 {
     const std::optional<QStringList> lines = io::readLines(AdvertFile(dir), site, 3);
     Advert advert;

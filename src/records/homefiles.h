@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace shell {
+namespace core {
 class ErrorSite;
 }
 
@@ -57,42 +57,41 @@ struct PaperCounts {
 };
 // Line 1, trimmed: characters 1-2 the fixed papers, 3-4 the units (" 1011 " gives 10 and 11).
 // Counts above 20 are clamped to 20 and reported; a missing file gives 0 and 0, reported.
-PaperCounts readPaperCounts(const DataDir& dir, const shell::ErrorSite& site);
+PaperCounts readPaperCounts(const DataDir& dir, const core::ErrorSite& site);
 // Line 2: two digits per unit, unit 0 first; a lone last character counts alone; at most 26.
 // No sizes (nullopt) when the file cannot be read or has no second line: the counts line is
 // never read as sizes, and the unit progress is never fitted to sizes that are not there.
-std::optional<QList<int>> readUnitSizes(const DataDir& dir, const shell::ErrorSite& site);
+std::optional<QList<int>> readUnitSizes(const DataDir& dir, const core::ErrorSite& site);
 // Fixed paper s (0..19): its 160-character id line, line s + 3. Empty when the file ends
 // before that line (never another paper's line).
-QString readFixedPaper(const DataDir& dir, int paper, const shell::ErrorSite& site);
+QString readFixedPaper(const DataDir& dir, int paper, const core::ErrorSite& site);
 
 // ---- RandomPaperFile (records folder) ----
 
 // The count rule: the number of lines before the first line that is blank after trimming,
 // reading at most 15 lines; at most 10 (more is reported). 0 for a missing file.
-int16_t randomPaperCount(const RecordsDir& dir, const shell::ErrorSite& site);
+int16_t randomPaperCount(const RecordsDir& dir, const core::ErrorSite& site);
 // Random paper p (20..29): line randomPaperIndex(p), or empty when the file ends before it.
-QString readRandomPaper(const RecordsDir& dir, int paper, const shell::ErrorSite& site);
+QString readRandomPaper(const RecordsDir& dir, int paper, const core::ErrorSite& site);
 // A new random paper: the file becomes exactly 10 lines, the new id line then the old lines
 // 1 to 9 (missing ones blank); the old line 10 is dropped.
-bool writeNewRandomPaper(
-    const RecordsDir& dir, const QString& idLine, const shell::ErrorSite& site);
+bool writeNewRandomPaper(const RecordsDir& dir, const QString& idLine, const core::ErrorSite& site);
 // Deleting random paper p: line randomPaperIndex(p) is removed and the papers below it close the
 // gap; the file holds the remaining randomCount - 1 papers followed by one empty line.
 bool deleteRandomPaper(
-    const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site);
+    const RecordsDir& dir, int paper, int randomCount, const core::ErrorSite& site);
 
 // ---- ModuleNumberFile (data folder) ----
 
 // Whether the numeric value of line 1 equals the module number ("07" matches 7); a missing or
 // unreadable file reads as 0.
-bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const shell::ErrorSite& site);
+bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const core::ErrorSite& site);
 
 // ---- BankVersionFile (data folder) ----
 
 // Line 1, the question bank's version, as the file holds it. Empty, reported, when the file is
 // missing, cannot be read or is longer than an update list may be.
-QString readBankVersionLine(const DataDir& dir, const shell::ErrorSite& site);
+QString readBankVersionLine(const DataDir& dir, const core::ErrorSite& site);
 
 // ---- AdvertFile (records folder) ----
 
@@ -102,7 +101,7 @@ struct Advert {
     QString link; // line 3 as it is (AdvertLink)
 };
 // A missing line leaves its value empty; a missing file gives an empty advert.
-Advert readAdvert(const RecordsDir& dir, const shell::ErrorSite& site);
+Advert readAdvert(const RecordsDir& dir, const core::ErrorSite& site);
 
 // ---- HelpPageFile (data folder) ----
 

@@ -12,7 +12,7 @@
 
 namespace records {
 
-Exercise::Exercise(const shell::AppState& state)
+Exercise::Exercise(const core::AppState& state)
     : QuestionCount(state.QuestionCount)
     , StudyMode(state.StudyMode)
     , SetNo(state.SetNo)
@@ -46,7 +46,7 @@ namespace {
 
     // The list with its review line; nothing when either file is there but cannot be read (a
     // rewrite would lose it).
-    std::optional<ReviewedList> readPair(const ListFiles& files, const shell::ErrorSite& site)
+    std::optional<ReviewedList> readPair(const ListFiles& files, const core::ErrorSite& site)
     {
         const std::optional<QString> list = io::line1ToRewrite(files.list, site);
         const std::optional<QString> review = io::line1ToRewrite(files.review, site);
@@ -59,7 +59,7 @@ namespace {
 
     // The list and its review line change together: the marks never fall out of step with
     // the ids.
-    Saved writePair(const ListFiles& files, const ReviewedList& list, const shell::ErrorSite& site)
+    Saved writePair(const ListFiles& files, const ReviewedList& list, const core::ErrorSite& site)
     {
         Operation op(files.dir, site);
         io::write(files.list, { list.listLine() }, site);
@@ -77,7 +77,7 @@ namespace {
 
     // The id text of question i of the exercise; a question id that is not one is reported.
     std::optional<QString> idOfQuestion(
-        const Exercise& exercise, int i, const QString& file, const shell::ErrorSite& site)
+        const Exercise& exercise, int i, const QString& file, const core::ErrorSite& site)
     {
         const std::optional<QString> id = idText(exercise.QuestionIds(i));
         if (!id)
@@ -87,7 +87,7 @@ namespace {
 
     // Appends `id` unreviewed when it is not present yet; a full list refuses it.
     void appendNew(
-        ReviewedList& list, const QString& id, const QString& file, const shell::ErrorSite& site)
+        ReviewedList& list, const QString& id, const QString& file, const core::ErrorSite& site)
     {
         if (positionInSearchText(searchText(list.ids), id) != 0)
             return;
@@ -101,7 +101,7 @@ namespace {
         list.review.append(u'F');
     }
 
-    bool addFlagged(const ListFiles& files, const Exercise& exercise, const shell::ErrorSite& site)
+    bool addFlagged(const ListFiles& files, const Exercise& exercise, const core::ErrorSite& site)
     {
         std::optional<ReviewedList> read = readPair(files, site);
         if (!read)
@@ -117,7 +117,7 @@ namespace {
     }
 
     bool removeUnflagged(
-        const ListFiles& files, const Exercise& exercise, const shell::ErrorSite& site)
+        const ListFiles& files, const Exercise& exercise, const core::ErrorSite& site)
     {
         std::optional<ReviewedList> read = readPair(files, site);
         if (!read)
@@ -139,10 +139,10 @@ namespace {
         return writePair(files, list, site).ok;
     }
 
-    bool markReviewed(const ListFiles& files, const Exercise& exercise, shell::StudyMode allMode,
-        shell::StudyMode unreviewedMode, const shell::ErrorSite& site)
+    bool markReviewed(const ListFiles& files, const Exercise& exercise, core::StudyMode allMode,
+        core::StudyMode unreviewedMode, const core::ErrorSite& site)
     {
-        const std::optional<shell::StudyMode> mode = exercise.studyMode();
+        const std::optional<core::StudyMode> mode = exercise.studyMode();
         if ((mode != allMode && mode != unreviewedMode) || !anyDone(exercise))
             return true;
         std::optional<ReviewedList> read = readPair(files, site);
@@ -160,7 +160,7 @@ namespace {
         return io::write(files.review, { list.reviewLine() }, site);
     }
 
-    Cleared clear(const ListFiles& files, ReviewGroups cleared, const shell::ErrorSite& site)
+    Cleared clear(const ListFiles& files, ReviewGroups cleared, const core::ErrorSite& site)
     {
         const auto refused = [&site](const QString& file) {
             io::reportRefused(file, QStringLiteral("cannot be read; nothing cleared"), site);
@@ -188,7 +188,7 @@ namespace {
     // The ids of `paperLine` (characters 4i-3..4i for question i = 1..40) whose question is not
     // completed, in paper order. A missing id (a short line) adds nothing.
     QStringList undoneOfPaper(const Exercise& exercise, const QString& paperLine,
-        const QString& file, const shell::ErrorSite& site)
+        const QString& file, const core::ErrorSite& site)
     {
         QStringList ids;
         for (int i = 1; i <= 40; ++i) {
@@ -214,7 +214,7 @@ namespace {
     // destination's old one; a source that is there but cannot be read is reported and the
     // caller drops the whole shift.
     bool movePaperWrong(const RecordsDir& dir, const QList<std::pair<int, int>>& fromTo,
-        const shell::ErrorSite& site)
+        const core::ErrorSite& site)
     {
         bool ok = true;
         for (const auto& [from, to] : fromTo) {
@@ -233,7 +233,7 @@ namespace {
     // end the file with one empty line, a scoring's with its last row.
     enum class EmptyLast { No, Yes };
     bool writeHistoryRows(const RecordsDir& dir, const ExamHistory& table, int rows,
-        EmptyLast emptyLast, const shell::ErrorSite& site)
+        EmptyLast emptyLast, const core::ErrorSite& site)
     {
         QStringList lines;
         for (int n = 1; n <= 3 * rows; ++n)
@@ -251,7 +251,7 @@ namespace {
 
     // Progress lines 0..25 (missing ones empty); nothing when the file cannot be read.
     std::optional<QStringList> progressLines(
-        const RecordsDir& dir, const shell::ErrorSite& site, int* linesRead)
+        const RecordsDir& dir, const core::ErrorSite& site, int* linesRead)
     {
         std::optional<QStringList> lines
             = io::linesToRewrite(UnitProgressFile(dir), site, kProgressLinesRead);
@@ -267,7 +267,7 @@ namespace {
     // Lines 0 .. count-1 and a final empty line. An unknown unit count (0) never shortens the
     // file: it keeps the lines it had and the one just changed.
     bool writeProgress(const RecordsDir& dir, const QStringList& lines, int unitCount,
-        int linesRead, int changedLine, const shell::ErrorSite& site)
+        int linesRead, int changedLine, const core::ErrorSite& site)
     {
         const int count = std::max(unitCount > 0 ? unitCount : linesRead, changedLine + 1);
         QStringList out = lines.mid(0, count);
@@ -284,44 +284,44 @@ namespace {
 
 // ---- Favourites ----
 
-ReviewedList readFavourites(const RecordsDir& dir, const shell::ErrorSite& site)
+ReviewedList readFavourites(const RecordsDir& dir, const core::ErrorSite& site)
 {
     return readPair(favourites(dir), site).value_or(ReviewedList {});
 }
 
 bool addFlaggedFavourites(
-    const RecordsDir& dir, const Exercise& exercise, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, const core::ErrorSite& site)
 {
     return addFlagged(favourites(dir), exercise, site);
 }
 
 bool removeUnflaggedFavourites(
-    const RecordsDir& dir, const Exercise& exercise, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, const core::ErrorSite& site)
 {
     return removeUnflagged(favourites(dir), exercise, site);
 }
 
 bool markFavouritesReviewed(
-    const RecordsDir& dir, const Exercise& exercise, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, const core::ErrorSite& site)
 {
-    return markReviewed(favourites(dir), exercise, shell::StudyMode::AllFavourites,
-        shell::StudyMode::UnreviewedFavourites, site);
+    return markReviewed(favourites(dir), exercise, core::StudyMode::AllFavourites,
+        core::StudyMode::UnreviewedFavourites, site);
 }
 
-Cleared clearFavourites(const RecordsDir& dir, ReviewGroups cleared, const shell::ErrorSite& site)
+Cleared clearFavourites(const RecordsDir& dir, ReviewGroups cleared, const core::ErrorSite& site)
 {
     return clear(favourites(dir), cleared, site);
 }
 
 // ---- Wrong-question book ----
 
-ReviewedList readWrongBook(const RecordsDir& dir, const shell::ErrorSite& site)
+ReviewedList readWrongBook(const RecordsDir& dir, const core::ErrorSite& site)
 {
     return readPair(wrongBook(dir), site).value_or(ReviewedList {});
 }
 
 bool addUndoneToWrongBook(const RecordsDir& dir, const Exercise& exercise, const QString& paperLine,
-    const shell::ErrorSite& site)
+    const core::ErrorSite& site)
 {
     const ListFiles files = wrongBook(dir);
     std::optional<ReviewedList> read = readPair(files, site);
@@ -334,20 +334,20 @@ bool addUndoneToWrongBook(const RecordsDir& dir, const Exercise& exercise, const
 }
 
 bool markWrongBookReviewed(
-    const RecordsDir& dir, const Exercise& exercise, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, const core::ErrorSite& site)
 {
-    return markReviewed(wrongBook(dir), exercise, shell::StudyMode::AllWrongBook,
-        shell::StudyMode::UnreviewedWrongBook, site);
+    return markReviewed(wrongBook(dir), exercise, core::StudyMode::AllWrongBook,
+        core::StudyMode::UnreviewedWrongBook, site);
 }
 
-Cleared clearWrongBook(const RecordsDir& dir, ReviewGroups cleared, const shell::ErrorSite& site)
+Cleared clearWrongBook(const RecordsDir& dir, ReviewGroups cleared, const core::ErrorSite& site)
 {
     return clear(wrongBook(dir), cleared, site);
 }
 
 // ---- A paper's wrong questions ----
 
-QStringList readPaperWrong(const RecordsDir& dir, int paper, const shell::ErrorSite& site)
+QStringList readPaperWrong(const RecordsDir& dir, int paper, const core::ErrorSite& site)
 {
     if (!validPaper(paper))
         return {};
@@ -357,8 +357,7 @@ QStringList readPaperWrong(const RecordsDir& dir, int paper, const shell::ErrorS
     return parsed.ids;
 }
 
-std::optional<QString> paperWrongLine(
-    const RecordsDir& dir, int paper, const shell::ErrorSite& site)
+std::optional<QString> paperWrongLine(const RecordsDir& dir, int paper, const core::ErrorSite& site)
 {
     if (!validPaper(paper))
         return QString();
@@ -372,7 +371,7 @@ std::optional<QString> paperWrongLine(
 }
 
 bool writePaperWrong(const RecordsDir& dir, int paper, const Exercise& exercise,
-    const QString& paperLine, const shell::ErrorSite& site)
+    const QString& paperLine, const core::ErrorSite& site)
 {
     const QString file = PaperWrongFile(dir, paper);
     if (!validPaper(paper)) {
@@ -384,7 +383,7 @@ bool writePaperWrong(const RecordsDir& dir, int paper, const Exercise& exercise,
 }
 
 bool narrowPaperWrong(
-    const RecordsDir& dir, int paper, const Exercise& exercise, const shell::ErrorSite& site)
+    const RecordsDir& dir, int paper, const Exercise& exercise, const core::ErrorSite& site)
 {
     if (!validPaper(paper) || !anyDone(exercise))
         return true;
@@ -403,7 +402,7 @@ bool narrowPaperWrong(
 }
 
 bool shiftPaperWrongForNewRandomPaper(
-    const RecordsDir& dir, int randomCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, int randomCount, const core::ErrorSite& site)
 {
     QList<std::pair<int, int>> fromTo;
     for (int i = clampedRandomCount(randomCount); i >= 1; --i)
@@ -417,7 +416,7 @@ bool shiftPaperWrongForNewRandomPaper(
 }
 
 bool shiftPaperWrongForDeletedRandomPaper(
-    const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, int paper, int randomCount, const core::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
     if (!isRandomPaperOf(paper, count)) {
@@ -448,7 +447,7 @@ QString ExamHistory::defaultLine(int n)
 
 namespace {
     // The table for a rewrite: nothing when the file is there but cannot be read.
-    std::optional<ExamHistory> historyToRewrite(const RecordsDir& dir, const shell::ErrorSite& site)
+    std::optional<ExamHistory> historyToRewrite(const RecordsDir& dir, const core::ErrorSite& site)
     {
         const std::optional<QStringList> lines
             = io::linesToRewrite(ExamHistoryFile(dir), site, ExamHistory::kLines);
@@ -461,7 +460,7 @@ namespace {
     }
 }
 
-ExamHistory readExamHistory(const RecordsDir& dir, const shell::ErrorSite& site)
+ExamHistory readExamHistory(const RecordsDir& dir, const core::ErrorSite& site)
 {
     if (std::optional<ExamHistory> table = historyToRewrite(dir, site))
         return *table;
@@ -479,7 +478,7 @@ QString historyTime(const QDateTime& t)
 QString scoreText(double score) { return QString::number(score, 'g', 15); }
 
 bool recordScoring(const RecordsDir& dir, int row, const QString& examStartTime, double score,
-    const QDateTime& now, const shell::ErrorSite& site)
+    const QDateTime& now, const core::ErrorSite& site)
 {
     if (row < 0 || row > kSpillPaperNo) {
         io::reportRefused(ExamHistoryFile(dir), QStringLiteral("no paper row %1").arg(row), site);
@@ -500,7 +499,7 @@ bool recordScoring(const RecordsDir& dir, int row, const QString& examStartTime,
 }
 
 bool historyForNewRandomPaper(
-    const RecordsDir& dir, const QDateTime& now, const shell::ErrorSite& site)
+    const RecordsDir& dir, const QDateTime& now, const core::ErrorSite& site)
 {
     std::optional<ExamHistory> read = historyToRewrite(dir, site);
     if (!read)
@@ -516,7 +515,7 @@ bool historyForNewRandomPaper(
 }
 
 bool historyForDeletedRandomPaper(
-    const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, int paper, int randomCount, const core::ErrorSite& site)
 {
     const int count = clampedRandomCount(randomCount);
     if (!isRandomPaperOf(paper, count)) {
@@ -536,7 +535,7 @@ bool historyForDeletedRandomPaper(
 // ---- Unit progress ----
 
 QStringList refreshUnitProgress(const RecordsDir& dir, const std::optional<QList<int>>& unitSizes,
-    const shell::ErrorSite& site, bool* unreadable)
+    const core::ErrorSite& site, bool* unreadable)
 {
     const std::optional<QStringList> read = progressLines(dir, site, nullptr);
     if (unreadable)
@@ -557,7 +556,7 @@ namespace {
     // The progress line of one unit, changed by `edit` and written back fitted to the unit
     // sizes. An exercise with nothing done leaves the file alone.
     bool updateUnitProgress(const RecordsDir& dir, const Exercise& exercise, int unit,
-        int unitCount, const shell::ErrorSite& site, const std::function<void(QString&)>& edit)
+        int unitCount, const core::ErrorSite& site, const std::function<void(QString&)>& edit)
     {
         if (!anyDone(exercise))
             return true;
@@ -576,7 +575,7 @@ namespace {
 }
 
 bool recordUnitPractice(
-    const RecordsDir& dir, const Exercise& exercise, int unitCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, int unitCount, const core::ErrorSite& site)
 {
     return updateUnitProgress(dir, exercise, exercise.SetNo, unitCount, site, [&](QString& line) {
         line.clear();
@@ -586,7 +585,7 @@ bool recordUnitPractice(
 }
 
 bool recordUnlearnedDone(
-    const RecordsDir& dir, const Exercise& exercise, int unitCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, const Exercise& exercise, int unitCount, const core::ErrorSite& site)
 {
     return updateUnitProgress(
         dir, exercise, exercise.RecordNo, unitCount, site, [&](QString& line) {
@@ -608,10 +607,10 @@ bool recordUnlearnedDone(
 // ---- Whole operations ----
 
 Saved recordPracticeEnd(const RecordsDir& dir, const Exercise& exercise, int unitCount,
-    bool narrowPaper, const shell::ErrorSite& site)
+    bool narrowPaper, const core::ErrorSite& site)
 {
     return saveAsOne(dir, site, [&] {
-        using shell::StudyMode;
+        using core::StudyMode;
         const std::optional<StudyMode> mode = exercise.studyMode();
         bool ok = true;
         if (anyDone(exercise)) {
@@ -626,7 +625,7 @@ Saved recordPracticeEnd(const RecordsDir& dir, const Exercise& exercise, int uni
         }
         // Favourites follow the flags of every practice: flagged questions join, unflagged leave.
         // A practice of the favourites themselves only takes its unflagged questions out.
-        if (!shell::isFavourites(mode))
+        if (!core::isFavourites(mode))
             ok = ok && addFlaggedFavourites(dir, exercise, site);
         ok = ok && removeUnflaggedFavourites(dir, exercise, site);
         if (narrowPaper)
@@ -636,7 +635,7 @@ Saved recordPracticeEnd(const RecordsDir& dir, const Exercise& exercise, int uni
 }
 
 Saved recordHandIn(const RecordsDir& dir, const Exercise& exercise, const QString& paperLine,
-    const QString& examStartTime, double score, const QDateTime& now, const shell::ErrorSite& site)
+    const QString& examStartTime, double score, const QDateTime& now, const core::ErrorSite& site)
 {
     return saveAsOne(dir, site, [&] {
         return addFlaggedFavourites(dir, exercise, site)
@@ -647,7 +646,7 @@ Saved recordHandIn(const RecordsDir& dir, const Exercise& exercise, const QStrin
 }
 
 Saved addRandomPaper(const RecordsDir& dir, const QString& idLine, int randomCount,
-    const QDateTime& now, const shell::ErrorSite& site)
+    const QDateTime& now, const core::ErrorSite& site)
 {
     return saveAsOne(dir, site, [&] {
         return writeNewRandomPaper(dir, idLine, site) && historyForNewRandomPaper(dir, now, site)
@@ -656,7 +655,7 @@ Saved addRandomPaper(const RecordsDir& dir, const QString& idLine, int randomCou
 }
 
 Saved removeRandomPaper(
-    const RecordsDir& dir, int paper, int randomCount, const shell::ErrorSite& site)
+    const RecordsDir& dir, int paper, int randomCount, const core::ErrorSite& site)
 {
     return saveAsOne(dir, site, [&] {
         return deleteRandomPaper(dir, paper, randomCount, site)
@@ -667,13 +666,13 @@ Saved removeRandomPaper(
 
 // ---- Input-method option ----
 
-ImeOption readImeOption(const RecordsDir& dir, const shell::ErrorSite& site)
+ImeOption readImeOption(const RecordsDir& dir, const core::ErrorSite& site)
 {
     const QString line = io::linesOrNone(ImeOptionFile(dir), site, 1).value(0);
     return { .on = plat::val(line) != 0, .checked = line == QStringLiteral("1") };
 }
 
-bool writeImeOption(const RecordsDir& dir, bool on, const shell::ErrorSite& site)
+bool writeImeOption(const RecordsDir& dir, bool on, const core::ErrorSite& site)
 {
     return io::write(ImeOptionFile(dir), { on ? QStringLiteral("1") : QStringLiteral("0") }, site);
 }

@@ -67,7 +67,7 @@ namespace {
         }
     }
 
-    bool apply(const RecordsDir& dir, const JournalEntry& e, const shell::ErrorSite& site,
+    bool apply(const RecordsDir& dir, const JournalEntry& e, const core::ErrorSite& site,
         io::Failure* failure)
     {
         const QString path = inFolder(dir, e.name);
@@ -117,8 +117,8 @@ namespace {
     // Completes the journal's operation. A journal that is not one whole operation is set aside
     // (the learner is told which records it may have left half-changed) and applies nothing.
     // `names` (when given) receives the records the journal changes.
-    Rolled rollForwardInto(const RecordsDir& dir, const shell::ErrorSite& site,
-        io::Failure* failure, QStringList* names = nullptr)
+    Rolled rollForwardInto(const RecordsDir& dir, const core::ErrorSite& site, io::Failure* failure,
+        QStringList* names = nullptr)
     {
         if (!journalThere(dir))
             return Rolled::Completed;
@@ -230,7 +230,7 @@ namespace {
     }
 } // namespace
 
-Operation::Operation(RecordsDir dir, const shell::ErrorSite& site)
+Operation::Operation(RecordsDir dir, const core::ErrorSite& site)
     : scope_(site)
     , dir_(std::move(dir))
     , run_(runOf(site))
@@ -247,7 +247,7 @@ Operation::~Operation()
         run_.staging = outer_;
 }
 
-bool Operation::commit(const shell::ErrorSite& site)
+bool Operation::commit(const core::ErrorSite& site)
 {
     if (joined_ || !open_)
         return true;
@@ -529,7 +529,7 @@ QString foundMessage(const QList<io::Found>& records)
     return text;
 }
 
-void tellLearner(shell::System& sys, const Saved& saved, const QString& what)
+void tellLearner(core::System& sys, const Saved& saved, const QString& what)
 {
     if (!saved)
         sys.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
@@ -537,12 +537,12 @@ void tellLearner(shell::System& sys, const Saved& saved, const QString& what)
     tellSetAside(sys);
 }
 
-QStringList takeJournalNotices(shell::AppState& state)
+QStringList takeJournalNotices(core::AppState& state)
 {
     return std::exchange(runOf(state).journalNotices, {});
 }
 
-void tellSetAside(shell::System& sys)
+void tellSetAside(core::System& sys)
 {
     QStringList notices = takeJournalNotices(sys.state);
     // What was found damaged and what was set aside, in one notice.
@@ -558,7 +558,7 @@ void tellSetAside(shell::System& sys)
             plat::MessageBoxes::Kind::Information, notice, sys.state.AppTitle);
 }
 
-Saved Operation::finish(bool stepsOk, const shell::ErrorSite& site)
+Saved Operation::finish(bool stepsOk, const core::ErrorSite& site)
 {
     if (!stepsOk)
         return { false, io::Failure::Unreadable, Left::Old }; // the steps reported why
@@ -567,7 +567,7 @@ Saved Operation::finish(bool stepsOk, const shell::ErrorSite& site)
     return {};
 }
 
-void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site)
+void removeSaveTemporaries(const QString& folder, const core::ErrorSite& site)
 {
     // A kill between the atomic save's write and its rename leaves the save's temporary file
     // behind. Only those names, and only plain files, go: any other file of the folder may be
@@ -585,7 +585,7 @@ void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site)
     }
 }
 
-bool rollForward(const RecordsDir& dir, const shell::ErrorSite& site, Leftovers leftovers)
+bool rollForward(const RecordsDir& dir, const core::ErrorSite& site, Leftovers leftovers)
 {
     const io::NameScope scope(site);
     if (leftovers == Leftovers::Remove)

@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace shell {
+namespace core {
 class ErrorSite;
 class System;
 struct AppState;
@@ -59,16 +59,16 @@ public:
     // writes are the ones made with that run's sites. An operation opened while another of the
     // run is open joins it: its commit() leaves the work to the outer one, so a function that is
     // one operation by itself also serves as a step of a larger one.
-    Operation(RecordsDir dir, const shell::ErrorSite& site);
+    Operation(RecordsDir dir, const core::ErrorSite& site);
     ~Operation(); // an operation never committed changes nothing
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
     // Applies every waiting change as one. False (reported through `site`) when the records
     // stay as they were.
-    [[nodiscard]] bool commit(const shell::ErrorSite& site);
+    [[nodiscard]] bool commit(const core::ErrorSite& site);
     // Commits when every step went through (`stepsOk`), else drops them all.
-    Saved finish(bool stepsOk, const shell::ErrorSite& site);
+    Saved finish(bool stepsOk, const core::ErrorSite& site);
 
 private:
     io::NameScope scope_; // the records folder is read once for the whole operation
@@ -85,7 +85,7 @@ private:
 // Runs `steps` (each a function of this folder, false when it cannot go on) as one operation:
 // nothing is written unless every step went through.
 template <class Steps>
-Saved saveAsOne(const RecordsDir& dir, const shell::ErrorSite& site, Steps steps)
+Saved saveAsOne(const RecordsDir& dir, const core::ErrorSite& site, Steps steps)
 {
     Operation op(dir, site);
     const bool stepsOk = steps();
@@ -106,18 +106,18 @@ QString unreadableMessage(const QStringList& files, const QString& stopped);
 
 // Tells the learner through the program's message box that `what` was not saved (when it was
 // not), and which records were set aside as damaged since the last time (each once).
-void tellLearner(shell::System& sys, const Saved& saved, const QString& what);
+void tellLearner(core::System& sys, const Saved& saved, const QString& what);
 // The second half alone: the records found damaged and those set aside since the last time
 // (one notice), and what became of an unfinished save found at start-up, if anything.
-void tellSetAside(shell::System& sys);
+void tellSetAside(core::System& sys);
 // The learner's notices about unfinished saves in this run since the last time (each once).
-QStringList takeJournalNotices(shell::AppState& state);
+QStringList takeJournalNotices(core::AppState& state);
 
 // At start-up, once this copy holds the single-instance lock (a temporary may be another
 // copy's save in flight until then): removes the atomic save's temporary files a cut-short save
 // left in `folder`, its own names only, plain files only, never through a link; each removal is
 // reported.
-void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site);
+void removeSaveTemporaries(const QString& folder, const core::ErrorSite& site);
 
 // At start-up, before the first read of a record: removes the temporary files an interrupted
 // rewrite left in the records folder (the atomic save's own names only; only with
@@ -128,7 +128,7 @@ void removeSaveTemporaries(const QString& folder, const shell::ErrorSite& site);
 // the learner. False when a change could not be applied.
 enum class Leftovers { Remove, Keep };
 bool rollForward(
-    const RecordsDir& dir, const shell::ErrorSite& site, Leftovers leftovers = Leftovers::Remove);
+    const RecordsDir& dir, const core::ErrorSite& site, Leftovers leftovers = Leftovers::Remove);
 
 // The journal's bytes for a list of changes (record file names inside the records folder,
 // nullopt for a removal), and back; nullopt for bytes that are not a whole journal or that name

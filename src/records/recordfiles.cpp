@@ -31,14 +31,14 @@ namespace {
     }
 } // namespace
 
-RecordsDir RecordsDir::of(const shell::System& sys) { return in(sys.programDir()); }
+RecordsDir RecordsDir::of(const core::System& sys) { return in(sys.programDir()); }
 
 RecordsDir RecordsDir::in(const QString& programDir)
 {
     return { plat::toNativeSeparators(programDir + QStringLiteral("/ksdata")) };
 }
 
-DataDir DataDir::of(const shell::System& sys) { return { sys.state.SkinPath }; }
+DataDir DataDir::of(const core::System& sys) { return { sys.state.SkinPath }; }
 
 QString FavouritesFile(const RecordsDir& dir) { return inRecords(dir, QStringLiteral("288862")); }
 QString FavouritesReviewFile(const RecordsDir& dir)
@@ -87,7 +87,7 @@ bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& 
         };
         return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
     };
-    if (same(file.path(), records.path) && shell::isRunLogName(name))
+    if (same(file.path(), records.path) && core::isRunLogName(name))
         return true;
     for (const QString& own : { JournalFile(records), InstanceLockFile(records),
              UpdateListCopyFile(records), BankVersionFile(data) })

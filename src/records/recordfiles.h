@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -16,14 +16,14 @@ namespace records {
 // The records folder: the program folder & "/ksdata". Writers create it when it is missing.
 struct RecordsDir {
     QString path; // without a trailing separator
-    static RecordsDir of(const shell::System& sys);
+    static RecordsDir of(const core::System& sys);
     static RecordsDir in(const QString& programDir);
 };
 
 // The module data folder (SkinPath). Read only for this program; the updater replaces its files.
 struct DataDir {
     QString path; // SkinPath as the state holds it, ending in a separator
-    static DataDir of(const shell::System& sys);
+    static DataDir of(const core::System& sys);
 };
 
 // Learner records (records folder).

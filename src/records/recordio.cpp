@@ -22,14 +22,14 @@
 
 namespace records {
 
-RunState& runOf(shell::AppState& state)
+RunState& runOf(core::AppState& state)
 {
     if (!state.recordsRun)
         state.recordsRun = std::make_shared<RunState>();
     return *state.recordsRun;
 }
 
-RunState& runOf(const shell::ErrorSite& site) { return runOf(site.appState()); }
+RunState& runOf(const core::ErrorSite& site) { return runOf(site.appState()); }
 
 } // namespace records
 
@@ -56,9 +56,9 @@ namespace detail {
 namespace {
     enum class Use { Reading, Rewriting };
     bool readsAsDamaged(
-        const QString& path, const QStringList& lines, Use use, const shell::ErrorSite& site);
+        const QString& path, const QStringList& lines, Use use, const core::ErrorSite& site);
     std::optional<QStringList> readFor(
-        Use use, const QString& path, const shell::ErrorSite& site, int maxLines, Missing missing);
+        Use use, const QString& path, const core::ErrorSite& site, int maxLines, Missing missing);
     FaultHook faultHook;
     ReadFaultHook readFaultHook;
     RenameHook renameHook;
@@ -78,7 +78,7 @@ namespace {
         bool scoped = false; // found in a name scope's reading of the folder
     };
 
-    Located locate(const QString& path, const shell::ErrorSite& site)
+    Located locate(const QString& path, const core::ErrorSite& site)
     {
         RunState& run = runOf(site);
         const QString native = plat::toNativeSeparators(path);
@@ -100,7 +100,7 @@ namespace {
     }
 
     // This layer's own changes keep the open scopes' readings current.
-    void noteAdded(const QString& file, const shell::ErrorSite& site)
+    void noteAdded(const QString& file, const core::ErrorSite& site)
     {
         RunState& run = runOf(site);
         const QFileInfo info(file);
@@ -115,7 +115,7 @@ namespace {
         }
     }
 
-    void noteRemoved(const QString& file, const shell::ErrorSite& site)
+    void noteRemoved(const QString& file, const core::ErrorSite& site)
     {
         const QFileInfo info(file);
         for (RunState::Folder& folder : runOf(site).folders)
@@ -142,7 +142,7 @@ namespace {
 
     // Only record names: the journal beside them is larger than a record may be, and has its
     // own rules.
-    Foreign foreignAt(const QString& path, const shell::ErrorSite& site)
+    Foreign foreignAt(const QString& path, const core::ErrorSite& site)
     {
         if (!isRecordPath(path) || !isRecordName(nameOf(path)))
             return Foreign::None;
@@ -159,7 +159,7 @@ namespace {
 
     // What a write must not go through or replace: a record's name as the records read it,
     // any other name when a link, a folder, a pipe or a file past its kind's limit has it.
-    Foreign foreignToWrite(const QString& path, const shell::ErrorSite& site)
+    Foreign foreignToWrite(const QString& path, const core::ErrorSite& site)
     {
         if (isRecordPath(path) && isRecordName(nameOf(path)))
             return foreignAt(path, site);
@@ -198,7 +198,7 @@ namespace {
     // A damaged record is reported at its first read, once per file and run: the start-up
     // reads reach the run log this way, and a refresh does not repeat them. True the first time.
     bool reportOnce(
-        const QString& path, int number, const QString& why, const shell::ErrorSite& site)
+        const QString& path, int number, const QString& why, const core::ErrorSite& site)
     {
         QSet<QString>& reported = runOf(site).reported;
         const QFileInfo info(path);
@@ -211,7 +211,7 @@ namespace {
 
     // Lists a damaged learner record for the learner, once per file and run: each one found is
     // said by name, not only the ones a change sets aside.
-    void noteFound(const QString& path, const QString& why, const shell::ErrorSite& site)
+    void noteFound(const QString& path, const QString& why, const core::ErrorSite& site)
     {
         if (!isLearnerRecord(path))
             return;
@@ -225,7 +225,7 @@ namespace {
     }
 
     // Whether the file is there, a change waiting in an operation first.
-    bool exists(const QString& path, const shell::ErrorSite& site)
+    bool exists(const QString& path, const core::ErrorSite& site)
     {
         if (const detail::Staging* staged = runOf(site).staging)
             if (const auto* bytes = staged->find(path))
@@ -239,7 +239,7 @@ namespace {
     }
 } // namespace
 
-NameScope::NameScope(const shell::ErrorSite& site)
+NameScope::NameScope(const core::ErrorSite& site)
     : run_(runOf(site))
 {
     ++run_.nameScopes;
@@ -252,14 +252,14 @@ NameScope::~NameScope()
 }
 
 std::optional<QStringList> readLines(
-    const QString& path, const shell::ErrorSite& site, int maxLines, Missing missing)
+    const QString& path, const core::ErrorSite& site, int maxLines, Missing missing)
 {
     return readFor(Use::Reading, path, site, maxLines, missing);
 }
 
 namespace {
     std::optional<QStringList> readFor(
-        Use use, const QString& path, const shell::ErrorSite& site, int maxLines, Missing missing)
+        Use use, const QString& path, const core::ErrorSite& site, int maxLines, Missing missing)
     {
         const detail::Staging* staged = runOf(site).staging;
         const std::optional<QByteArray>* waiting = staged ? staged->find(path) : nullptr;
@@ -299,19 +299,19 @@ namespace {
 
 } // namespace
 
-QStringList linesOrNone(const QString& path, const shell::ErrorSite& site, int maxLines)
+QStringList linesOrNone(const QString& path, const core::ErrorSite& site, int maxLines)
 {
     return readLines(path, site, maxLines).value_or(QStringList {});
 }
 
-QString readLine1(const QString& path, const shell::ErrorSite& site)
+QString readLine1(const QString& path, const core::ErrorSite& site)
 {
     const QStringList lines = linesOrNone(path, site, 1);
     return lines.isEmpty() ? QString() : plat::trimSpaces(lines.first());
 }
 
 std::optional<QStringList> linesToRewrite(
-    const QString& path, const shell::ErrorSite& site, int maxLines)
+    const QString& path, const core::ErrorSite& site, int maxLines)
 {
     if (std::optional<QStringList> lines
         = readFor(Use::Rewriting, path, site, maxLines, Missing::Silent))
@@ -321,7 +321,7 @@ std::optional<QStringList> linesToRewrite(
     return QStringList {};
 }
 
-std::optional<QString> line1ToRewrite(const QString& path, const shell::ErrorSite& site)
+std::optional<QString> line1ToRewrite(const QString& path, const core::ErrorSite& site)
 {
     const std::optional<QStringList> lines = linesToRewrite(path, site, 1);
     if (!lines)
@@ -329,7 +329,7 @@ std::optional<QString> line1ToRewrite(const QString& path, const shell::ErrorSit
     return lines->isEmpty() ? QString() : plat::trimSpaces(lines->first());
 }
 
-bool write(const QString& path, const QStringList& lines, const shell::ErrorSite& site)
+bool write(const QString& path, const QStringList& lines, const core::ErrorSite& site)
 {
     const QByteArray bytes = plat::encodeLines(lines);
     if (detail::Staging* staged = runOf(site).staging) {
@@ -344,7 +344,7 @@ bool write(const QString& path, const QStringList& lines, const shell::ErrorSite
     return own.commit(site);
 }
 
-bool moveOver(const QString& from, const QString& to, const shell::ErrorSite& site)
+bool moveOver(const QString& from, const QString& to, const core::ErrorSite& site)
 {
     const std::optional<QByteArray> bytes = bytesOf(from, site);
     // A single move outside an operation is still two changes: it gets one of its own.
@@ -355,7 +355,7 @@ bool moveOver(const QString& from, const QString& to, const shell::ErrorSite& si
     return own.commit(site);
 }
 
-std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& site)
+std::optional<QByteArray> bytesOf(const QString& path, const core::ErrorSite& site)
 {
     if (const detail::Staging* staged = runOf(site).staging)
         if (const auto* bytes = staged->find(path))
@@ -394,7 +394,7 @@ bool isLearnerRecord(const QString& path)
 void setFaultHook(FaultHook hook) { faultHook = std::move(hook); }
 void setReadFaultHook(ReadFaultHook hook) { readFaultHook = std::move(hook); }
 void setRenameHook(RenameHook hook) { renameHook = std::move(hook); }
-void requireLock(shell::AppState& state, LockCheck stillHeld)
+void requireLock(core::AppState& state, LockCheck stillHeld)
 {
     runOf(state).lock = std::move(stillHeld);
 }
@@ -428,7 +428,7 @@ namespace {
     }
 }
 
-bool allowed(const QString& path, const shell::ErrorSite& site, Failure* failure)
+bool allowed(const QString& path, const core::ErrorSite& site, Failure* failure)
 {
     const Failure f = faultHook ? faultHook(path) : Failure::None;
     if (f == Failure::None)
@@ -440,7 +440,7 @@ bool allowed(const QString& path, const shell::ErrorSite& site, Failure* failure
     return false;
 }
 
-bool syncFolder(const QString& folder, const shell::ErrorSite& site, Failure* failure)
+bool syncFolder(const QString& folder, const core::ErrorSite& site, Failure* failure)
 {
     if (!allowed(folder, site, failure))
         return false;
@@ -465,8 +465,7 @@ namespace {
         const QString stamp = QDateTime::currentDateTime().toString(stampFormat);
         QString aside = file + kAsideMarker + stamp;
         for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-            aside = file + kAsideMarker + stamp + QLatin1Char('-')
-                + QString::number(n);
+            aside = file + kAsideMarker + stamp + QLatin1Char('-') + QString::number(n);
         return aside;
     }
 
@@ -474,7 +473,7 @@ namespace {
     // looked at, but another program may take it before the rename: the rename never replaces,
     // and the next free name is tried. Failed is reported; Gone (nothing has the name) is not.
     Moved moveToFreeName(const QString& file, const QString& stampFormat, QString* aside,
-        const shell::ErrorSite& site)
+        const core::ErrorSite& site)
     {
         constexpr int kTries = 100;
         for (int n = 0; n < kTries; ++n) {
@@ -499,7 +498,7 @@ namespace {
         return Moved::Failed;
     }
 
-    void noteMoved(const QString& from, const QString& to, const shell::ErrorSite& site)
+    void noteMoved(const QString& from, const QString& to, const core::ErrorSite& site)
     {
         noteRemoved(from, site);
         noteAdded(to, site);
@@ -510,7 +509,7 @@ namespace {
     // failure reported and put into `failure`). With `seen`, only that entry: another one found
     // moved is put back, and Gone answered, as when nothing had the name.
     Moved moveAsideFrom(const QString& path, const QString& stampFormat,
-        const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site, QString* aside,
+        const std::optional<plat::FileIdentity>& seen, const core::ErrorSite& site, QString* aside,
         Failure* failure)
     {
         const NameScope scope(site);
@@ -540,7 +539,7 @@ namespace {
     // Logs that the record `name` was kept as `copy` because it is `what`, and lists it for the
     // learner.
     void keptAside(
-        const QString& path, const QString& what, const QString& copy, const shell::ErrorSite& site)
+        const QString& path, const QString& what, const QString& copy, const core::ErrorSite& site)
     {
         const QFileInfo info(path);
         site.fail(plat::err::TypeMismatch,
@@ -559,7 +558,7 @@ namespace {
     // Renames whatever has the name aside whole and says so; false when it cannot be moved, or
     // when the move may not last (`failure` says why then).
     bool moveAside(
-        const QString& path, const QString& what, const shell::ErrorSite& site, Failure* failure)
+        const QString& path, const QString& what, const core::ErrorSite& site, Failure* failure)
     {
         const std::optional<QString> aside = renameAside(path, kAsideStamp, site, failure);
         if (!aside)
@@ -569,7 +568,7 @@ namespace {
     }
 
     // Frees a name of what a write must not go through, keeping it whole under another name.
-    bool setAsideForeign(const QString& path, const shell::ErrorSite& site, Failure* failure)
+    bool setAsideForeign(const QString& path, const core::ErrorSite& site, Failure* failure)
     {
         const Foreign kind = foreignToWrite(path, site);
         if (kind == Foreign::None)
@@ -584,7 +583,7 @@ namespace {
 }
 
 Aside setAside(const QString& path, const QString& what,
-    const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site)
+    const std::optional<plat::FileIdentity>& seen, const core::ErrorSite& site)
 {
     if (!allowed(path, site))
         return Aside::Failed;
@@ -602,7 +601,7 @@ Aside setAside(const QString& path, const QString& what,
     return Aside::Kept;
 }
 
-bool freeName(const QString& path, const shell::ErrorSite& site)
+bool freeName(const QString& path, const core::ErrorSite& site)
 {
     if (foreignToWrite(path, site) == Foreign::None)
         return true;
@@ -610,7 +609,7 @@ bool freeName(const QString& path, const shell::ErrorSite& site)
 }
 
 bool putBytes(
-    const QString& path, const QByteArray& bytes, const shell::ErrorSite& site, Failure* failure)
+    const QString& path, const QByteArray& bytes, const core::ErrorSite& site, Failure* failure)
 {
     const NameScope scope(site);
     if (!allowed(path, site, failure) || !setAsideForeign(path, site, failure))
@@ -630,7 +629,7 @@ bool putBytes(
     return syncFolder(QFileInfo(at.file).path(), site, failure);
 }
 
-bool removeFile(const QString& path, const shell::ErrorSite& site, Failure* failure)
+bool removeFile(const QString& path, const core::ErrorSite& site, Failure* failure)
 {
     const NameScope scope(site);
     if (!allowed(path, site, failure))
@@ -713,7 +712,7 @@ namespace {
     // whose shape the panels rely on: it reads as its defaults. An id list's pieces that are not
     // ids are skipped and reported by the list's own reading instead.
     bool readsAsDamaged(
-        const QString& path, const QStringList& lines, Use use, const shell::ErrorSite& site)
+        const QString& path, const QStringList& lines, Use use, const core::ErrorSite& site)
     {
         const QString number = nameOf(path).section(u'.', 0, 0);
         if (!isRecordPath(path) || isIdListFile(number) || !damagedLines(path, lines))
@@ -730,7 +729,7 @@ bool isDamaged(const QString& path, const QByteArray& bytes)
     return damagedLines(path, plat::splitLines(plat::decodeGbk(bytes)));
 }
 
-bool isForeignEntry(const QString& path, const shell::ErrorSite& site)
+bool isForeignEntry(const QString& path, const core::ErrorSite& site)
 {
     return foreignAt(path, site) != Foreign::None;
 }
@@ -741,7 +740,7 @@ bool isSetAsideName(const QString& name)
 }
 
 std::optional<QString> renameAside(
-    const QString& path, const QString& stampFormat, const shell::ErrorSite& site, Failure* failure)
+    const QString& path, const QString& stampFormat, const core::ErrorSite& site, Failure* failure)
 {
     QString aside;
     const Moved moved = moveAsideFrom(path, stampFormat, std::nullopt, site, &aside, failure);
@@ -752,7 +751,7 @@ std::optional<QString> renameAside(
     return QFileInfo(aside).fileName();
 }
 
-bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site)
+bool setAsideIfDamaged(const QString& path, const core::ErrorSite& site)
 {
     if (isForeignEntry(path, site))
         return true; // renamed aside whole by the change that replaces it
@@ -773,19 +772,19 @@ bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site)
     return true;
 }
 
-QList<SetAside> takeSetAside(shell::AppState& state)
+QList<SetAside> takeSetAside(core::AppState& state)
 {
     return std::exchange(runOf(state).setAside, {});
 }
 
-QList<Found> takeFound(shell::AppState& state) { return std::exchange(runOf(state).found, {}); }
+QList<Found> takeFound(core::AppState& state) { return std::exchange(runOf(state).found, {}); }
 
-bool isUnreadable(const QString& path, const shell::ErrorSite& site)
+bool isUnreadable(const QString& path, const core::ErrorSite& site)
 {
     return foreignAt(path, site) == Foreign::Unreadable;
 }
 
-void reportRejected(const QString& path, const QStringList& rejected, const shell::ErrorSite& site)
+void reportRejected(const QString& path, const QStringList& rejected, const core::ErrorSite& site)
 {
     if (!rejected.isEmpty())
         noteFound(path, kNotItsFormat, site);
@@ -795,7 +794,7 @@ void reportRejected(const QString& path, const QStringList& rejected, const shel
                 + QStringLiteral("\" is not a four-digit question id; skipped"));
 }
 
-void reportRefused(const QString& path, const QString& why, const shell::ErrorSite& site)
+void reportRefused(const QString& path, const QString& why, const core::ErrorSite& site)
 {
     site.fail(plat::err::SubscriptOutOfRange, nameOf(path) + QStringLiteral(": ") + why);
 }

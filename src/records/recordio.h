@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-namespace shell {
+namespace core {
 class ErrorSite;
 struct AppState;
 }
@@ -35,7 +35,7 @@ namespace records::io {
 // is open may go unseen until the last one closes. Scopes nest.
 class NameScope {
 public:
-    explicit NameScope(const shell::ErrorSite& site);
+    explicit NameScope(const core::ErrorSite& site);
     ~NameScope();
     NameScope(const NameScope&) = delete;
     NameScope& operator=(const NameScope&) = delete;
@@ -48,30 +48,30 @@ enum class Missing { Silent, Reported };
 
 // The lines of a file, at most `maxLines` of them (all when negative). nullopt when the file is
 // missing (reported only with Missing::Reported) or cannot be read (always reported).
-std::optional<QStringList> readLines(const QString& path, const shell::ErrorSite& site,
+std::optional<QStringList> readLines(const QString& path, const core::ErrorSite& site,
     int maxLines = -1, Missing missing = Missing::Silent);
 // The same, with an unreadable file read as no lines.
-QStringList linesOrNone(const QString& path, const shell::ErrorSite& site, int maxLines = -1);
+QStringList linesOrNone(const QString& path, const core::ErrorSite& site, int maxLines = -1);
 // Line 1 of a single-line file, without leading and trailing spaces; empty for a missing file.
-QString readLine1(const QString& path, const shell::ErrorSite& site);
+QString readLine1(const QString& path, const core::ErrorSite& site);
 
 // What a rewrite starts from: the file's lines (at most `maxLines`), none for a missing file, and
 // nullopt when the file is there but cannot be read (reported). A rewrite from nothing would
 // lose what such a file holds, so the caller leaves it alone.
 std::optional<QStringList> linesToRewrite(
-    const QString& path, const shell::ErrorSite& site, int maxLines = -1);
+    const QString& path, const core::ErrorSite& site, int maxLines = -1);
 // Line 1 without leading and trailing spaces, for a rewrite, likewise.
-std::optional<QString> line1ToRewrite(const QString& path, const shell::ErrorSite& site);
+std::optional<QString> line1ToRewrite(const QString& path, const core::ErrorSite& site);
 
 // Rewrites a whole file through the atomic save, creating the folder when it is missing.
 // A failure is reported and leaves the old file as it was. A file whose bytes would not change
 // is not written at all. Inside an operation (operation.h) the new contents wait for its commit,
 // and every read of this layer sees them meanwhile; outside one the write is an operation of its
 // own, so that every save goes through the same commit.
-bool write(const QString& path, const QStringList& lines, const shell::ErrorSite& site);
+bool write(const QString& path, const QStringList& lines, const core::ErrorSite& site);
 // Moves a file over another without changing its bytes: afterwards `to` holds what `from` held
 // (or nothing when `from` is missing) and `from` is gone.
-bool moveOver(const QString& from, const QString& to, const shell::ErrorSite& site);
+bool moveOver(const QString& from, const QString& to, const core::ErrorSite& site);
 
 // Why a change of the records folder did not reach the disk, as the learner is told it.
 // Unreadable: a record the change starts from is there but cannot be read, so nothing is written.
@@ -96,17 +96,17 @@ using ReadFaultHook = std::function<bool(const QString& path)>;
 void setReadFaultHook(ReadFaultHook hook);
 // The hook's answer for a change made on disk some other way (a journal renamed aside); false,
 // reported and put into `failure` (when given), when it fails.
-bool allowed(const QString& path, const shell::ErrorSite& site, Failure* failure = nullptr);
+bool allowed(const QString& path, const core::ErrorSite& site, Failure* failure = nullptr);
 // Flushes a folder's entries to disk after a change in it, through the fault hook; a failure is
 // reported and put into `failure`: the change may not last, so the save that made it failed.
-bool syncFolder(const QString& folder, const shell::ErrorSite& site, Failure* failure = nullptr);
+bool syncFolder(const QString& folder, const core::ErrorSite& site, Failure* failure = nullptr);
 
 // The single-instance lock of the run's records folder, as every save asks it first: a failure
 // says the lock is no longer on the file at its name (the folder deleted or replaced while the
 // program ran, and maybe another copy's now), and the save is refused. Set once the start holds
 // the lock; a run without one (a test of this layer) saves unasked.
 using LockCheck = std::function<plat::Status()>;
-void requireLock(shell::AppState& state, LockCheck stillHeld);
+void requireLock(core::AppState& state, LockCheck stillHeld);
 
 // A record file's name ("288862.mxy"), nothing else: no separators, no NUL that would cut the
 // name short.
@@ -120,12 +120,12 @@ bool isLearnerRecord(const QString& path);
 // a readable record file (a link, a folder, an oversized or unreadable file) is set aside first
 // (see below), so a write replaces the name and never a link's target. A removal syncs the
 // folder.
-bool putBytes(const QString& path, const QByteArray& bytes, const shell::ErrorSite& site,
+bool putBytes(const QString& path, const QByteArray& bytes, const core::ErrorSite& site,
     Failure* failure = nullptr);
-bool removeFile(const QString& path, const shell::ErrorSite& site, Failure* failure = nullptr);
+bool removeFile(const QString& path, const core::ErrorSite& site, Failure* failure = nullptr);
 // The bytes of a file as this layer reads it (a change waiting in the run's operation first);
 // nullopt when it is missing.
-std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& site);
+std::optional<QByteArray> bytesOf(const QString& path, const core::ErrorSite& site);
 
 // A record file that cannot be read as its format (bytes that are not text in the code page,
 // control characters, lines of the wrong shape for its name) is damaged. Before it is replaced
@@ -138,22 +138,22 @@ std::optional<QByteArray> bytesOf(const QString& path, const shell::ErrorSite& s
 // under its name, it is itself renamed aside the same way (the link as a link, the file whole).
 bool isDamaged(const QString& path, const QByteArray& bytes);
 // False when a damaged record could not be kept aside: it must not be replaced then.
-[[nodiscard]] bool setAsideIfDamaged(const QString& path, const shell::ErrorSite& site);
+[[nodiscard]] bool setAsideIfDamaged(const QString& path, const core::ErrorSite& site);
 // Whether something other than a readable record file has the record's name.
-bool isForeignEntry(const QString& path, const shell::ErrorSite& site);
+bool isForeignEntry(const QString& path, const core::ErrorSite& site);
 // Frees the name of a file the program is about to write outside this layer's own changes (a
 // download, an exercise set's file, the run log): a link, a folder, a pipe or a file past its
 // kind's limit there (a record's name: whatever the records set aside) is renamed aside whole
 // as above, reported and listed for the learner. False (reported) when it cannot be moved: the
 // write must not go ahead then.
-[[nodiscard]] bool freeName(const QString& path, const shell::ErrorSite& site);
+[[nodiscard]] bool freeName(const QString& path, const core::ErrorSite& site);
 struct SetAside {
     QString file {}; // the file's name ("288862.mxy")
     QString copy {}; // the name it is kept under, beside it
     QString folder {}; // the name of the folder both are in ("ksdata")
 };
 // The records set aside in this run since the last time, each once.
-QList<SetAside> takeSetAside(shell::AppState& state);
+QList<SetAside> takeSetAside(core::AppState& state);
 // Renames what has the name `path` aside whole, as above, reports it as `what` and lists it for
 // the learner: for a name the program must own alone (the single-instance lock), where a link or
 // a file it cannot open proves nothing. Only the entry looked at (`seen`) is moved: another copy
@@ -162,7 +162,7 @@ QList<SetAside> takeSetAside(shell::AppState& state);
 // cannot be moved.
 enum class Aside { Kept, Changed, Failed };
 [[nodiscard]] Aside setAside(const QString& path, const QString& what,
-    const std::optional<plat::FileIdentity>& seen, const shell::ErrorSite& site);
+    const std::optional<plat::FileIdentity>& seen, const core::ErrorSite& site);
 
 // A record found damaged, oversized, unreadable or not a file when it was read, and left where
 // it is: the learner is told each once a run, by name, whether or not a change later sets it
@@ -172,17 +172,17 @@ struct Found {
     QString folder {}; // the name of its folder ("ksdata")
     QString why {}; // what is wrong with it, as the learner is told
 };
-QList<Found> takeFound(shell::AppState& state);
+QList<Found> takeFound(core::AppState& state);
 // Whether the record at `path` is there but cannot be read (reading it gives nothing, and a
 // change that starts from it is not made).
-bool isUnreadable(const QString& path, const shell::ErrorSite& site);
+bool isUnreadable(const QString& path, const core::ErrorSite& site);
 // Renames whatever has the name `path` aside as "<name>.damaged-<stamp>", under a name nothing
 // has (the caller has asked the fault hook); the new name, or nothing (reported) when it could
 // not be renamed. A failed flush of the folder afterwards is reported and put into `failure`
 // (when given), the new name still returned. Not listed for the learner: the caller says what
 // it was.
 std::optional<QString> renameAside(const QString& path, const QString& stampFormat,
-    const shell::ErrorSite& site, Failure* failure = nullptr);
+    const core::ErrorSite& site, Failure* failure = nullptr);
 // Whether a file name is one that setting aside gives ("<name>.damaged-<stamp>"), in any case.
 bool isSetAsideName(const QString& name);
 
@@ -198,9 +198,9 @@ namespace detail {
 }
 
 // Reports chunks of an id list that are not question ids (they are skipped).
-void reportRejected(const QString& path, const QStringList& rejected, const shell::ErrorSite& site);
+void reportRejected(const QString& path, const QStringList& rejected, const core::ErrorSite& site);
 // Reports something that is not done because the data are outside what the files can hold.
-void reportRefused(const QString& path, const QString& why, const shell::ErrorSite& site);
+void reportRefused(const QString& path, const QString& why, const core::ErrorSite& site);
 
 } // namespace records::io
 
@@ -225,7 +225,7 @@ struct RunState {
     QStringList journalNotices {};
     io::LockCheck lock {}; // asked before every save
 };
-RunState& runOf(shell::AppState& state);
-RunState& runOf(const shell::ErrorSite& site);
+RunState& runOf(core::AppState& state);
+RunState& runOf(const core::ErrorSite& site);
 
 } // namespace records

@@ -36,7 +36,7 @@ FrmAboutUi::FrmAboutUi(plat::Form& f)
     LblClick.create(1);
 }
 
-FrmAbout::FrmAbout(System& sys)
+FrmAbout::FrmAbout(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmAbout"))
     , sys_(sys)
 {
@@ -46,7 +46,7 @@ FrmAbout::FrmAbout(System& sys)
 void FrmAbout::Form_Load()
 {
     auto& ui = uiNoLoad();
-    const AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
 
     // Every step that fails (a missing picture) is skipped; its control stays empty.

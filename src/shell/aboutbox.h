@@ -8,9 +8,11 @@
 #include "platform/form.h"
 #include "widgets/mirtbutton.h"
 
-namespace shell {
-
+namespace core {
 class System;
+}
+
+namespace shell {
 
 struct FrmAboutUi {
     explicit FrmAboutUi(plat::Form& f);
@@ -25,13 +27,13 @@ struct FrmAboutUi {
 
 class FrmAbout : public plat::FormWith<FrmAboutUi> {
 public:
-    explicit FrmAbout(System& sys);
+    explicit FrmAbout(core::System& sys);
 
 protected:
     void Form_Load() override;
 
 private:
-    System& sys_;
+    core::System& sys_;
 };
 
 } // namespace shell

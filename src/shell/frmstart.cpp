@@ -36,7 +36,7 @@ FrmStartUi::FrmStartUi(plat::Form& f)
     Label1.setCaption(QStringLiteral("正在启动软件，请稍候..."));
 }
 
-FrmStart::FrmStart(System& sys)
+FrmStart::FrmStart(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmStart"))
     , sys_(sys)
 {
@@ -48,7 +48,7 @@ FrmStart::FrmStart(System& sys)
 
 void FrmStart::Form_Load()
 {
-    AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = uiNoLoad();
     ui.Timer1.Tick = [this] { Timer1_Timer(); };
 
@@ -69,7 +69,7 @@ void FrmStart::Form_Load()
         return;
     }
 
-    const ErrorSite site(st, QStringLiteral("startload"));
+    const core::ErrorSite site(st, QStringLiteral("startload"));
     readInfo(st, *sys_.services().settings, sys_.programDir(), sys_.programName());
     sys_.setApplicationTitle(st.AppTitle);
     st.ScaleX = sys_.twipsPerPixelX() / 15;
@@ -103,7 +103,7 @@ FrmStart::InstanceLock FrmStart::holdInstanceLock()
     // a folder, a file this account cannot open) is kept aside and the whole acquisition begins
     // again, since another copy starting now may be doing the same. A copy that cannot hold the
     // lock does not run: nothing would keep a second copy off its records.
-    const ErrorSite site(sys_.state, QStringLiteral("startload"));
+    const core::ErrorSite site(sys_.state, QStringLiteral("startload"));
     const QString lockFile = records::InstanceLockFile(records::RecordsDir::of(sys_));
     plat::SingleInstance& instance = *sys_.services().singleInstance;
     using Outcome = plat::SingleInstance::Outcome;
@@ -154,8 +154,8 @@ void FrmStart::UpdataExe()
     // by the last run is completed before anything reads the records. A link, a pipe or a folder
     // at the log's name is kept aside whole, so the log is written to a file of its own (until
     // then, and if it cannot be moved, entries go to the standard error).
-    const ErrorSite site(sys_.state, QStringLiteral("updataexe"));
-    sys_.state.LogPath = runLogPath(sys_.programDir(), sys_.clock().localNow());
+    const core::ErrorSite site(sys_.state, QStringLiteral("updataexe"));
+    sys_.state.LogPath = core::runLogPath(sys_.programDir(), sys_.clock().localNow());
     (void)records::io::freeName(sys_.state.LogPath, site);
     QStringList swept;
     for (const QString& folder : { records::DataDir::of(sys_).path,
@@ -167,7 +167,7 @@ void FrmStart::UpdataExe()
         }
     }
     if (lockHeld_) // no other copy writes its log beside ours
-        removeOldRunLogs(sys_.state.LogPath, site);
+        core::removeOldRunLogs(sys_.state.LogPath, site);
     records::rollForward(records::RecordsDir::of(sys_), site,
         lockHeld_ ? records::Leftovers::Remove : records::Leftovers::Keep);
     sys_.handovers.showHome(sys_);

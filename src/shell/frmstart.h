@@ -6,9 +6,11 @@
 
 #include "platform/form.h"
 
-namespace shell {
-
+namespace core {
 class System;
+}
+
+namespace shell {
 
 struct FrmStartUi {
     explicit FrmStartUi(plat::Form& f);
@@ -18,7 +20,7 @@ struct FrmStartUi {
 
 class FrmStart : public plat::FormWith<FrmStartUi> {
 public:
-    explicit FrmStart(System& sys);
+    explicit FrmStart(core::System& sys);
 
     // UpdataExe: shows the home window, fixes the run-log path and unloads the splash.
     void UpdataExe();
@@ -43,7 +45,7 @@ private:
     InstanceLock holdInstanceLock();
     // Whether this copy holds the lock: only then are the temporaries of saves no other copy's.
     bool lockHeld_ = false;
-    System& sys_;
+    core::System& sys_;
 };
 
 } // namespace shell

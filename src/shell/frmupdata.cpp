@@ -35,7 +35,7 @@ FrmUpdataUi::FrmUpdataUi(plat::Form& f)
     Command3.setVisible(false);
 }
 
-FrmUpdata::FrmUpdata(System& sys)
+FrmUpdata::FrmUpdata(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmUpdata"))
     , sys_(sys)
 {
@@ -48,13 +48,13 @@ FrmUpdata::FrmUpdata(System& sys)
 BankUpdater FrmUpdata::updater()
 {
     return BankUpdater(sys_.state, *sys_.services().http, sys_.programDir(), sys_.programName(),
-        readServerConfig(sys_.programDir()).updateBaseUrl, limits);
+        core::readServerConfig(sys_.programDir()).updateBaseUrl, limits);
 }
 
 void FrmUpdata::Form_Load()
 {
-    const AppState& st = sys_.state;
-    const ErrorSite site(sys_.state, QStringLiteral("upload"));
+    const core::AppState& st = sys_.state;
+    const core::ErrorSite site(sys_.state, QStringLiteral("upload"));
     auto& ui = uiNoLoad();
     const double sx = st.ScaleX, sy = st.ScaleY;
     ui.Timer1.Tick = [this] { Timer1_Timer(); };
@@ -165,7 +165,7 @@ void FrmUpdata::TKUP()
     records::tellSetAside(sys_);
     boxes.show(plat::MessageBoxes::Kind::Information, updateResultText(done), sys_.state.AppTitle);
     if (done.programFileFetched)
-        ErrorSite(sys_.state, QStringLiteral("tkup"))
+        core::ErrorSite(sys_.state, QStringLiteral("tkup"))
             .check(sys_.services().shell->startDetached(
                 sys_.programFile(QStringLiteral("duveda.rar")), {}));
     sys_.end();
@@ -183,7 +183,7 @@ void FrmUpdata::Command3_Click() { unload(); }
 
 void FrmUpdata::Command2_Click()
 {
-    const AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     sys_.services().shell->openUrl(st.ProductInfo[13]).ignore();
     const QString crlf = QStringLiteral("\r\n");
     const QString prompt = crlf + crlf + QStringLiteral("注意：") + crlf

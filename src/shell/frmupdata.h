@@ -12,9 +12,11 @@
 
 #include <QString>
 
-namespace shell {
-
+namespace core {
 class System;
+}
+
+namespace shell {
 
 // Label2's text when the check could not reach a list.
 inline const QString kUpdateCheckFailedText = QStringLiteral("未能检测新版本，请稍后重试。");
@@ -36,7 +38,7 @@ struct FrmUpdataUi {
 
 class FrmUpdata : public plat::FormWith<FrmUpdataUi> {
 public:
-    explicit FrmUpdata(System& sys);
+    explicit FrmUpdata(core::System& sys);
 
     // TKUP: the update run. Only the window's own timer calls it.
     void TKUP();
@@ -55,7 +57,7 @@ private:
     void Command2_Click();
     void Command3_Click();
 
-    System& sys_;
+    core::System& sys_;
     bool updating_ = false; // the listed files are being fetched
 };
 

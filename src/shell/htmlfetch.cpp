@@ -10,7 +10,7 @@
 
 namespace shell {
 
-QString getHtmlStr(AppState& state, plat::Http& http, const QString& url, int timeoutMs)
+QString getHtmlStr(core::AppState& state, plat::Http& http, const QString& url, int timeoutMs)
 {
     const auto reply = http.get(QUrl(url), std::max(timeoutMs, 0));
     if (reply.ok())

@@ -23,6 +23,6 @@ inline const QString kHtmlTimeoutText = QStringLiteral("error-timeout，网络�
 // `timeoutMs` milliseconds (the system's callers give whole seconds: 1 s, 2 s); the empty text
 // after a failure (network error or a non-2xx status), which is reported under the tag
 // "getHtmlStr". Window events and timers keep running during the wait.
-QString getHtmlStr(AppState& state, plat::Http& http, const QString& url, int timeoutMs);
+QString getHtmlStr(core::AppState& state, plat::Http& http, const QString& url, int timeoutMs);
 
 } // namespace shell

@@ -19,8 +19,8 @@ namespace {
 
     // Decodes the lines of an encoded file into ProductInfo, line n into entry n - offset. A
     // file that cannot be read changes nothing; lines past the table are reported and skipped.
-    void overlayEncodedFile(
-        AppState& state, const ErrorSite& site, const QString& path, int entryOfFirstLine)
+    void overlayEncodedFile(core::AppState& state, const core::ErrorSite& site, const QString& path,
+        int entryOfFirstLine)
     {
         // 41 entries of encoded text: a file past the records' limit is no product table.
         const auto lines = plat::readLines(plat::resolvePath(path), records::kMaxRecordBytes);
@@ -45,8 +45,8 @@ namespace {
 
     // First run of an installation: record where the program lives. The marker is set to "1"
     // only once both values are written, so a failed write is tried again on the next start.
-    void recordFirstRun(AppState& state, const ErrorSite& site, plat::Settings& settings,
-        const QString& programDir, const QString& programName)
+    void recordFirstRun(core::AppState& state, const core::ErrorSite& site,
+        plat::Settings& settings, const QString& programDir, const QString& programName)
     {
         const QString marker
             = plat::resolvePath(records::FirstRunMarkerFile(records::DataDir { state.SkinPath }));
@@ -103,10 +103,10 @@ plat::Status SetRegValue(plat::Settings& settings, const QString& keyPath, const
     return settings.setValue(keyPath, valueName, value);
 }
 
-void readInfo(AppState& state, plat::Settings& settings, const QString& programDir,
+void readInfo(core::AppState& state, plat::Settings& settings, const QString& programDir,
     const QString& programName)
 {
-    const ErrorSite site(state, QStringLiteral("readInfo"));
+    const core::ErrorSite site(state, QStringLiteral("readInfo"));
     auto& info = state.ProductInfo;
 
     info = defaultProductInfo();

@@ -28,7 +28,7 @@ std::array<QString, 41> defaultProductInfo();
 //
 // `programName` is the program file's name without extension. Failures are reported under the
 // tag "readInfo" and the reading goes on; a missing or unreadable file changes no entry.
-void readInfo(AppState& state, plat::Settings& settings, const QString& programDir,
+void readInfo(core::AppState& state, plat::Settings& settings, const QString& programDir,
     const QString& programName);
 
 // SetRegValue: writes one text value of the current user's settings under `keyPath`, the

@@ -343,8 +343,8 @@ namespace {
     }
 }
 
-BankUpdater::BankUpdater(AppState& state, plat::Http& http, QString programDir, QString programName,
-    QString baseUrl, UpdateLimits limits)
+BankUpdater::BankUpdater(core::AppState& state, plat::Http& http, QString programDir,
+    QString programName, QString baseUrl, UpdateLimits limits)
     : state(state)
     , http(http)
     , programDir(std::move(programDir))
@@ -393,7 +393,7 @@ QString BankUpdater::advertPath() const
 }
 
 BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& path, int timeoutMs,
-    const ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal) const
+    const core::ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal) const
 {
     // What has the name without being a plain file is kept aside whole, never written through.
     if (!records::io::freeName(path, site))
@@ -420,7 +420,7 @@ void BankUpdater::fetchAdvert()
 {
     if (baseUrl.isEmpty())
         return;
-    download(advertUrl(), advertPath(), limits.advertMs, ErrorSite(state, kLoadTag),
+    download(advertUrl(), advertPath(), limits.advertMs, core::ErrorSite(state, kLoadTag),
         checkOf(FileKind::Advert, advertPath()));
 }
 
@@ -438,7 +438,7 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
     // and become the bank version. The list is held and read before its copy is written, so
     // a damaged one writes nothing.
     list.reset();
-    const ErrorSite site(state, kTag);
+    const core::ErrorSite site(state, kTag);
     std::optional<FetchedList> arrived;
     std::optional<UpdateListFault> fault;
     const QString dataFolder = dataFolderName(state.SkinPath, programDir);
@@ -477,7 +477,7 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
 UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
 {
     const auto msLeft = [&] { return endMs - clock.nowMs(); };
-    const ErrorSite site(state, kTag);
+    const core::ErrorSite site(state, kTag);
     UpdateOutcome outcome;
     if (!list) {
         site.fail(plat::err::FileIo, QStringLiteral("No update list was fetched"));

@@ -23,9 +23,11 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
-
+namespace core {
 class ErrorSite;
+}
+
+namespace shell {
 
 // The time limits of the update's network waits, in milliseconds.
 struct UpdateLimits {
@@ -150,7 +152,7 @@ QString updatingText(const QDateTime& latestEnd);
 class BankUpdater {
 public:
     // `baseUrl` is the update server's base address; empty means no server is configured.
-    BankUpdater(AppState& state, plat::Http& http, QString programDir, QString programName,
+    BankUpdater(core::AppState& state, plat::Http& http, QString programDir, QString programName,
         QString baseUrl, UpdateLimits limits);
 
     // Addresses and files.
@@ -185,10 +187,11 @@ private:
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
     // file arrived, no reply came, or the reply was refused by `check`. A refusal is reported,
     // or, given `refusal`, left there for the caller to say.
-    Fetched download(const QString& url, const QString& path, int timeoutMs, const ErrorSite& site,
-        const plat::DownloadCheck& check = {}, plat::Error* refusal = nullptr) const;
+    Fetched download(const QString& url, const QString& path, int timeoutMs,
+        const core::ErrorSite& site, const plat::DownloadCheck& check = {},
+        plat::Error* refusal = nullptr) const;
 
-    AppState& state;
+    core::AppState& state;
     plat::Http& http;
     QString programDir {};
     QString programName {};

@@ -135,7 +135,7 @@ std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec)
     return tabPageName(known.isEmpty() ? keptSpec : known, tab->shown);
 }
 
-void showTabPage(shell::System& sys, plat::Control& host, const QString& page)
+void showTabPage(core::System& sys, plat::Control& host, const QString& page)
 {
     sys.logSkinFailure(setPictureOf(host, sys.skinFile(page)));
 }
@@ -161,9 +161,9 @@ QString tabPromptCaption(int tab)
     return QStringLiteral("请选择第") + QString::number(tab) + QStringLiteral("个选项卡");
 }
 
-void clickTab(shell::System& sys, StepWindow& window, int tab)
+void clickTab(core::System& sys, StepWindow& window, int tab)
 {
-    const shell::AppState& st = sys.state;
+    const core::AppState& st = sys.state;
     StepControls c = window.stepControls();
     StepFields& f = window.stepFields();
     plat::Control* host
@@ -198,7 +198,7 @@ void clickTab(shell::System& sys, StepWindow& window, int tab)
 
 void StepEngine::tabStripStage()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     const StepRecord r(st.StepLine);
     StepControls c = window_.stepControls();
@@ -284,7 +284,7 @@ void StepEngine::tabStripStage()
 
 void StepEngine::listAndLocationStage(const StepAction& action)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     StepControls c = window_.stepControls();
     plat::ListBox& list = *c.LstLA;

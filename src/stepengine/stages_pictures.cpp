@@ -95,7 +95,7 @@ void setPictureOf(plat::Control& c, const plat::Picture& p)
 
 void StepEngine::picturesStage()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     StepControls c = window_.stepControls();
     StepFields& f = window_.stepFields();

@@ -92,7 +92,7 @@ namespace {
 
 void StepEngine::textBoxStage()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     StepControls c = window_.stepControls();
     StepFields& f = window_.stepFields();
@@ -211,7 +211,7 @@ void StepEngine::extraTextFieldsStage(const StepAction& action)
 
 void StepEngine::textPromptsStage(const StepAction& action)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     StepControls c = window_.stepControls();
     const bool demo = window_.demonstration();
     if (demo) {
@@ -251,7 +251,7 @@ QString textPromptCaption(const QString& actionCode, const QString& hint, bool d
 
 void StepEngine::hintStage()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     StepControls c = window_.stepControls();
     plat::Label& hint = *c.LHelp;
@@ -268,7 +268,7 @@ void StepEngine::hintStage()
             window_.stepFields().SavedHint = text;
         }
     }
-    const bool on = st.panelMode() == shell::PanelMode::Hints;
+    const bool on = st.panelMode() == core::PanelMode::Hints;
     hint.setVisible(on);
     frameTarget(c, true);
     c.Shape2->setVisible(on);

@@ -22,15 +22,15 @@ namespace {
     const QString kLoadTag = QStringLiteral("setdata");
 }
 
-ExerciseFiles exerciseFiles(const shell::System& sys)
+ExerciseFiles exerciseFiles(const core::System& sys)
 {
-    const shell::AppState& st = sys.state;
+    const core::AppState& st = sys.state;
     return { .answers = sys.skinFile(QStringLiteral("288890")),
         .steps = sys.skinFile(stepFileName(st.StudyMode, st.SetNo)),
         .questions = sys.skinFile(questionFileName(st.StudyMode, st.SetNo)) };
 }
 
-void nameExerciseFiles(shell::System& sys)
+void nameExerciseFiles(core::System& sys)
 {
     const ExerciseFiles files = exerciseFiles(sys);
     sys.state.AnswerTextFile = files.answers;
@@ -38,7 +38,7 @@ void nameExerciseFiles(shell::System& sys)
     sys.state.QuestionListFile = files.questions;
 }
 
-StepEngine::StepEngine(shell::System& sys, StepWindow& window)
+StepEngine::StepEngine(core::System& sys, StepWindow& window)
     : sys_(sys)
     , window_(window)
 {
@@ -50,8 +50,8 @@ void StepEngine::loadStep(int16_t step)
         advance([this, step] { loadStep(step); });
         return;
     }
-    shell::AppState& st = sys_.state;
-    const shell::ErrorSite site(st, kLoadTag);
+    core::AppState& st = sys_.state;
+    const core::ErrorSite site(st, kLoadTag);
     const ExerciseFiles files = exerciseFiles(sys_);
     const QString& stepFile = files.steps;
     const int firstLine = st.FirstStepTable(st.CurrentQuestion);
@@ -98,7 +98,7 @@ void StepEngine::logIfCutShort(const QString& stepFile, int line, const QString&
     if (record.size() >= kWholeRecord || logPath.isEmpty() || shortLinesLogged_.contains(stepFile))
         return;
     shortLinesLogged_.insert(stepFile);
-    shell::AppendLog(logPath,
+    core::AppendLog(logPath,
         QStringLiteral("step line %1 of %2 is cut short: %3 of %4 characters")
             .arg(line)
             .arg(stepFile)
@@ -109,7 +109,7 @@ void StepEngine::logIfCutShort(const QString& stepFile, int line, const QString&
 
 void StepEngine::runStages(const QString& record)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     StepControls c = window_.stepControls();
 
     // Nothing of the last step stays: its panels hide, its tab labels shrink just off the
@@ -160,7 +160,7 @@ void StepEngine::runStages(const QString& record)
 
 void StepEngine::targetArea(StepControls& c)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     plat::Label& area = *c.Label1;
     StepFields& f = window_.stepFields();
@@ -194,7 +194,7 @@ void StepEngine::targetArea(StepControls& c)
 
 void StepEngine::secondArea(StepControls& c)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const StepRecord r(st.StepLine);
     plat::Label& area = *c.Label4;
     if (r.text(field::Area2Size) != kNoSecondArea) {
@@ -246,7 +246,7 @@ void StepEngine::pointer(StepControls& c)
         sys_, area, PointerCode::parse(StepRecord(sys_.state.StepLine).text(field::CursorSpec)));
 }
 
-void showPointer(const shell::System& sys, plat::Label& area, const PointerCode& pointer)
+void showPointer(const core::System& sys, plat::Label& area, const PointerCode& pointer)
 {
     switch (pointer.kind) {
     case PointerCode::Kind::Default:
@@ -289,9 +289,9 @@ std::optional<int16_t> StepEngine::jumpTarget(const QString& code)
 
 int StepEngine::stepCount() const
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const int q = st.CurrentQuestion;
-    const int next = shell::PerQuestion<int16_t>::inBounds(q + 1) ? st.FirstStepTable(q + 1) : 0;
+    const int next = core::PerQuestion<int16_t>::inBounds(q + 1) ? st.FirstStepTable(q + 1) : 0;
     QString questionLine;
     if (next <= st.FirstStepTable(q)) {
         // The table does not say: the question file does, as the launch read it. A file that
@@ -321,20 +321,20 @@ plat::MouseHandler StepEngine::judged(plat::MouseHandler h)
     };
 }
 
-QString unfinishedList(const shell::AppState& st)
+QString unfinishedList(const core::AppState& st)
 {
     QString caption = QStringLiteral("未完成的题目");
-    const int count = std::min<int>(st.QuestionCount, shell::PerQuestion<int16_t>::kLast);
+    const int count = std::min<int>(st.QuestionCount, core::PerQuestion<int16_t>::kLast);
     for (int i = 1; i <= count; ++i)
         if (!st.questionFlags(i).done())
             caption += QStringLiteral(" ") + QString::number(i);
     return caption;
 }
 
-void markDone(shell::AppState& st, int question)
+void markDone(core::AppState& st, int question)
 {
-    if (shell::PerQuestion<int16_t>::inBounds(question))
-        st.addQuestionFlag(question, shell::QuestionFlags::Done);
+    if (core::PerQuestion<int16_t>::inBounds(question))
+        st.addQuestionFlag(question, core::QuestionFlags::Done);
 }
 
 void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, bool framed)

@@ -27,7 +27,7 @@
 #include <functional>
 #include <optional>
 
-namespace shell {
+namespace core {
 class System;
 struct AppState;
 }
@@ -123,7 +123,7 @@ public:
 
 class StepEngine {
 public:
-    StepEngine(shell::System& sys, StepWindow& window);
+    StepEngine(core::System& sys, StepWindow& window);
     StepEngine(const StepEngine&) = delete;
     StepEngine& operator=(const StepEngine&) = delete;
 
@@ -185,7 +185,7 @@ private:
     void hintFrameStage();
     void panelsStage();
 
-    shell::System& sys_;
+    core::System& sys_;
     StepWindow& window_;
     bool loading_ = false;
     std::function<void()> pending_ {};
@@ -200,16 +200,16 @@ struct ExerciseFiles {
     QString steps {};
     QString questions {};
 };
-ExerciseFiles exerciseFiles(const shell::System& sys);
+ExerciseFiles exerciseFiles(const core::System& sys);
 // The launch and the login name them in the shared state (AnswerTextFile, StepFile,
 // QuestionListFile), for the checks and the panel.
-void nameExerciseFiles(shell::System& sys);
+void nameExerciseFiles(core::System& sys);
 
 // The caption of the question panel's list of unfinished questions: "未完成的题目" and the
 // number of every question of the exercise that is not done.
-QString unfinishedList(const shell::AppState& st);
+QString unfinishedList(const core::AppState& st);
 // Adds the done flag to a question once.
-void markDone(shell::AppState& st, int question);
+void markDone(core::AppState& st, int question);
 // Decides whether the red frame marks the step's target (`framed`) and shows it while the hint
 // shows. Every stage that shows or hides the frame goes through here, so the step-hints button
 // can show the frame later exactly where a load with hints on would have shown it.
@@ -218,7 +218,7 @@ void frameTarget(plat::Shape& frame, const plat::Label& hint, StepFields& f, boo
 struct PointerCode;
 // Gives a target or drag area the pointer of a CursorSpec. A standard number the layer refuses
 // leaves the pointer as it was, and so does a missing cursor file (the icon of an earlier step).
-void showPointer(const shell::System& sys, plat::Label& area, const PointerCode& pointer);
+void showPointer(const core::System& sys, plat::Label& area, const PointerCode& pointer);
 
 // Loads a picture into a step picture or panel, an image or a picture box alike; a failure
 // keeps the picture it had. A file that loads but will not decode shows empty and is a failure
@@ -245,7 +245,7 @@ QString tabStripSpec(QChar letter);
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec);
 // Shows page `page` of a tab strip in its host image. A missing page keeps the picture shown
 // and is written to the run log.
-void showTabPage(shell::System& sys, plat::Control& host, const QString& page);
+void showTabPage(core::System& sys, plat::Control& host, const QString& page);
 // The rows of a strip: more than nine tabs make two, tabs 1 to 6 the first and the rest the
 // second. TabRowOrder for a selected tab `tab`: 2 when it lies in the second row, else 1.
 bool twoRowStrip(int tabCount);
@@ -261,7 +261,7 @@ void layOutTabRows(plat::ControlArray<plat::Label>& tabs, const StepFields& f, d
 // (TabHostPicture), shows the target area at its size with the step's hint and frames it; any
 // other tab shrinks the area, asks for the expected tab and frames that tab. The hint's "|"
 // become line breaks.
-void clickTab(shell::System& sys, StepWindow& window, int tab);
+void clickTab(core::System& sys, StepWindow& window, int tab);
 // Where the location picker's box shows the picture of row `row` (ImgSelAD's Left, design
 // twips), so that the row's icon stands at the box's left edge.
 int locationRowOffset(int row);

@@ -24,7 +24,7 @@ FrmMTMSGBOXUi::FrmMTMSGBOXUi(plat::Form& f)
         LblClick.create(i);
 }
 
-FrmMTMSGBOX::FrmMTMSGBOX(shell::System& sys)
+FrmMTMSGBOX::FrmMTMSGBOX(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmMTMSGBOX"))
     , sys_(sys)
 {
@@ -34,7 +34,7 @@ FrmMTMSGBOX::FrmMTMSGBOX(shell::System& sys)
 void FrmMTMSGBOX::Form_Load()
 {
     auto& ui = uiNoLoad();
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
 
     // A missing skin picture leaves its element empty; the box works all the same.
@@ -77,7 +77,7 @@ bool FrmMTMSGBOX::showModal()
     return confirmed_;
 }
 
-bool ask(shell::System& sys, const QString& title, const QString& prompt, int icon)
+bool ask(core::System& sys, const QString& title, const QString& prompt, int icon)
 {
     auto& box = sys.form<FrmMTMSGBOX>();
     // A box left loaded (hidden by an ended modal loop) would carry its old texts over.

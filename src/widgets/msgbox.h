@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -29,7 +29,7 @@ struct FrmMTMSGBOXUi {
 
 class FrmMTMSGBOX : public plat::FormWith<FrmMTMSGBOXUi> {
 public:
-    explicit FrmMTMSGBOX(shell::System& sys);
+    explicit FrmMTMSGBOX(core::System& sys);
 
     // Shows the box modally and waits: true when the confirm button closed it, false for the
     // other buttons and a close request.
@@ -39,7 +39,7 @@ protected:
     void Form_Load() override;
 
 private:
-    shell::System& sys_;
+    core::System& sys_;
     bool confirmed_ = false; // this showing's answer
 };
 
@@ -50,6 +50,6 @@ inline constexpr int kMsgIconEmpty = 2; // "l20072"
 
 // Asks through the box and waits for the answer: true when the user confirmed. Also serves
 // notices, whose answer the caller ignores.
-bool ask(shell::System& sys, const QString& title, const QString& prompt, int icon);
+bool ask(core::System& sys, const QString& title, const QString& prompt, int icon);
 
 } // namespace widgets

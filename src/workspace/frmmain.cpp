@@ -126,7 +126,7 @@ FrmMainUi::FrmMainUi(plat::Form& f)
     }
 }
 
-FrmMain::FrmMain(shell::System& sys)
+FrmMain::FrmMain(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmMain"))
     , sys_(sys)
     , engine_(sys, *this)
@@ -172,7 +172,7 @@ std::partial_ordering FrmMain::screenAgainstLeastHeight() const
 
 void FrmMain::loadQuestion()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     // An empty name (a first visit) or a picture that cannot be loaded leaves the control's
     // picture as it is (a failure is logged): the step load that follows sets the step's own.
     const auto& pictures = st.QuestionPictures(st.CurrentQuestion);
@@ -209,7 +209,7 @@ void FrmMain::showStepHints()
 
 void FrmMain::Form_Load()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
     auto& ui = uiNoLoad();
     resetFormState();
@@ -297,7 +297,7 @@ void FrmMain::lblMove_MouseDown(int button)
 
 void FrmMain::ToolCSH()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     clearLooksAndDropDowns(ui);
     for (const PanelPlace& p : kPanelPlaces)
@@ -322,7 +322,7 @@ void FrmMain::setData() { engine_.load(); }
 void FrmMain::doNext()
 {
     engine_.advance([this] {
-        shell::AppState& st = sys_.state;
+        core::AppState& st = sys_.state;
         frmCsh();
         OpenHotspot = 0;
         OpenItem = 0;
@@ -371,7 +371,7 @@ void FrmMain::setCurrentStep(int16_t step) { sys_.state.CurrentStep = step; }
 
 void FrmMain::prologue()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     ui.LblSuccess.setVisible(false);
     sys_.exerciseWindows().panelOnTop();
@@ -383,7 +383,7 @@ void FrmMain::prologue()
 
 void FrmMain::afterLineRead()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (st.CurrentStep == 1) {
         for (plat::Image* image : { &ui.Image1, &ui.Image2, &ui.Image3, &ui.Image4, &ui.Image5 })
@@ -395,7 +395,7 @@ void FrmMain::afterLineRead()
 
 bool FrmMain::endOfQuestion(const stepengine::StepAction& action)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     auto& ui = this->ui();
     // A done question's chrome stays on show, but its hotspots no longer take the mouse. The
     // panels themselves stay enabled: the menu bar holds the drag strip, which moves the window
@@ -409,7 +409,7 @@ bool FrmMain::endOfQuestion(const stepengine::StepAction& action)
     }
     stepengine::markDone(st, st.CurrentQuestion);
     stepengine::frameTarget(ui.Shape1, ui.LHelp, fields, false);
-    if (st.panelMode() != shell::PanelMode::Examination) {
+    if (st.panelMode() != core::PanelMode::Examination) {
         ui.LblSuccess.setVisible(true);
         ui.LHelp.setVisible(false);
     }

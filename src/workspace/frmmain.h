@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -64,7 +64,7 @@ struct FrmMainUi : SimWindowUi {
 
 class FrmMain : public plat::FormWith<FrmMainUi>, public stepengine::StepWindow {
 public:
-    explicit FrmMain(shell::System& sys);
+    explicit FrmMain(core::System& sys);
 
     // Public procedures of the window.
     void setData(); // loads the current step
@@ -203,7 +203,7 @@ private:
     void logMissingPicture(const QString& name, const plat::Status& status);
     menus::Scale menuScale() const;
 
-    shell::System& sys_;
+    core::System& sys_;
     stepengine::StepEngine engine_;
     QString lastMissingPicture_; // logged once while the pointer rests on its item
 };

@@ -92,7 +92,7 @@ void FrmMain::showContextMenu(int menuCode)
 
 std::optional<QString> FrmMain::answerOf(stepengine::Field lineField)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const QString field = StepRecord(st.StepLine).text(lineField);
     auto answer = stepengine::acceptedAnswer(st.AnswerTextFile, field);
     if (!answer.ok()) {
@@ -115,7 +115,7 @@ void FrmMain::Label1_DblClick()
 
 void FrmMain::Label1_MouseMove(int, int, double, double)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     const stepengine::StepAction action = actionOf(st.StepLine);
     if (action.kind == stepengine::ActionKind::Hover)
         doNext(); // hovering is the whole action
@@ -133,7 +133,7 @@ void FrmMain::Label1_MouseMove(int, int, double, double)
 
 void FrmMain::Label1_MouseUp(int button, int shift, double, double)
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     const StepRecord before(st.StepLine);
     const QChar next = targetNextOf(before);
 
@@ -229,7 +229,7 @@ void FrmMain::Text3_Change()
 
 void FrmMain::activateKeyboardLayout()
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     if (st.UseIme != 0 && sys_.services().keyboardLayouts)
         sys_.services().keyboardLayouts->activate(st.KeyboardLayout).ignore();
 }

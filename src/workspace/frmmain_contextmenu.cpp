@@ -22,7 +22,7 @@ void FrmMain::installContextMenu()
 
 void FrmMain::systemMenu()
 {
-    shell::AppState& st = sys_.state;
+    core::AppState& st = sys_.state;
     plat::MenuItem* wm100 = menuBar().find(QStringLiteral("wm100"));
     if (!wm100)
         return;
@@ -35,7 +35,7 @@ void FrmMain::systemMenu()
         = menus::readContextMenu(file, stepengine::MenuCode::of(StepTypeValue).family, MenuNo);
     if (!menu.ok()) {
         // The popup stays empty, so it does not show; the log keeps why.
-        shell::AppendLog(st.LogPath,
+        core::AppendLog(st.LogPath,
             QStringLiteral("context menu %1 not shown: %2")
                 .arg(StepTypeValue)
                 .arg(menu.error().description),

@@ -102,7 +102,7 @@ void FrmMain::Image5_MouseUp(int, int, double, double)
     const auto rule = stepengine::StepAction::ofNumber(StepTypeValue).handle;
     if (!rule)
         return;
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& handle = ui().Image5;
     const double targetX = DragTargetX * st.ScaleX;
     const double targetY = DragTargetY * st.ScaleY;

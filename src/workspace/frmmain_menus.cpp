@@ -90,7 +90,7 @@ void FrmMain::logMissingPicture(const QString& name, const plat::Status& status)
     if (name == lastMissingPicture_)
         return;
     lastMissingPicture_ = name;
-    shell::AppendLog(sys_.state.LogPath,
+    core::AppendLog(sys_.state.LogPath,
         QStringLiteral("interface picture %1 not shown: %2").arg(name, status.error().description),
         QDateTime::currentDateTime());
 }
@@ -124,7 +124,7 @@ void FrmMain::LblZHU_MouseUp(int index, int button, int shift, double, double)
 
 void FrmMain::hotspotLeftRelease(int index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     // A release leaves the second level as it is, also when the learner clicks the open title.
     clearLooksAndDropDowns(ui, { .secondLevel = false });

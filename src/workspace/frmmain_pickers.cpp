@@ -55,7 +55,7 @@ void FrmMain::LstLA_Click()
 
 void FrmMain::ImgLiN_Click(int16_t index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     auto& ui = this->ui();
     if (workspace::chooseLocationRow(ui.PicList, ui.ImgLiN, ui.ImgSelAD, index,
             StepRecord(st.StepLine).action().row, st.ScaleX, st.ScaleY))
@@ -84,7 +84,7 @@ void FrmMain::DoubleXXK() { stepengine::layOutTabRows(ui().LblXXK, fields, sys_.
 
 void FrmMain::LblXXK_Click(int index)
 {
-    const shell::AppState& st = sys_.state;
+    const core::AppState& st = sys_.state;
     if (index == 0) {
         // Back: a "Q" code counts back its last digit (0 or a non-digit: one step), never
         // below step 1, which would load another question's line; otherwise one step back.

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using shell::PanelMode;
-using shell::StudyMode;
+using core::PanelMode;
+using core::StudyMode;
 
 TEST(ExerciseModes, EveryNumberOfTheSystemAndNoOtherNamesAMode)
 {
@@ -36,20 +36,20 @@ TEST(ExerciseModes, EveryNumberOfTheSystemAndNoOtherNamesAMode)
     };
     for (int code = 0; code < static_cast<int>(std::size(study)); ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(shell::studyModeOf(code), study[code]);
+        EXPECT_EQ(core::studyModeOf(code), study[code]);
         if (study[code]) {
-            EXPECT_EQ(shell::codeOf(*study[code]), code);
+            EXPECT_EQ(core::codeOf(*study[code]), code);
         }
     }
     const std::optional<PanelMode> panel[] = { std::nullopt, PanelMode::Hints, PanelMode::Practice,
         PanelMode::Examination, std::nullopt };
     for (int code = 0; code < static_cast<int>(std::size(panel)); ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(shell::panelModeOf(code), panel[code]);
+        EXPECT_EQ(core::panelModeOf(code), panel[code]);
     }
     for (int code : { -1, -32768, 32767, 256 + 2 }) {
-        EXPECT_EQ(shell::studyModeOf(code), std::nullopt) << code;
-        EXPECT_EQ(shell::panelModeOf(code), std::nullopt) << code;
+        EXPECT_EQ(core::studyModeOf(code), std::nullopt) << code;
+        EXPECT_EQ(core::panelModeOf(code), std::nullopt) << code;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(ExerciseModes, EveryNumberOfTheSystemAndNoOtherNamesAMode)
 // decision takes it for a mode it is not.
 TEST(ExerciseModes, TheSharedStateKeepsTheNumbers)
 {
-    shell::AppState st;
+    core::AppState st;
     EXPECT_EQ(st.panelMode(), std::nullopt); // 0 before any exercise
     st.setStudyMode(StudyMode::RandomPaper);
     st.setPanelMode(PanelMode::Examination);
@@ -65,7 +65,7 @@ TEST(ExerciseModes, TheSharedStateKeepsTheNumbers)
     EXPECT_EQ(st.PanelMode, 3);
     st.StudyMode = 7;
     EXPECT_EQ(st.studyMode(), std::nullopt);
-    EXPECT_FALSE(shell::isPaper(st.studyMode()));
+    EXPECT_FALSE(core::isPaper(st.studyMode()));
     st.StudyMode = 0;
-    EXPECT_TRUE(shell::isPaper(st.studyMode()));
+    EXPECT_TRUE(core::isPaper(st.studyMode()));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using shell::QuestionFlags;
+using core::QuestionFlags;
 
 TEST(QuestionFlags, EachStateAndWhatTheFlagCommandsMakeOfIt)
 {
@@ -45,7 +45,7 @@ TEST(QuestionFlags, ANewExerciseStartsFromTheRecordsAndTheStateChangesInPlace)
     EXPECT_EQ(QuestionFlags::atStart(false).sum(), 0);
     EXPECT_EQ(QuestionFlags::atStart(true).sum(), 4);
 
-    shell::AppState st;
+    core::AppState st;
     st.QuestionState(3) = 6; // done and flagged
     st.addQuestionFlag(3, QuestionFlags::Visited);
     st.addQuestionFlag(3, QuestionFlags::Done); // never added twice

@@ -19,7 +19,7 @@ namespace {
 // A run with its log and the reports its error reporter would send.
 struct SkinRun {
     testsupport::SystemApp app;
-    shell::System& sys = *app.sys;
+    core::System& sys = *app.sys;
     QStringList reports;
 
     SkinRun()
@@ -74,7 +74,7 @@ TEST(SkinFailure, EachFailingFileIsToldOncePerRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkinRun run;
-        const shell::ErrorSite site(run.sys.state, QStringLiteral("fengmaincsh"));
+        const core::ErrorSite site(run.sys.state, QStringLiteral("fengmaincsh"));
         for (const Load& l : c.loads) {
             const QString name = QLatin1String(l.name);
             if (l.how == Log) {

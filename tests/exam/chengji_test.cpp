@@ -44,7 +44,7 @@ protected:
             st.SetNo = static_cast<int16_t>(paper);
             st.RecordNo = static_cast<int16_t>(paper);
         }
-        flow::InitShiTi(*app.sys, paperLine, st.StudyMode + st.SetNo);
+        home::InitShiTi(*app.sys, paperLine, st.StudyMode + st.SetNo);
         st.QuestionListFile = app.sys->skinFile(
             QStringLiteral("2888%1").arg(st.StudyMode + st.SetNo + 50, 2, 10, QLatin1Char('0')));
         st.QuestionCount = 40;

@@ -74,7 +74,7 @@ void examinationGoesOn(ExamApp& a)
     EXPECT_DOUBLE_EQ(tm.left(), main.left() + main.width() - tm.width());
     EXPECT_DOUBLE_EQ(tm.top(), main.top() + main.height() - tm.height());
     EXPECT_EQ(a.st().PanelCanClose, 0);
-    EXPECT_EQ(a.st().panelMode(), shell::PanelMode::Examination);
+    EXPECT_EQ(a.st().panelMode(), core::PanelMode::Examination);
     EXPECT_FALSE(a.sys->form<exam::FrmChengji>().isLoaded());
 }
 

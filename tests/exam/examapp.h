@@ -42,7 +42,7 @@ struct ExamApp : testsupport::SampleHome {
     // What start-up sets besides the module information: the scale and the candidate.
     void readModule()
     {
-        shell::AppState& st = sys->state;
+        core::AppState& st = sys->state;
         st.ScaleX = sys->twipsPerPixelX() / 15;
         st.ScaleY = sys->twipsPerPixelY() / 15;
         st.CandidateName = st.ProductInfo[8];
@@ -93,7 +93,7 @@ inline void ExamApp::openLogin(int16_t studyMode)
     st.StudyMode = studyMode;
     st.SetNo = studyMode == 0 ? 1 : 11;
     st.RecordNo = studyMode == 0 ? 1 : 20;
-    flow::InitShiTi(*sys, samplePaper(1), st.StudyMode + st.SetNo);
+    home::InitShiTi(*sys, samplePaper(1), st.StudyMode + st.SetNo);
     st.QuestionCount = 40;
     st.PanelMode = 3;
     st.CurrentQuestion = 1;
@@ -101,7 +101,7 @@ inline void ExamApp::openLogin(int16_t studyMode)
         st.DoneBefore(i) = "F";
         st.QuestionState(i) = 0;
     }
-    flow::startLianXi(*sys);
+    home::startLianXi(*sys);
     driver->advance(100);
 }
 

@@ -118,7 +118,7 @@ TEST(HandInRules, WarningByTheStatesOfTheFortyQuestions)
         { "nothing shown", {}, 0, warning },
     };
     for (const Case& c : cases) {
-        shell::PerQuestion<int16_t> states;
+        core::PerQuestion<int16_t> states;
         for (int i = 1; i <= 40; ++i)
             states(i) = c.base;
         for (const auto& [q, s] : c.set)
@@ -146,7 +146,7 @@ TEST(ScoreRules, ScoreTextByCompletedCount)
     };
     for (const Case& c :
         { Case { 0, "0" }, Case { 1, "2.5" }, Case { 39, "97.5" }, Case { 40, "100" } }) {
-        shell::PerQuestion<int16_t> states;
+        core::PerQuestion<int16_t> states;
         for (int i = 1; i <= 40; ++i)
             states(i) = i <= c.done ? 5 : 1;
         states(41) = 5; // beyond the paper: never counted
@@ -159,7 +159,7 @@ TEST(ScoreRules, ScoreTextByCompletedCount)
 
 TEST(ScoreRules, FlaggedAndDoneCountsFlaggedNotDoneDoesNot)
 {
-    shell::PerQuestion<int16_t> states;
+    core::PerQuestion<int16_t> states;
     for (int i = 1; i <= 40; ++i)
         states(i) = 5;
     states(2) = 7; // flagged and done
@@ -173,7 +173,7 @@ TEST(ScoreRules, FlaggedAndDoneCountsFlaggedNotDoneDoesNot)
 
 TEST(ScoreRules, AShortPaperLineIsReplacedByTheExercisesIds)
 {
-    shell::PerQuestion<QString> ids;
+    core::PerQuestion<QString> ids;
     for (int i = 1; i <= 40; ++i)
         ids(i) = QString::number(200 + i); // numbers as the question-set builder keeps them
     const QString full = paperOf(101);

@@ -153,7 +153,7 @@ TEST(RealDisplay, TheLoginAndTheScoreSheetPaintAllTheyCoverInEveryState)
     app.driver->advance(700); // the bar fills; the examination starts
     ASSERT_FALSE(logon.isLoaded());
     app.confirmHandIn();
-    flow::openHandIn(*app.sys);
+    exam::openHandIn(*app.sys);
     auto& sheet = app.sys->form<exam::FrmChengji>();
     ASSERT_TRUE(sheet.visible());
     app.driver->advance(100); // the page is centred

@@ -50,7 +50,7 @@ TEST_F(HandInTest, PracticeStopsTheCountdownAtItsFirstTick)
     st.SetNo = 0;
     st.PanelMode = 2;
     st.QuestionCount = 5;
-    flow::startLianXi(*app.sys);
+    home::startLianXi(*app.sys);
     app.driver->advance(59000);
     EXPECT_TRUE(tm().ui().TimeKS.enabled());
     app.driver->advance(1000);
@@ -120,7 +120,7 @@ TEST_F(HandInTest, WarningAndCancelInEitherDialogReturnToTheExamination)
         app.driver->click(end1.ui().Command2.control());
     });
     tm().move(0, 0);
-    flow::openHandIn(*app.sys);
+    exam::openHandIn(*app.sys);
     EXPECT_EQ(shown, "您还有题目未做或仍处于标识状态！\r\n\r\n您是否确定交卷?");
     EXPECT_FALSE(end1.isLoaded());
     EXPECT_TRUE(tm().visible());
@@ -141,7 +141,7 @@ TEST_F(HandInTest, WarningAndCancelInEitherDialogReturnToTheExamination)
         app.driver->click(end2.ui().Command2.control());
     });
     tm().move(0, 0);
-    flow::openHandIn(*app.sys);
+    exam::openHandIn(*app.sys);
     EXPECT_EQ(shown, "\r\n您是否确定交卷?|" + exam::kFinalHandInPrompt);
     EXPECT_FALSE(end2.isLoaded());
     EXPECT_TRUE(tm().visible());
@@ -160,10 +160,10 @@ TEST_F(HandInTest, ASecondHandInNeverOpensOverTheFirst)
         // The clock runs out while the dialog is open: it stops and opens nothing more.
         app.st().MinutesLeft = 1;
         app.driver->advance(60000);
-        flow::openHandIn(*app.sys);
+        exam::openHandIn(*app.sys);
         app.driver->click(end1.ui().Command2.control());
     });
-    flow::openHandIn(*app.sys);
+    exam::openHandIn(*app.sys);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(app.driver->unansweredModals(), 0);
     EXPECT_EQ(app.st().MinutesLeft, 0);
@@ -183,7 +183,7 @@ TEST_F(HandInTest, FinalHandInClosesEveryExaminationWindowAndOpensTheScoreSheet)
     auto& end1 = app.sys->form<exam::FrmEnd1>();
     auto& end2 = app.sys->form<exam::FrmEnd2>();
     app.confirmHandIn();
-    flow::openHandIn(*app.sys);
+    exam::openHandIn(*app.sys);
     EXPECT_EQ(st.MinutesLeft, 50);
     EXPECT_EQ(st.PanelCanClose, -1);
     EXPECT_EQ(st.DemoActive, 0);

@@ -39,9 +39,9 @@ protected:
         st.RecordNo = 2;
         st.PanelMode = 3;
         st.QuestionCount = 40;
-        flow::InitShiTi(*app.sys, examtest::samplePaper(2), 2);
+        home::InitShiTi(*app.sys, examtest::samplePaper(2), 2);
         st.QuestionCount = 40;
-        flow::startLianXi(*app.sys); // a paper opens the login
+        home::startLianXi(*app.sys); // a paper opens the login
         app.driver->advance(100); // Timer1 shows the login page
     }
     exam::FrmLogon& logon() { return app.sys->form<exam::FrmLogon>(); }

@@ -67,7 +67,7 @@ void expectPaperHandsIn(ExamApp& app, int16_t studyMode)
     EXPECT_TRUE(tm.visible());
     EXPECT_TRUE(app.sys->form<workspace::FrmMain>().visible());
     EXPECT_FALSE(app.sys->form<workspace::FrmMain>().ui().LHelp.visible()); // no step hint
-    EXPECT_EQ(st.PanelMode, shell::codeOf(shell::PanelMode::Examination));
+    EXPECT_EQ(st.PanelMode, core::codeOf(core::PanelMode::Examination));
     EXPECT_EQ(st.StudyMode, studyMode);
     EXPECT_EQ(st.DemoActive, 0);
     EXPECT_NE(st.ExamStartTime, "-1");

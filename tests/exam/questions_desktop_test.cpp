@@ -121,7 +121,7 @@ TEST(RealDisplay, EnterOnANoDefaultQuestionChangesNothing)
         xd::waitUntilViewable(main);
         const QString wrong = records::PaperWrongFile(a.recordsDir(), 3);
         testsupport::writeFile(wrong, "010101020103\r\n");
-        shell::AppState& st = a.st();
+        core::AppState& st = a.st();
         st.StudyMode = 2;
         st.SetNo = 17;
         st.RecordNo = 3;
@@ -135,7 +135,7 @@ TEST(RealDisplay, EnterOnANoDefaultQuestionChangesNothing)
         ASSERT_TRUE(before.contains(
             QDir(a.dir.path() + QStringLiteral("/ksdata")).relativeFilePath(wrong)));
         const QString asked
-            = a.enterOnTheQuestion([&] { flow::EndLianXi(*a.sys); }, "wronglist", main);
+            = a.enterOnTheQuestion([&] { home::EndLianXi(*a.sys); }, "wronglist", main);
         EXPECT_TRUE(asked.startsWith(QStringLiteral("本次答对的题目要从“错题复习”中去掉吗？")))
             << asked.toStdString();
         // The end of practice writes its other records as after a 否 (the favourites files);

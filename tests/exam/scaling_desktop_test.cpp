@@ -26,7 +26,7 @@ struct SmallWindowUi {
 };
 class SmallWindow : public plat::FormWith<SmallWindowUi> {
 public:
-    explicit SmallWindow(shell::System& sys)
+    explicit SmallWindow(core::System& sys)
         : FormWith(sys, QStringLiteral("SmallWindow"))
     {
         setCentered(true);

@@ -69,7 +69,7 @@ TEST(RealDisplay, AModalDialogStandsAboveEveryWindowOfTheProgram)
         xd::settle();
         EXPECT_TRUE(met) << "no dialog opened";
         EXPECT_TRUE(tm.visible());
-        EXPECT_EQ(a.st().panelMode(), shell::PanelMode::Examination);
+        EXPECT_EQ(a.st().panelMode(), core::PanelMode::Examination);
     }
 }
 

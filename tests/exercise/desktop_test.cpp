@@ -369,10 +369,10 @@ TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
     const struct {
         const char* what;
         void (*open)(SampleHome&); // shows the box modally
-        plat::Label& (*title)(shell::System&);
+        plat::Label& (*title)(core::System&);
     } boxes[] = {
         { "the about box's title", [](SampleHome& h) { h.home().LblInfo_Click(0); },
-            [](shell::System& s) -> plat::Label& {
+            [](core::System& s) -> plat::Label& {
                 return s.form<shell::FrmAbout>().ui().Label1[2];
             } },
         { "the message box's title",
@@ -380,7 +380,7 @@ TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
                 widgets::ask(*h.sys, QStringLiteral("退出"),
                     QStringLiteral("\r\n\r\n\r\n确定要退出吗？"), widgets::kMsgIconQuestion);
             },
-            [](shell::System& s) -> plat::Label& {
+            [](core::System& s) -> plat::Label& {
                 return s.form<widgets::FrmMTMSGBOX>().ui().LblTitle;
             } },
     };

@@ -165,7 +165,7 @@ TEST(ViewAnswerSwitch, YesTurnsThePaperIntoPracticeAndDemonstratesFromStepOne)
 
     // The paper's later scoring records the time and keeps the best score it had.
     const records::RecordsDir dir = records::RecordsDir::of(app.sys);
-    const shell::ErrorSite site(app.st, QStringLiteral("test"));
+    const core::ErrorSite site(app.st, QStringLiteral("test"));
     ASSERT_TRUE(records::recordScoring(
         dir, 0, QStringLiteral("2026-12-10 08:00:00"), 60, QDateTime::currentDateTime(), site));
     ASSERT_TRUE(records::recordScoring(

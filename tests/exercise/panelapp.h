@@ -25,9 +25,9 @@ struct PanelApp {
     QTemporaryDir dir;
     DrivenSystem run;
     testsupport::VirtualClock& clock = run.clock;
-    shell::System& sys = run.sys;
+    core::System& sys = run.sys;
     HeadlessDriver& driver = run.driver;
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     QStringList reports;
 
     // The sample module's unit `unit` in practice (PanelMode 2) at display scale `scale`. With

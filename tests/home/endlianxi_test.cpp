@@ -56,7 +56,7 @@ TEST(EndOfPractice, EachStudyModeWritesItsRecordsAndReturnsToItsPage)
             m.writeRecord("288862", c.favBefore.toLatin1() + "\r\n");
             m.writeRecord("288872", c.revBefore.toLatin1() + "\r\n");
         }
-        shell::AppState& st = m.st;
+        core::AppState& st = m.st;
         st.UnitCount = 3;
         st.StudyMode = static_cast<int16_t>(c.studyMode);
         st.SetNo = static_cast<int16_t>(c.setNo);
@@ -66,7 +66,7 @@ TEST(EndOfPractice, EachStudyModeWritesItsRecordsAndReturnsToItsPage)
             st.QuestionIds(i) = c.ids[i - 1];
             st.QuestionState(i) = static_cast<int16_t>(c.states[i - 1]);
         }
-        flow::EndLianXi(*m.app.sys);
+        home::EndLianXi(*m.app.sys);
         EXPECT_EQ(st.DeferredCommand, c.page) << c.name;
         EXPECT_EQ(st.PanelCanClose, -1) << c.name;
         EXPECT_EQ(m.recordLines("288893").mid(0, 3), c.progressAfter) << c.name;
@@ -89,7 +89,7 @@ TEST(EndOfPractice, APapersWrongQuestionsAreNarrowedOnlyWhenTheLearnerAgrees)
         UnitModule m({ 5 });
         m.writeRecord("182403", "010101020103\r\n");
         m.systemBoxes().answers = { agree };
-        shell::AppState& st = m.st;
+        core::AppState& st = m.st;
         st.StudyMode = 2;
         st.SetNo = 17;
         st.RecordNo = 3;
@@ -99,7 +99,7 @@ TEST(EndOfPractice, APapersWrongQuestionsAreNarrowedOnlyWhenTheLearnerAgrees)
             st.QuestionIds(i) = QStringLiteral("010%1").arg(i);
             st.QuestionState(i) = static_cast<int16_t>(states[i - 1]);
         }
-        flow::EndLianXi(*m.app.sys);
+        home::EndLianXi(*m.app.sys);
         ASSERT_EQ(m.systemBoxes().shown.size(), 1u);
         EXPECT_EQ(m.recordLines("182403").value(0),
             agree ? QStringLiteral("0102") : QStringLiteral("010101020103"));
@@ -127,7 +127,7 @@ TEST(EndOfPractice, AFailedSaveIsToldAndKeepsTheOldRecords)
         QList<QByteArray> before;
         for (const QString& n : names)
             before << m.record(n);
-        shell::AppState& st = m.st;
+        core::AppState& st = m.st;
         st.UnitCount = 2;
         st.StudyMode = 20;
         st.SetNo = 1;
@@ -138,7 +138,7 @@ TEST(EndOfPractice, AFailedSaveIsToldAndKeepsTheOldRecords)
         st.QuestionState(2) = 4;
 
         records::io::setFaultHook([&](const QString&) { return c.fault; });
-        flow::EndLianXi(*m.app.sys);
+        home::EndLianXi(*m.app.sys);
         records::io::setFaultHook({});
 
         ASSERT_EQ(m.systemBoxes().shown.size(), 1u);

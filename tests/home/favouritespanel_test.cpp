@@ -262,7 +262,7 @@ TEST_F(CollectionPanels, PracticeStartsTheChosenGroup)
         startCase(c.wrongBook, c.list, c.review, c.presses);
         h->click(c.wrongBook ? 24 : 22);
 
-        shell::AppState& st = h->st();
+        core::AppState& st = h->st();
         EXPECT_FALSE(h->home().isLoaded()) << c.name; // the exercise took over
         EXPECT_TRUE(h->sys->form<exercise::FrmTm>().visible()) << c.name;
         EXPECT_EQ(st.StudyMode, c.mode) << c.name;
@@ -428,7 +428,7 @@ TEST_F(CollectionPanels, APracticeReturnsToItsPanelWithTheNewCounts)
         h->click(c.wrongBook ? 24 : 22); // unreviewed: 0002, 0003, 0004
         ASSERT_EQ(h->st().QuestionCount, 3);
         h->st().QuestionState(2) |= 4; // 0003 done
-        flow::EndLianXi(*h->sys);
+        home::EndLianXi(*h->sys);
         h->driver->advance(100); // the home window replays its page
         EXPECT_EQ(record(c.wrongBook ? "288873" : "288872"), c.review + "\r\n");
         EXPECT_TRUE((c.wrongBook ? h->ui().PicCuoTi : h->ui().PicBiaoZhi).visible());

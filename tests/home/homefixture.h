@@ -53,7 +53,7 @@ struct SampleHome {
     QTemporaryDir dir;
     std::optional<DrivenSystem> run;
     testsupport::VirtualClock* clock = nullptr;
-    shell::System* sys = nullptr;
+    core::System* sys = nullptr;
     HeadlessDriver* driver = nullptr;
     QStringList reports;
 
@@ -86,7 +86,7 @@ struct SampleHome {
             sys->state, *sys->services().settings, sys->programDir(), sys->programName());
     }
 
-    shell::AppState& st() { return sys->state; }
+    core::AppState& st() { return sys->state; }
     home::FrmFengmian& home() { return sys->form<home::FrmFengmian>(); }
     home::FrmFengmianUi& ui() { return home().ui(); }
     widgets::mirtButton& button(int i) { return ui().ClickBotn[i]; }

@@ -72,7 +72,7 @@ TEST(UnitIds, LearnedAndUnlearnedQuestionsOfAUnit)
 // beyond the module holds a size that is not the module's.
 TEST(ModuleQuestions, EachUnitFromItsFirstToItsLastQuestion)
 {
-    auto st = std::make_unique<shell::AppState>();
+    auto st = std::make_unique<core::AppState>();
     st->UnitCount = 2;
     st->ModuleSettings[0][2] = QStringLiteral("18");
     st->ModuleSettings[1][2] = QStringLiteral("20");

@@ -254,7 +254,7 @@ TEST_F(PaperPanelTest, ANewRandomPaperIsFortyDistinctIdsAndShiftsTheOlderPapers)
         ASSERT_EQ(h.home().RandomPaperCount, before);
         const QStringList oldPapers = plat::readLines(h.recordFile("288891")).valueOr({});
         const QStringList oldHistory = plat::readLines(h.recordFile("288892")).valueOr({});
-        const shell::ErrorSite site(h.st(), "test");
+        const core::ErrorSite site(h.st(), "test");
         ASSERT_TRUE(
             home::createRandomPaper(*h.sys, before, home::seededSource(2026 + before), site));
         auto& st = h.st();
@@ -304,7 +304,7 @@ TEST_F(PaperPanelTest, GeneratingFromOneUnitOrATooSmallBank)
 {
     show();
     auto& st = h.st();
-    const shell::ErrorSite site(st, "test");
+    const core::ErrorSite site(st, "test");
     st.UnitCount = 1;
     st.ModuleSettings[0][2] = "40";
     ASSERT_TRUE(home::createRandomPaper(*h.sys, 0, home::seededSource(9), site));
@@ -335,7 +335,7 @@ TEST_F(PaperPanelTest, ARandomPaperWhoseSetCannotBeBuiltWritesNoRecord)
     for (const QString& n : names)
         before << bytes(n);
     show();
-    const shell::ErrorSite site(h.st(), "test");
+    const core::ErrorSite site(h.st(), "test");
     QString prompt;
     h.answerBox(true, &prompt);
     {
@@ -382,10 +382,10 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
             [&] { home::startPaper(*h.sys, home::cmd::FirstPaper); }, missing, blocked, login },
         { "favourites, folder cannot be written", favouriteSteps, false,
             [&] {
-                h.st().setStudyMode(shell::StudyMode::AllFavourites);
+                h.st().setStudyMode(core::StudyMode::AllFavourites);
                 h.st().SetNo = 19 - h.st().StudyMode;
-                flow::InitShiTi(*h.sys, QStringLiteral("01010102"), 19);
-                flow::startLianXi(*h.sys);
+                home::InitShiTi(*h.sys, QStringLiteral("01010102"), 19);
+                home::startLianXi(*h.sys);
             },
             blocked, missing, practice },
     };

@@ -40,7 +40,7 @@ void startProgram(SampleHome& h)
 // confirmed.
 void solveImageSizeQuestion(SampleHome& h, bool screenshots)
 {
-    shell::AppState& st = h.st();
+    core::AppState& st = h.st();
     auto& tm = h.sys->form<exercise::FrmTm>();
     auto& main = h.sys->form<workspace::FrmMain>();
     tm.CmTNO_Click(14); // the panel's number 14 on its first page
@@ -64,7 +64,7 @@ void solveImageSizeQuestion(SampleHome& h, bool screenshots)
 // From the program's start to the first unit's practice with its first step loaded.
 void openUnitPractice(SampleHome& h, bool screenshots)
 {
-    shell::AppState& st = h.st();
+    core::AppState& st = h.st();
     startProgram(h);
     ASSERT_FALSE(st.ModuleSettings[0][2].isEmpty());
     const int unitSize = st.ModuleSettings[0][2].toInt();
@@ -94,7 +94,7 @@ void openUnitPractice(SampleHome& h, bool screenshots)
 
 void roundTrip(SampleHome& h, bool screenshots)
 {
-    shell::AppState& st = h.st();
+    core::AppState& st = h.st();
     openUnitPractice(h, screenshots);
     const int unitSize = st.ModuleSettings[0][2].toInt();
     auto& main = h.sys->form<workspace::FrmMain>();

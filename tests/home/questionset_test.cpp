@@ -44,13 +44,13 @@ protected:
     QString data(const QString& name) const { return st.SkinPath + name + QStringLiteral(".mxy"); }
 
     testsupport::SystemApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     QStringList reports;
 };
 
 TEST_F(SlotTest, OneIdCopiesItsQuestionLineAndItsStepLines)
 {
-    EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
+    EXPECT_EQ(home::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
     EXPECT_EQ(st.QuestionCount, 1);
     EXPECT_EQ(st.QuestionIds(1), QStringLiteral("0203"));
     EXPECT_EQ(readFile(data("288869")), plat::encodeGbk(QStringLiteral("0203 4第三题|两行\r\n")));
@@ -60,7 +60,7 @@ TEST_F(SlotTest, OneIdCopiesItsQuestionLineAndItsStepLines)
 
 TEST_F(SlotTest, AFixedPaperFillsItsOwnSlotAndRepeatsAreCopiedTwice)
 {
-    EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("02010201"), 7), 2);
+    EXPECT_EQ(home::InitShiTi(*app.sys, QStringLiteral("02010201"), 7), 2);
     EXPECT_EQ(
         readFile(data("288807")), QByteArray("S2-1\r\nS2-2\r\nS2-3\r\nS2-1\r\nS2-2\r\nS2-3\r\n"));
     EXPECT_EQ(plat::splitLines(plat::decodeGbk(readFile(data("288857")))).size(), 2);
@@ -87,7 +87,7 @@ TEST_F(SlotTest, BadIdsAreSkippedAndReportedWithTheIdsKeptAligned)
     };
     for (const Case& c : cases) {
         reports.clear();
-        const int built = flow::InitShiTi(*app.sys, c.ids, 19);
+        const int built = home::InitShiTi(*app.sys, c.ids, 19);
         EXPECT_EQ(built, c.built.size()) << c.ids.toStdString();
         EXPECT_EQ(st.QuestionCount, c.built.size()) << c.ids.toStdString();
         const QStringList lines = plat::splitLines(plat::decodeGbk(readFile(data("288869"))));
@@ -109,7 +109,7 @@ TEST_F(SlotTest, LinesAreCopiedByteForByte)
         = QByteArray("0201 1") + plat::encodeGbk(QStringLiteral("图层")) + "\x81\x20x";
     writeFile(data("288872"), odd + "\n");
     writeFile(data("288822"), QByteArray("S\xb2\xe3-1\r\n"));
-    EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0201"), 19), 1);
+    EXPECT_EQ(home::InitShiTi(*app.sys, QStringLiteral("0201"), 19), 1);
     EXPECT_EQ(readFile(data("288869")), odd + "\r\n");
     EXPECT_EQ(readFile(data("288819")), QByteArray("S\xb2\xe3-1\r\n"));
 }
@@ -135,7 +135,7 @@ TEST_F(SlotTest, WhatIsNotAPlainFileWhereTheSetGoesIsKeptAside)
             ASSERT_TRUE(testsupport::plantAt(data(file), c.entry, pipes, target));
             reports.clear();
             boxes.shown.clear();
-            EXPECT_EQ(flow::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
+            EXPECT_EQ(home::InitShiTi(*app.sys, QStringLiteral("0203"), 19), 1);
             EXPECT_FALSE(pipes.fired());
             EXPECT_FALSE(st.SetNotWritten);
             EXPECT_EQ(readFile(data("288819")), QByteArray("S2-9\r\nS2-10\r\nS2-11\r\nS2-12\r\n"));
@@ -163,7 +163,7 @@ TEST_F(SlotTest, AtMostFiveHundredQuestions)
     QString ids;
     for (int i = 0; i < 510; ++i)
         ids += QStringLiteral("0201");
-    EXPECT_EQ(flow::InitShiTi(*app.sys, ids, 19), 500);
+    EXPECT_EQ(home::InitShiTi(*app.sys, ids, 19), 500);
     EXPECT_EQ(st.QuestionCount, 500);
     EXPECT_EQ(reports.size(), 10);
 }
@@ -177,7 +177,7 @@ namespace {
 TEST(SlotReload, ARebuiltSlotIsReadAfresh)
 {
     testsupport::UnitModule m({ 2 });
-    shell::AppState& st = m.st;
+    core::AppState& st = m.st;
     st.StudyMode = 6;
     st.SetNo = 13;
     st.CurrentQuestion = 1;
@@ -185,7 +185,7 @@ TEST(SlotReload, ARebuiltSlotIsReadAfresh)
     st.FirstStepTable(1) = 1;
     auto& main = m.app.sys->form<workspace::FrmMain>();
     for (const char* id : { "0001", "0002", "0001" }) {
-        ASSERT_EQ(flow::InitShiTi(*m.app.sys, QString::fromLatin1(id), 19), 1);
+        ASSERT_EQ(home::InitShiTi(*m.app.sys, QString::fromLatin1(id), 19), 1);
         main.setData();
         EXPECT_EQ(st.StepLine, QStringLiteral("step %1").arg(QString::fromLatin1(id).toInt()));
     }

@@ -20,7 +20,7 @@ namespace testsupport {
 
 struct UnitModule {
     SystemApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     QStringList reports;
 
     // Units of the given sizes; `progress` lines for the unit progress file (none: no file).

@@ -188,7 +188,7 @@ TEST(UnitPractice, EachScopeLaunchesItsSet)
         m.click(52);
         m.click(37 + c.scope);
         m.click(20);
-        const shell::AppState& st = m.st;
+        const core::AppState& st = m.st;
         EXPECT_EQ(st.StudyMode, c.studyMode) << c.scope;
         EXPECT_EQ(st.SetNo, c.setNo) << c.scope;
         EXPECT_EQ(st.QuestionCount, c.count) << c.scope;

@@ -173,9 +173,9 @@ protected:
     QTemporaryDir tmp {};
     records::RecordsDir dir { tmp.path() + QStringLiteral("/ksdata") };
     records::DataDir data { tmp.path() + QStringLiteral("/data/") };
-    shell::AppState reporter {};
-    shell::ErrorSite site { reporter, QStringLiteral("clickbotn") };
-    shell::AppState exercise {};
+    core::AppState reporter {};
+    core::ErrorSite site { reporter, QStringLiteral("clickbotn") };
+    core::AppState exercise {};
     std::vector<Report> reports {};
     int changes = 0; // seen by the fault hook faultAt plants
 };

@@ -29,10 +29,10 @@ struct ProgramRun {
         run.sys.state.errorSink
             = [this](QString, int, QString description, QString) { reports << description; };
     }
-    shell::System& sys() { return run.sys; }
+    core::System& sys() { return run.sys; }
     RecordsDir dir() { return RecordsDir::of(run.sys); }
     DrivenSystem run;
-    shell::ErrorSite site { run.sys.state, QStringLiteral("clickbotn") };
+    core::ErrorSite site { run.sys.state, QStringLiteral("clickbotn") };
     QStringList reports {};
 };
 
@@ -104,7 +104,7 @@ TEST_F(TwoRuns, AnOperationHoldsBackOnlyItsOwnRunsChanges)
         EXPECT_TRUE(readImeOption(a().dir(), a().site).on) << "the run reads its waiting change";
         EXPECT_FALSE(readImeOption(b().dir(), b().site).on) << "not the other run's to read";
 
-        shell::AppState& exercise = b().sys().state;
+        core::AppState& exercise = b().sys().state;
         exercise.QuestionCount = 1;
         exercise.QuestionIds(1) = QStringLiteral("0101");
         exercise.QuestionState(1) = 2; // flagged

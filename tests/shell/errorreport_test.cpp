@@ -47,7 +47,7 @@ protected:
         state.ModuleName = QStringLiteral("图像处理");
         state.OsVersion = QStringLiteral("6.1");
         state.BankVersion = QStringLiteral("201501011200");
-        state.LogPath = shell::runLogPath(dir.path(), kWhen);
+        state.LogPath = core::runLogPath(dir.path(), kWhen);
     }
 
     QByteArray log() const { return readFile(state.LogPath); }
@@ -58,7 +58,7 @@ protected:
     }
 
     QTemporaryDir dir {};
-    shell::AppState state {};
+    core::AppState state {};
     plat::Services services { plat::makeRealServices(
         dir.path() + QStringLiteral("/settings.ini")) };
 };
@@ -67,9 +67,9 @@ TEST_F(ReporterTest, RunLogEntriesHaveTheirLayout)
 {
     EXPECT_EQ(state.LogPath, dir.path() + QStringLiteral("/ksdata/20240309070530.txt"));
     testsupport::FakeHttp http;
-    shell::ErrorReporter reporter(state, &http, {}, [] { return kWhen; });
+    core::ErrorReporter reporter(state, &http, {}, [] { return kWhen; });
 
-    shell::AppendLog(state.LogPath, QStringLiteral("  开始 运行  "), kWhen);
+    core::AppendLog(state.LogPath, QStringLiteral("  开始 运行  "), kWhen);
     reporter.ReportError(QStringLiteral("readInfo"), 53, QStringLiteral("File not found"),
         QStringLiteral(" not logged"));
     state.BankVersion.clear();
@@ -88,7 +88,7 @@ TEST_F(ReporterTest, RunLogEntriesHaveTheirLayout)
 // should be) must not swallow the entries: each goes to the standard error instead.
 TEST_F(ReporterTest, EntriesTheRunLogCannotTakeGoToStandardError)
 {
-    shell::ErrorReporter reporter(state, nullptr, {}, [] { return kWhen; });
+    core::ErrorReporter reporter(state, nullptr, {}, [] { return kWhen; });
     reporter.ReportError(QStringLiteral("tkup"), 57, QStringLiteral("kept in the log"), {});
     testing::internal::CaptureStderr();
     reporter.ReportError(QStringLiteral("tkup"), 57, QStringLiteral("second entry"), {});
@@ -99,7 +99,7 @@ TEST_F(ReporterTest, EntriesTheRunLogCannotTakeGoToStandardError)
     ASSERT_TRUE(QDir().mkpath(state.LogPath));
     testing::internal::CaptureStderr();
     reporter.ReportError(QStringLiteral("checkanswer"), 62, QStringLiteral("答案行 7 不存在"), {});
-    shell::AppendLog(state.LogPath, QStringLiteral("  第二条  "), kWhen);
+    core::AppendLog(state.LogPath, QStringLiteral("  第二条  "), kWhen);
     const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(err.contains(QStringLiteral("2024-03-09 07:05:30\n软件运行提示:checkanswer答案行 7 "
                                             "不存在\n系统版本:6.1,软件版本:201501011200,62\n")))
@@ -137,7 +137,7 @@ TEST_F(ReporterTest, TheRunLogIsWrittenOnlyWhenItIsAPlainFile)
         }
         plat::clearPathCache();
         testing::internal::CaptureStderr();
-        shell::AppendLog(state.LogPath, QStringLiteral("条目"), kWhen);
+        core::AppendLog(state.LogPath, QStringLiteral("条目"), kWhen);
         const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
         EXPECT_FALSE(pipes.fired()) << "the start would have waited for ever";
         if (!*c.said) {
@@ -160,7 +160,7 @@ TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
 {
     LoopbackServer server(LoopbackServer::Mode::Answer, "ok");
     ASSERT_TRUE(server.listening());
-    shell::ErrorReporter reporter(state, services.http.get(), { server.baseUrl() + "/", {} });
+    core::ErrorReporter reporter(state, services.http.get(), { server.baseUrl() + "/", {} });
     state.BankVersion.clear();
 
     const QString description = QStringLiteral("a & b=c + d 100%#中文?");
@@ -189,12 +189,12 @@ TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
 TEST_F(ReporterTest, ReportBeforeTheRunLogPathIsSentButNotWritten)
 {
     LoopbackServer server(LoopbackServer::Mode::Answer, "ok");
-    shell::ErrorReporter reporter(state, services.http.get(), { server.baseUrl(), {} });
+    core::ErrorReporter reporter(state, services.http.get(), { server.baseUrl(), {} });
     reporter.install(state);
     state.LogPath.clear();
 
     testing::internal::CaptureStderr();
-    shell::fail(state, QStringLiteral("startload"), { 481, QStringLiteral("Invalid picture") });
+    core::fail(state, QStringLiteral("startload"), { 481, QStringLiteral("Invalid picture") });
     const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
 
     EXPECT_TRUE(arrived(server.targets, 1));
@@ -215,12 +215,12 @@ TEST_F(ReporterTest, AReportRunsNoHandlerInsideTheFailingStatement)
     shelltest::serveRequests(server, [&](QTcpSocket* socket, const QByteArray& target) {
         targets << QString::fromLatin1(target);
         if (targets.size() == 1) {
-            shell::fail(state, QStringLiteral("tkup"), { 53, QStringLiteral("second") });
-            shell::fail(state, QStringLiteral("upload"), { 57, QStringLiteral("third") });
+            core::fail(state, QStringLiteral("tkup"), { 53, QStringLiteral("second") });
+            core::fail(state, QStringLiteral("upload"), { 57, QStringLiteral("third") });
         }
         shelltest::reply(socket, "200 OK", {});
     });
-    shell::ErrorReporter reporter(state, services.http.get(),
+    core::ErrorReporter reporter(state, services.http.get(),
         { QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), {} },
         [] { return kWhen; });
     reporter.sendLimitMs = 30000; // never reached: every request is answered
@@ -228,7 +228,7 @@ TEST_F(ReporterTest, AReportRunsNoHandlerInsideTheFailingStatement)
     bool timerRan = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
 
-    const shell::ErrorSite site(state, QStringLiteral("readInfo"));
+    const core::ErrorSite site(state, QStringLiteral("readInfo"));
     EXPECT_FALSE(site.check(plat::Status::failure(13, QStringLiteral("first"))));
 
     EXPECT_FALSE(timerRan) << "the report ran the program's events";
@@ -251,12 +251,12 @@ TEST_F(ReporterTest, AReportRunsNoHandlerInsideTheFailingStatement)
 
 TEST(ErrorSite, StoresTheFailureAndReportsOnlyFailures)
 {
-    shell::AppState state;
+    core::AppState state;
     QStringList reports;
     state.errorSink = [&](QString tag, int number, QString description, QString extra) {
         reports << QStringLiteral("%1|%2|%3|%4").arg(tag).arg(number).arg(description, extra);
     };
-    const shell::ErrorSite site(state, QStringLiteral("fengmaincsh"));
+    const core::ErrorSite site(state, QStringLiteral("fengmaincsh"));
 
     EXPECT_TRUE(site.check(plat::Status()));
     EXPECT_TRUE(site.check(plat::Result<int>(3)));
@@ -300,7 +300,7 @@ TEST(RunLogs, TheLastThirtyRunsAreKeptAndNothingElseIsRemoved)
         writeFile(target, "not a log");
         QStringList logs; // a day apart, the oldest first
         for (int day = 0; day < 31; ++day)
-            logs << shell::runLogPath(
+            logs << core::runLogPath(
                 dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
         for (const QString& log : std::as_const(logs))
             writeFile(log, QFileInfo(log).fileName().toUtf8());
@@ -314,15 +314,15 @@ TEST(RunLogs, TheLastThirtyRunsAreKeptAndNothingElseIsRemoved)
                 ASSERT_TRUE(QFile::link(target, path));
         }
         const QString current
-            = shell::runLogPath(dir.path(), QDateTime(QDate(2025, 3, 1), QTime(9, 0, 0)));
+            = core::runLogPath(dir.path(), QDateTime(QDate(2025, 3, 1), QTime(9, 0, 0)));
         if (currentWritten)
             writeFile(current, "this run");
 
-        shell::AppState state;
+        core::AppState state;
         QStringList reports;
         state.errorSink
             = [&](QString, int, QString description, QString) { reports << description; };
-        shell::removeOldRunLogs(current, shell::ErrorSite(state, QStringLiteral("updataexe")));
+        core::removeOldRunLogs(current, core::ErrorSite(state, QStringLiteral("updataexe")));
 
         for (int i = 0; i < logs.size(); ++i)
             EXPECT_EQ(QFileInfo::exists(logs[i]), i >= 2) << logs[i].toStdString();
@@ -361,7 +361,7 @@ TEST(ServerConfig, ReadsTheOptionalIniFile)
         QTemporaryDir dir;
         if (c.ini)
             writeFile(dir.path() + "/server.ini", c.ini);
-        const shell::ServerConfig config = shell::readServerConfig(dir.path());
+        const core::ServerConfig config = core::readServerConfig(dir.path());
         EXPECT_EQ(config.reportBaseUrl, c.report);
         EXPECT_EQ(config.updateBaseUrl, c.update);
     }
@@ -372,18 +372,18 @@ TEST(ServerConfig, ReadsTheOptionalIniFile)
 TEST(ServerConfig, IsReadOnlyAsAPlainFileWithinItsLimit)
 {
     const QByteArray ini = "[server]\nupdate=http://up.example\n";
-    for (const qint64 size : { shell::kMaxServerConfigBytes, shell::kMaxServerConfigBytes + 1 }) {
+    for (const qint64 size : { core::kMaxServerConfigBytes, core::kMaxServerConfigBytes + 1 }) {
         SCOPED_TRACE(size);
         QTemporaryDir dir;
         writeFile(dir.path() + "/server.ini", ini + QByteArray(size - ini.size(), '\n'));
-        EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl,
-            size > shell::kMaxServerConfigBytes ? QString() : QStringLiteral("http://up.example"));
+        EXPECT_EQ(core::readServerConfig(dir.path()).updateBaseUrl,
+            size > core::kMaxServerConfigBytes ? QString() : QStringLiteral("http://up.example"));
     }
     QTemporaryDir dir;
     testsupport::PlantedPipes pipes;
     ASSERT_TRUE(pipes.plant(dir.path() + "/server.ini"));
     plat::clearPathCache();
-    EXPECT_EQ(shell::readServerConfig(dir.path()).updateBaseUrl, QString());
+    EXPECT_EQ(core::readServerConfig(dir.path()).updateBaseUrl, QString());
     EXPECT_FALSE(pipes.fired());
 }
 

@@ -86,7 +86,7 @@ protected:
 
     QTemporaryDir dir;
     std::optional<testsupport::DrivenSystem> run;
-    System* sys = nullptr;
+    core::System* sys = nullptr;
     testsupport::HeadlessDriver* driver = nullptr;
     QStringList reports;
 };
@@ -192,16 +192,18 @@ TEST_F(FrmStartTest, WindowsCaptionedWithTheApplicationTitleShowTheTitleReadAtSt
     const QString title = QStringLiteral("全国专业技术人员计算机应用能力考试第5单元——图像处理模块");
     struct Window {
         const char* name;
-        plat::Form& (*form)(System&);
+        plat::Form& (*form)(core::System&);
     };
     const Window windows[] = {
-        { "score sheet", [](System& s) -> plat::Form& { return s.form<exam::FrmChengji>(); } },
+        { "score sheet",
+            [](core::System& s) -> plat::Form& { return s.form<exam::FrmChengji>(); } },
         { "input-method option",
-            [](System& s) -> plat::Form& { return s.form<exercise::FrmIME>(); } },
+            [](core::System& s) -> plat::Form& { return s.form<exercise::FrmIME>(); } },
         { "view-answer notice",
-            [](System& s) -> plat::Form& { return s.form<exercise::FrmCZTS>(); } },
-        { "about box", [](System& s) -> plat::Form& { return s.form<FrmAbout>(); } },
-        { "message box", [](System& s) -> plat::Form& { return s.form<widgets::FrmMTMSGBOX>(); } },
+            [](core::System& s) -> plat::Form& { return s.form<exercise::FrmCZTS>(); } },
+        { "about box", [](core::System& s) -> plat::Form& { return s.form<FrmAbout>(); } },
+        { "message box",
+            [](core::System& s) -> plat::Form& { return s.form<widgets::FrmMTMSGBOX>(); } },
     };
     for (const Window& w : windows) {
         plat::Form& f = w.form(*sys);
@@ -331,7 +333,7 @@ Started startCopy(std::optional<testsupport::DrivenSystem>& copy, const QString&
 {
     copy.reset();
     copy.emplace(programDir);
-    System& sys = copy->sys;
+    core::System& sys = copy->sys;
     sys.services().singleInstance = plat::makeRealServices(QString()).singleInstance;
     sys.form<FrmStart>().show();
     if (!sys.ended())
@@ -646,7 +648,7 @@ TEST_F(FrmStartLockTest, TwoStartsMeetingAStrayLockFileRunOneCopy)
             EXPECT_FALSE(planted.pipes().fired());
             EXPECT_NE(first.refused, secondStarted.refused);
             EXPECT_NE(first.home, secondStarted.home);
-            System& running = first.home ? run->sys : second->sys;
+            core::System& running = first.home ? run->sys : second->sys;
             EXPECT_TRUE(running.services().singleInstance->stillHeld().ok());
             EXPECT_EQ(plat::makeRealServices(QString()).singleInstance->acquire(lockFile()).outcome,
                 plat::SingleInstance::Outcome::HeldElsewhere);
@@ -712,7 +714,7 @@ TEST_F(FrmStartLockTest, ACopyWhoseRecordsFolderWasDeletedSavesNothingAndSaysSo)
         const QStringList before = records();
 
         boxes().shown.clear();
-        const ErrorSite site(sys->state, QStringLiteral("clickbotn"));
+        const core::ErrorSite site(sys->state, QStringLiteral("clickbotn"));
         const records::RecordsDir folder = records::RecordsDir::of(*sys);
         const records::Saved saved = records::addRandomPaper(
             folder, QStringLiteral("0101010201030104"), 0, QDateTime::currentDateTime(), site);
@@ -729,7 +731,7 @@ TEST_F(FrmStartLockTest, ACopyWhoseRecordsFolderWasDeletedSavesNothingAndSaysSo)
         EXPECT_EQ(records(), before);
         EXPECT_EQ(QFileInfo::exists(ksdata()), secondCopy) << "not made again";
         if (secondCopy) {
-            const ErrorSite secondSite(second->sys.state, QStringLiteral("clickbotn"));
+            const core::ErrorSite secondSite(second->sys.state, QStringLiteral("clickbotn"));
             EXPECT_TRUE(
                 records::writeImeOption(records::RecordsDir::of(second->sys), true, secondSite))
                 << "the copy on the new folder saves";
@@ -795,7 +797,7 @@ TEST_F(FrmStartLockTest, TheStartKeepsTheLastThirtyRunLogs)
 {
     QStringList logs; // the oldest first, all before this run
     for (int day = 0; day < 40; ++day)
-        logs << shell::runLogPath(
+        logs << core::runLogPath(
             dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
     for (const QString& log : std::as_const(logs))
         testsupport::writeFile(log, "an earlier run");
@@ -808,7 +810,7 @@ TEST_F(FrmStartLockTest, TheStartKeepsTheLastThirtyRunLogs)
     }
     ASSERT_TRUE(startWithTheRealLock().home);
     for (int i = 0; i < logs.size(); ++i)
-        EXPECT_EQ(QFileInfo::exists(logs[i]), i >= logs.size() - (kRunLogsKept - 1))
+        EXPECT_EQ(QFileInfo::exists(logs[i]), i >= logs.size() - (core::kRunLogsKept - 1))
             << logs[i].toStdString();
 }
 
@@ -820,7 +822,7 @@ TEST_F(FrmStartTest, AStartWithoutTheLockRemovesNoRunLog)
         = true;
     QStringList logs;
     for (int day = 0; day < 40; ++day) {
-        logs << shell::runLogPath(
+        logs << core::runLogPath(
             dir.path(), QDateTime(QDate(2025, 1, 1).addDays(day), QTime(8, 0, 0)));
         testsupport::writeFile(logs.back(), "an earlier run");
     }

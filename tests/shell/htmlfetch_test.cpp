@@ -34,7 +34,7 @@ protected:
     QTemporaryDir dir {};
     plat::Services services { plat::makeRealServices(
         dir.path() + QStringLiteral("/settings.ini")) };
-    shell::AppState state {};
+    core::AppState state {};
     QStringList reports {};
 };
 

@@ -75,7 +75,7 @@ protected:
 
     QTemporaryDir dir {};
     QString caseName { QStringLiteral("program") };
-    shell::AppState state {};
+    core::AppState state {};
     testsupport::FakeSettings settings {};
     std::vector<Report> reports {};
 };

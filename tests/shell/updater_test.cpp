@@ -423,7 +423,7 @@ public:
 
     QString programDir {};
     std::optional<testsupport::DrivenSystem> run {};
-    shell::System* sys = nullptr;
+    core::System* sys = nullptr;
     testsupport::HeadlessDriver* driver = nullptr;
     QStringList reports {}; // "tag: description" of every failure reported
 };

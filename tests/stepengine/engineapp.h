@@ -58,14 +58,14 @@ struct EngineApp {
     QTemporaryDir dir;
     DrivenSystem run { dir.path() };
     testsupport::VirtualClock* clock = &run.clock;
-    shell::System* sys = &run.sys;
+    core::System* sys = &run.sys;
     HeadlessDriver* driver = &run.driver;
     QStringList reports; // "tag number" of every failure reported
 
     EngineApp()
     {
         QDir(dir.path()).mkpath(QStringLiteral("data"));
-        shell::AppState& st = sys->state;
+        core::AppState& st = sys->state;
         st.SkinPath = dir.path() + QStringLiteral("/data/");
         st.errorSink = [this](QString tag, int number, QString, QString) {
             reports << tag + QStringLiteral(" ") + QString::number(number);

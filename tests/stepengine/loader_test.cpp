@@ -34,7 +34,7 @@ protected:
     }
 
     EngineApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     FrmMain& main() { return app.sys->form<FrmMain>(); }
     workspace::FrmMainUi& ui() { return main().ui(); }
 

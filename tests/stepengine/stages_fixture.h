@@ -34,7 +34,7 @@ inline Rec& hint(Rec& r, int left, int top, int line)
 }
 
 struct StagesApp : EngineApp {
-    shell::AppState& st = sys->state;
+    core::AppState& st = sys->state;
 
     StagesApp()
     {

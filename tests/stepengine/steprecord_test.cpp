@@ -649,7 +649,7 @@ TEST(StepRecordCodes, AQuestionsStepCountBoundsItsJumps)
 
 TEST(PerQuestionTables, IndexOutsideOneTo500ReachesNoCell)
 {
-    shell::PerQuestion<int16_t> table;
+    core::PerQuestion<int16_t> table;
     table(1) = 11;
     table(500) = 12;
     table(0) = 99;

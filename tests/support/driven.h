@@ -1,7 +1,7 @@
 #pragma once
 
 // The one set-up every fixture of forms and windows shares: a runtime (the layer's own, or the
-// program's `shell::System`) on a virtual clock, with fake services unless others are given, a
+// program's `core::System`) on a virtual clock, with fake services unless others are given, a
 // 1280 x 1024 screen and a headless driver. Teardown runs in the order the windows need: the
 // driver first, then the runtime, then the deletions the windows posted. A fixture that starts
 // the program again on the same folder holds one in a std::optional and emplaces it anew.
@@ -30,7 +30,7 @@ template <class R> struct Driven {
         , driver(sys, clock)
     {
         sys.setScreenRect(QRect(0, 0, 1280, 1024));
-        if constexpr (std::is_base_of_v<shell::System, R>)
+        if constexpr (std::is_base_of_v<core::System, R>)
             app::wire(sys);
     }
 
@@ -47,6 +47,6 @@ public:
 };
 
 using DrivenRuntime = Driven<plat::Runtime>;
-using DrivenSystem = Driven<shell::System>;
+using DrivenSystem = Driven<core::System>;
 
 } // namespace testsupport

@@ -57,7 +57,7 @@ struct SamplePractice : DrivenSystem {
         st.PanelMode = 1; // step hints, as the hints button switches them on
         driver.advance(100); // Timer2 loads the step
     }
-    shell::AppState& st;
+    core::AppState& st;
     workspace::FrmMain& main;
     QStringList reports;
     workspace::FrmMainUi& ui() { return main.ui(); }

@@ -15,7 +15,7 @@ struct SystemApp {
     QTemporaryDir dir;
     DrivenSystem run { dir.path() };
     testsupport::VirtualClock* clock = &run.clock;
-    shell::System* sys = &run.sys;
+    core::System* sys = &run.sys;
     HeadlessDriver* driver = &run.driver;
 
     SystemApp()

@@ -74,9 +74,9 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-bool launchQuestions(shell::System& sys)
+bool launchQuestions(core::System& sys)
 {
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     st.StepFile = sys.skinFile(stepengine::stepFileName(st.StudyMode, st.SetNo));
     st.QuestionListFile = sys.skinFile(stepengine::questionFileName(st.StudyMode, st.SetNo));
     const auto questions = plat::readLines(st.QuestionListFile);

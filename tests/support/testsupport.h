@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace shell {
+namespace core {
 class System;
 }
 
@@ -33,7 +33,7 @@ QByteArray readFile(const QString& path);
 // The exercise launch as the question panel does it: the questions of the unit file that
 // StudyMode and SetNo name, with their first step lines (one line per question, "uuqqnn" and its
 // text, nn steps each) and each marked open. False when the file cannot be read.
-bool launchQuestions(shell::System& sys);
+bool launchQuestions(core::System& sys);
 
 // What a test puts where the program writes, in place of a plain file.
 enum class Planted { Link, Pipe, Folder };

@@ -19,31 +19,27 @@ using testsupport::HeadlessDriver;
 
 struct TitledBox {
     const char* what;
-    plat::Form& (*form)(shell::System&);
-    plat::Label& (*strip)(shell::System&);
-    plat::Label& (*title)(shell::System&);
+    plat::Form& (*form)(core::System&);
+    plat::Label& (*strip)(core::System&);
+    plat::Label& (*title)(core::System&);
 };
 
 const TitledBox kBoxes[] = {
-    { "about box", [](shell::System& s) -> plat::Form& { return s.form<shell::FrmAbout>(); },
-        [](shell::System& s) -> plat::Label& { return s.form<shell::FrmAbout>().ui().lblMove; },
-        [](shell::System& s) -> plat::Label& { return s.form<shell::FrmAbout>().ui().Label1[2]; } },
-    { "message box", [](shell::System& s) -> plat::Form& { return s.form<widgets::FrmMTMSGBOX>(); },
-        [](shell::System& s) -> plat::Label& {
-            return s.form<widgets::FrmMTMSGBOX>().ui().lblMove;
-        },
-        [](shell::System& s) -> plat::Label& {
+    { "about box", [](core::System& s) -> plat::Form& { return s.form<shell::FrmAbout>(); },
+        [](core::System& s) -> plat::Label& { return s.form<shell::FrmAbout>().ui().lblMove; },
+        [](core::System& s) -> plat::Label& { return s.form<shell::FrmAbout>().ui().Label1[2]; } },
+    { "message box", [](core::System& s) -> plat::Form& { return s.form<widgets::FrmMTMSGBOX>(); },
+        [](core::System& s) -> plat::Label& { return s.form<widgets::FrmMTMSGBOX>().ui().lblMove; },
+        [](core::System& s) -> plat::Label& {
             return s.form<widgets::FrmMTMSGBOX>().ui().LblTitle;
         } },
     { "input-method option",
-        [](shell::System& s) -> plat::Form& { return s.form<exercise::FrmIME>(); },
-        [](shell::System& s) -> plat::Label& { return s.form<exercise::FrmIME>().ui().lblMove; },
-        [](shell::System& s) -> plat::Label& {
-            return s.form<exercise::FrmIME>().ui().Label1[2];
-        } },
-    { "updater", [](shell::System& s) -> plat::Form& { return s.form<shell::FrmUpdata>(); },
-        [](shell::System& s) -> plat::Label& { return s.form<shell::FrmUpdata>().ui().lblMove; },
-        [](shell::System& s) -> plat::Label& { return s.form<shell::FrmUpdata>().ui().Label4; } },
+        [](core::System& s) -> plat::Form& { return s.form<exercise::FrmIME>(); },
+        [](core::System& s) -> plat::Label& { return s.form<exercise::FrmIME>().ui().lblMove; },
+        [](core::System& s) -> plat::Label& { return s.form<exercise::FrmIME>().ui().Label1[2]; } },
+    { "updater", [](core::System& s) -> plat::Form& { return s.form<shell::FrmUpdata>(); },
+        [](core::System& s) -> plat::Label& { return s.form<shell::FrmUpdata>().ui().lblMove; },
+        [](core::System& s) -> plat::Label& { return s.form<shell::FrmUpdata>().ui().Label4; } },
 };
 
 TEST(SkinnedBoxDragStrip, APressOnTheTitleTextDragsTheBoxByTheLeftButtonOnly)
@@ -51,7 +47,7 @@ TEST(SkinnedBoxDragStrip, APressOnTheTitleTextDragsTheBoxByTheLeftButtonOnly)
     for (const TitledBox& box : kBoxes) {
         SCOPED_TRACE(box.what);
         testsupport::SystemApp app;
-        shell::AppState& st = app.sys->state;
+        core::AppState& st = app.sys->state;
         st.ProductInfo[0] = QStringLiteral("全国专业技术人员计算机应用能力考试");
         st.ProductInfo[9] = QStringLiteral("练习系统");
         st.ModuleShortName = QStringLiteral("图像处理");

@@ -53,7 +53,7 @@ struct HostUi {
 
 class HostForm : public plat::FormWith<HostUi> {
 public:
-    explicit HostForm(shell::System& sys)
+    explicit HostForm(core::System& sys)
         : FormWith(sys, QStringLiteral("HostForm"))
     {
     }

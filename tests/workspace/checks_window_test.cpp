@@ -399,7 +399,7 @@ TEST(TypedAnswers, AnUnusableAnswerLineMatchesNothingAndIsReported)
         q.field(q.ui.Text1);
         q.driver->type(q.main, QStringLiteral("ab"));
         // Another failure in between does not make the same fault new again.
-        shell::fail(q.sys->state, QStringLiteral("elsewhere"), { 5, QStringLiteral("other") });
+        core::fail(q.sys->state, QStringLiteral("elsewhere"), { 5, QStringLiteral("other") });
         q.driver->type(q.main, QStringLiteral("c"));
         EXPECT_EQ(q.step(), 1);
         // Once for the run, not at every keystroke.

@@ -321,10 +321,10 @@ TEST(ChromeArt, SampleMenuStepOpensItsDropDownOnTheBar)
     for (const double scale : { 1.0, 0.8 }) {
         SCOPED_TRACE(scale);
         testsupport::DrivenSystem run(programDir);
-        shell::System& sys = run.sys;
+        core::System& sys = run.sys;
         testsupport::HeadlessDriver& driver = run.driver;
         sys.setDisplayScale(scale, scale);
-        shell::AppState& st = sys.state;
+        core::AppState& st = sys.state;
         st.ScaleX = st.ScaleY = scale;
         st.SkinPath = dataDir;
         st.StudyMode = kStudyMode;

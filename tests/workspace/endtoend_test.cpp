@@ -27,9 +27,9 @@ TEST(EndToEnd, SampleQuestionRunsToItsEndInThePracticeWindow)
     ASSERT_SAMPLE_MODULE();
 
     testsupport::DrivenSystem run(programDir);
-    shell::System& sys = run.sys;
+    core::System& sys = run.sys;
     testsupport::HeadlessDriver& driver = run.driver;
-    shell::AppState& st = sys.state;
+    core::AppState& st = sys.state;
     st.SkinPath = dataDir;
     st.StudyMode = kUnitStudyMode;
     st.SetNo = 0;

@@ -111,7 +111,7 @@ TEST(FrmMainDragStrips, ALeftDragDocksThePanelWhereTheWindowIsDropped)
 TEST(FrmMainLoad, ResetsResumeStepsOfTheFirst40QuestionsAndLoadsThePopupItems)
 {
     EngineApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     auto& main = app.sys->form<FrmMain>();
     // The panel's load starts every question at step 1; the window's own load is seen when it
     // loads again beside a panel that is loaded already.
@@ -155,7 +155,7 @@ TEST(FrmMainLoad, ResetsResumeStepsOfTheFirst40QuestionsAndLoadsThePopupItems)
 TEST(FrmMainSteps, PanelRestoresAQuestionAndTimer2LoadsItsStepOnce)
 {
     EngineApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     app.writeSteps({ Rec().num({ 1, 3 }, 1), Rec().num({ 1, 3 }, 2), Rec().num({ 1, 3 }, 3),
         Rec(QStringLiteral("9999")) });
     app.writePicture(QStringLiteral("sc0001"), { 200, 100 });
@@ -182,7 +182,7 @@ TEST(FrmMainSteps, PanelRestoresAQuestionAndTimer2LoadsItsStepOnce)
 TEST(FrmMainSteps, AStepPictureClickJumpsByItsNextStepCode)
 {
     EngineApp app;
-    shell::AppState& st = app.sys->state;
+    core::AppState& st = app.sys->state;
     Rec first;
     const QChar codes[] = { u'0', u'2', u'3', u'4', u'5', u'6' };
     for (int k = 1; k <= 6; ++k)

@@ -96,7 +96,7 @@ TEST_P(SampleInputs, TheQuestionIsSolvedInThePracticeWindow)
     const SampleQuestion& sq = GetParam();
     ASSERT_SAMPLE_MODULE();
     SamplePractice p(sq.unit, sq.question);
-    shell::AppState& st = p.sys.state;
+    core::AppState& st = p.sys.state;
     testsupport::HeadlessDriver& driver = p.driver;
     workspace::FrmMain& main = p.main;
     auto& ui = main.ui();
@@ -232,7 +232,7 @@ TEST(RealDisplay, AKeyAndATypedAnswerSolveAQuestionInARealWindow)
     ASSERT_SAMPLE_MODULE();
     // Alt+Ctrl+I opens 图像大小, then the width is typed and confirmed with Enter.
     SamplePractice p(0, 14);
-    shell::AppState& st = p.sys.state;
+    core::AppState& st = p.sys.state;
     workspace::FrmMain& main = p.main;
     auto& ui = main.ui();
     p.driver.key(main, 'I', sm::Ctrl | sm::Alt);

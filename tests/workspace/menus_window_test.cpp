@@ -438,7 +438,7 @@ struct SampleStep {
 
 struct SampleModule {
     testsupport::DrivenSystem run { testsupport::sampleProgramDir() };
-    shell::System* sys = &run.sys;
+    core::System* sys = &run.sys;
     testsupport::HeadlessDriver* driver = &run.driver;
 
     SampleModule()
@@ -450,7 +450,7 @@ struct SampleModule {
     // Opens set `set` with its questions' first steps, as the exercise launch does.
     void openSet(int set)
     {
-        shell::AppState& st = sys->state;
+        core::AppState& st = sys->state;
         st.SetNo = set;
         ASSERT_TRUE(testsupport::launchQuestions(*sys));
     }
@@ -458,7 +458,7 @@ struct SampleModule {
     std::vector<SampleStep> menuSteps(int set)
     {
         std::vector<SampleStep> found;
-        const shell::AppState& st = sys->state;
+        const core::AppState& st = sys->state;
         const auto lines = plat::readLines(sys->skinFile(stepengine::stepFileName(20, set)));
         if (!lines.ok())
             return found;
@@ -490,7 +490,7 @@ TEST(SampleModule, EveryMenuStepIsSolvedThroughTheMenus)
     auto& ui = main.ui();
     m.sys->form<exercise::FrmTm>().show();
     main.show();
-    shell::AppState& st = m.sys->state;
+    core::AppState& st = m.sys->state;
     const auto moveOnto = [&](plat::Control& c) { m.driver->moveTo(main, uncoveredPoint(c)); };
     const auto clickOn = [&](plat::Control& c, int button = kLeft) {
         const QPointF p = uncoveredPoint(c);
