@@ -1,6 +1,7 @@
 // Start-up: the second-instance refusal, the splash laid out at two display scales, and the
 // hand-over to the home window.
 
+#include "core/errorreport.h"
 #include "exam/frmchengji.h"
 #include "exercise/frmczts.h"
 #include "exercise/frmime.h"
