@@ -23,11 +23,12 @@ void BM_GenerateRandomPaper(benchmark::State& state)
 {
     const QString program = QStringLiteral(KSXT_PROGRAM_DIR);
     QTemporaryDir dir;
-    // The program folder with links to the module data: the slot files go into the copy.
+    // A copy of the program folder's module data (ten megabytes): the slot files go into it. Not
+    // links: the program takes a link where a data file should be for damage and sets it aside.
     QDir().mkpath(dir.path() + QStringLiteral("/txcl"));
     QFile::copy(program + QStringLiteral("/ver.txt"), dir.path() + QStringLiteral("/ver.txt"));
     for (const QString& name : QDir(program + QStringLiteral("/txcl")).entryList(QDir::Files))
-        QFile::link(program + QStringLiteral("/txcl/") + name,
+        QFile::copy(program + QStringLiteral("/txcl/") + name,
             dir.path() + QStringLiteral("/txcl/") + name);
     testsupport::DrivenSystem run(dir.path());
     core::System& sys = run.sys;
