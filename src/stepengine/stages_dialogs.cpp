@@ -120,9 +120,9 @@ bool twoRowStrip(int tabCount) { return tabCount > layout::kTwoRows; }
 
 int16_t rowOrderFor(int tab) { return tab > layout::kFirstRow ? 2 : 1; }
 
-QString tabPageName(const QString& spec, int tab)
+QString tabPageName(const QString& tabSpec, int tab)
 {
-    return plat::mid(spec, 10 * tab, layout::kPageLength);
+    return plat::mid(tabSpec, 10 * tab, layout::kPageLength);
 }
 
 std::optional<QString> tabPageOf(const StepRecord& r, const QString& keptSpec)

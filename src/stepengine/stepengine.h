@@ -251,7 +251,7 @@ void showTabPage(core::System& sys, plat::Control& host, const QString& page);
 bool twoRowStrip(int tabCount);
 int16_t rowOrderFor(int tab);
 // The page picture name of tab `tab` in a strip description (characters 10·tab to 10·tab + 5).
-QString tabPageName(const QString& spec, int tab);
+QString tabPageName(const QString& tabSpec, int tab);
 // DoubleXXK: the row holding the selected tab lies 300 design twips below the strip's Top.
 void layOutTabRows(plat::ControlArray<plat::Label>& tabs, const StepFields& f, double scaleY);
 // A click on tab `tab` (1..13) of the window's strip, the practice window's LblXXK_Click and the
