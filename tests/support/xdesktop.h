@@ -454,12 +454,15 @@ inline WId focusedWindow()
 // a few pixels.
 inline ::testing::AssertionResult centred(WId window, WId on)
 {
-    const QRect w = managedWindow(window).frame, o = managedWindow(on).frame;
-    const QPoint off = w.center() - o.center();
+    const ManagedWindow w = managedWindow(window);
+    const QRect o = managedWindow(on).frame;
+    const QPoint off = w.frame.center() - o.center();
     if (off.manhattanLength() <= 3)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "centre off by " << off.x() << ", " << off.y() << " ("
-                                         << shown(w) << " on " << shown(o) << ")";
+    const QMargins& e = w.frameExtents;
+    return ::testing::AssertionFailure()
+        << "centre off by " << shown(off) << " (" << shown(w.frame) << ", frame " << e.left()
+        << " " << e.top() << " " << e.right() << " " << e.bottom() << ", on " << shown(o) << ")";
 }
 // Whether the window has the keyboard focus.
 inline ::testing::AssertionResult hasTheKeyboard(WId id)
