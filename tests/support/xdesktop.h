@@ -538,12 +538,24 @@ inline ::testing::AssertionResult above(plat::Form& upper, plat::Form& lower)
 }
 
 // What a pager may do to a dialog that blocks the program: minimised, it comes back at once (or
-// every window of the program would be dead); made full screen (IceWM offers it), it keeps its
-// size and place.
+// every window of the program would be dead), or goes with the window it belongs to (openbox and
+// IceWM minimise a dialog's whole group), whose task-bar entry brings both back; made full
+// screen (IceWM offers it), it keeps its size and place.
 inline void expectDialogStaysPut(WId dialog)
 {
+    const WId owner = managedWindow(dialog).transientFor;
     xdo({ QStringLiteral("windowminimize"), hex(dialog) }); // handled by the manager on return
-    EXPECT_TRUE(waitUntil([&] { return viewable(dialog); })) << "minimised while it blocks";
+    EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+        ::testing::AssertionResult shownNow = viewable(dialog);
+        if (shownNow || (owner && !xWindow(owner).viewable))
+            return ::testing::AssertionSuccess();
+        return shownNow << "; the window it belongs to shown";
+    })) << "minimised while it blocks";
+    if (owner && !xWindow(dialog).viewable) {
+        xdo({ QStringLiteral("windowactivate"), hex(owner) });
+        EXPECT_TRUE(waitUntil([&] { return viewable(dialog); }))
+            << "not back with the window it belongs to";
+    }
     const QRect placed = xWindow(dialog).rect;
     requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
     EXPECT_TRUE(waitFor([&] { return xWindow(dialog).rect; }, placed)) << "after a full screen";
