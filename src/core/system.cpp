@@ -64,7 +64,7 @@ void System::logSkinFailure(const plat::Status& load)
     // Before the run log exists nothing is written, and nothing is marked as told either.
     if (load.ok() || state.LogPath.isEmpty() || !firstSkinFailure(load.error()))
         return;
-    AppendLog(state.LogPath, QStringLiteral("skin picture not shown: ") + load.error().description,
+    appendRunLog(state, QStringLiteral("skin picture not shown: ") + load.error().description,
         QDateTime::currentDateTime());
 }
 
