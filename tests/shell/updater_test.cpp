@@ -179,10 +179,11 @@ TEST(UpdDecisions, ListedNamesStayInTheirFolder)
 // with the edges that real names and stamps reach; each damage is found at its line.
 TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
 {
+    // A list holds at most 10,000 lines, its version line among them.
     using shell::ListDamage;
     const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
-    while (atMost.size() < shell::kMaxUpdateListLines)
+    while (atMost.size() < 10000)
         atMost << "D201601011200l30001";
     struct Case {
         const char* name;
@@ -213,7 +214,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
         { "a control character", { "201601011200", "D201601011200l3000\x01" },
             { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
-            { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+            { { ListDamage::TooManyLines, 10001 } } },
         // The version line is the one the check compares: it begins with a stamp.
         { "a stamp of another century", { "191601011200", "D201601011200l30001" },
             { { ListDamage::NotAVersion, 1 } } },
@@ -698,7 +699,7 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
     while (random.size() < 900 * 1024)
         random.append(char(bytes.bounded(256)));
     QByteArray tooMany = "201601011200\r\n";
-    for (int n = 0; n < shell::kMaxUpdateListLines; ++n)
+    for (int n = 0; n < 10000; ++n)
         tooMany += "D201601011200l30001\r\n";
     const QByteArray head = "201601011200\r\n";
     const struct {
