@@ -45,6 +45,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 const QString kInstalled = QStringLiteral("201501011200");
+// An update list holds at most ten thousand lines, the version line among them.
+constexpr int kListLinesAllowed = 10000;
 const QString kUpToDate = QStringLiteral("已是最新版本，无需升级。");
 const QString kQuestion = QStringLiteral("题库有新文件，是否要进行升级？");
 // The server paths of the list and the advert, as the window asks for them.
@@ -179,7 +181,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
     using shell::ListDamage;
     const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
-    while (atMost.size() < shell::kMaxUpdateListLines)
+    while (atMost.size() < kListLinesAllowed)
         atMost << "D201601011200l30001";
     struct Case {
         const char* name;
@@ -210,7 +212,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
         { "a control character", { "201601011200", "D201601011200l3000\x01" },
             { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
-            { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+            { { ListDamage::TooManyLines, 10001 } } },
         // The version line is the one the check compares: it begins with a stamp.
         { "a stamp of another century", { "191601011200", "D201601011200l30001" },
             { { ListDamage::NotAVersion, 1 } } },
@@ -694,7 +696,7 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
     while (random.size() < 900 * 1024)
         random.append(char(bytes.bounded(256)));
     QByteArray tooMany = "201601011200\r\n";
-    for (int n = 0; n < shell::kMaxUpdateListLines; ++n)
+    for (int n = 0; n < kListLinesAllowed; ++n)
         tooMany += "D201601011200l30001\r\n";
     const QByteArray head = "201601011200\r\n";
     const struct {
