@@ -372,8 +372,7 @@ namespace {
             exchange->setReadAheadBytes(kReadAheadBytes);
             // The exchange goes at its end or at the limit, whichever comes first; the limit
             // goes with it.
-            auto* limit = new ExchangeTimeLimit(*exchange, limitClock(), timeoutMs);
-            Q_UNUSED(limit);
+            new ExchangeTimeLimit(*exchange, limitClock(), timeoutMs);
             exchange->start();
         }
 

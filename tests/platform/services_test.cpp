@@ -41,13 +41,13 @@ namespace {
 //   /never   reads the request and never answers
 //   /missing 404 with a body
 //   /cut     200, but the connection closes before the promised body is complete
-//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: Qt takes it
-//            as complete, only a count of the bytes shows that it is not
+//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: the chunks
+//            end well, only a count of the bytes shows that the body is not whole
 //   /half    200, a body of 512 KiB with its length
 // and the ways a whole file's reply may state its end, or not, with the body of /ok:
 //   /chunked  in chunks, ending with the last piece
 //   /empty    a length of 0 and nothing
-//   /nonhex   chunked, its chunk size not hexadecimal (Qt reads it as the last piece)
+//   /nonhex   chunked, its chunk size not hexadecimal (Qt's client read it as the last piece)
 //   /nolength no length and no chunks: the body stops when the connection closes
 // and whatever reply bytes a test puts in `raw` for a path, on a connection that closes after.
 class LoopbackServer {
@@ -631,9 +631,9 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         SCOPED_TRACE(c.name);
         server.raw["/case"] = c.reply;
         const Result<HttpReply> got = http.get(server.url("/case"), 5000);
-        ASSERT_EQ(got.ok(), c.taken) << (got ? got.value().body : got.error().description.toUtf8())
+        EXPECT_EQ(got.ok(), c.taken) << (got ? got.value().body : got.error().description.toUtf8())
                                             .toStdString();
-        if (c.taken) {
+        if (got.ok()) {
             EXPECT_EQ(got.value().body, ok);
         } else {
             EXPECT_EQ(got.error().number, err::Network);
