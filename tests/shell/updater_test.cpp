@@ -901,7 +901,7 @@ enum class Reply {
     Whole, // with its length
     Chunked, // in chunks, to the last piece
     EmptyWithLength0,
-    NonHexChunk, // a chunk size that is not hexadecimal, which Qt reads as the end
+    NonHexChunk, // a chunk size that is not hexadecimal, which Qt's client read as the end
     CutWithLength, // half of the announced length, then the connection closes
     CutWithoutLength, // whole lines of it, no length, no chunks: it stops as the connection closes
     WrongKind, // whole, but a file of another kind
