@@ -7,6 +7,7 @@
 #include "core/questionflags.h"
 #include "platform/status.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,10 @@ struct AppState {
     // The home window's LblInfo(0) caption (its question-bank version text), which the about
     // box shows; the home window supplies it. Unset reads as empty.
     std::function<QString()> BankVersionText {};
+    // The local date and time of the application's clock (plat::Clock::localNow), which the
+    // application object installs: code that holds only this state (the records) reads the same
+    // clock as the windows, so a test steers every time the program reads.
+    std::function<QDateTime()> localNow {};
 
     // Per-unit table (unit 0..40, column 1..4): unit name, question count, count of unlearned
     // questions, learned flags. Column 0 is unused so that the columns keep their numbers.

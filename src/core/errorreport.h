@@ -101,9 +101,8 @@ class ErrorReporter {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // `http` may be null when no report server is configured.
-    ErrorReporter(const AppState& state, plat::Http* http, ServerConfig servers,
-        Clock clock = &QDateTime::currentDateTime);
+    // `http` may be null when no report server is configured; `clock` gives each entry's time.
+    ErrorReporter(const AppState& state, plat::Http* http, ServerConfig servers, Clock clock);
 
     // ReportError(tag, number, description, extra): extra is appended to the description that
     // is sent and not logged. The log entry is written first; the report is then queued for the

@@ -48,6 +48,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 const QString kInstalled = QStringLiteral("201501011200");
+// An update list holds at most ten thousand lines, the version line among them.
+constexpr int kListLinesAllowed = 10000;
 const QString kUpToDate = QStringLiteral("已是最新版本，无需升级。");
 const QString kQuestion = QStringLiteral("题库有新文件，是否要进行升级？");
 // The server paths of the list and the advert, as the window asks for them.
@@ -179,11 +181,10 @@ TEST(UpdDecisions, ListedNamesStayInTheirFolder)
 // with the edges that real names and stamps reach; each damage is found at its line.
 TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
 {
-    // A list holds at most 10,000 lines, its version line among them.
     using shell::ListDamage;
     const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
-    while (atMost.size() < 10000)
+    while (atMost.size() < kListLinesAllowed)
         atMost << "D201601011200l30001";
     struct Case {
         const char* name;
@@ -699,7 +700,7 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
     while (random.size() < 900 * 1024)
         random.append(char(bytes.bounded(256)));
     QByteArray tooMany = "201601011200\r\n";
-    for (int n = 0; n < 10000; ++n)
+    for (int n = 0; n < kListLinesAllowed; ++n)
         tooMany += "D201601011200l30001\r\n";
     const QByteArray head = "201601011200\r\n";
     const struct {
@@ -904,7 +905,7 @@ enum class Reply {
     Whole, // with its length
     Chunked, // in chunks, to the last piece
     EmptyWithLength0,
-    NonHexChunk, // a chunk size that is not hexadecimal, which Qt reads as the end
+    NonHexChunk, // a chunk size that is not hexadecimal, which Qt's client read as the end
     CutAtMalformedChunk, // a good chunk of `cutAt` bytes, then a chunk size that is not hex
     CutWithLength, // half of the announced length, then the connection closes
     CutWithoutLength, // whole lines of it, no length, no chunks: it stops as the connection closes
@@ -1172,7 +1173,8 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
     lock.lost = true;
     const QString before = listing();
 
-    core::ErrorReporter(app.sys->state, nullptr, {}).ReportError("tkup", 1, "an entry", {});
+    core::ErrorReporter(app.sys->state, nullptr, {}, [] { return QDateTime(QDate(2016, 1, 1), QTime(12, 0)); })
+        .ReportError("tkup", 1, "an entry", {});
     core::removeOldRunLogs(app.sys->state.LogPath, core::ErrorSite(app.sys->state, "updataexe"));
     app.open();
 
