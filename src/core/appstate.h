@@ -5,6 +5,7 @@
 
 #include "core/exercisemodes.h"
 #include "core/questionflags.h"
+#include "platform/status.h"
 
 #include <QDateTime>
 #include <QString>
@@ -153,6 +154,11 @@ struct AppState {
     // stored in ErrSub/ErrNo/ErrDesc. Arguments by value: a report that waits on the network
     // must keep its own copy while other handlers overwrite ErrSub/ErrNo/ErrDesc.
     std::function<void(QString tag, int number, QString description, QString extra)> errorSink {};
+
+    // Whether this copy still holds its records folder: the single-instance lock, set once the
+    // start holds it and asked before every write the program makes (into the records folder and
+    // anywhere else). Empty: a run without one (a test of a single layer) writes unasked.
+    std::function<plat::Status()> recordsLock {};
 
     // What the records layer keeps for this run (the open operation, the damaged records already
     // reported, what waits to be told to the learner); made by that layer on first use.

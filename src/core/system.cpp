@@ -63,7 +63,7 @@ bool System::firstSkinFailure(const plat::Error& failure)
 
 void System::appendToRunLog(const QString& text)
 {
-    AppendLog(state.LogPath, text, clock().localNow());
+    appendRunLog(state, text, clock().localNow());
 }
 
 void System::logSkinFailure(const plat::Status& load)

@@ -395,7 +395,15 @@ void setReadFaultHook(ReadFaultHook hook) { readFaultHook = std::move(hook); }
 void setRenameHook(RenameHook hook) { renameHook = std::move(hook); }
 void requireLock(core::AppState& state, LockCheck stillHeld)
 {
-    runOf(state).lock = std::move(stillHeld);
+    state.recordsLock = std::move(stillHeld);
+}
+
+bool lockHeld(const core::ErrorSite& site)
+{
+    const plat::Status held = core::recordsFolderHeld(site.appState());
+    if (!held)
+        site.fail(plat::err::FileIo, held.error().description + QStringLiteral("; nothing is written"));
+    return held.ok();
 }
 
 namespace {
@@ -429,6 +437,11 @@ namespace {
 
 bool allowed(const QString& path, const core::ErrorSite& site, Failure* failure)
 {
+    if (!lockHeld(site)) {
+        if (failure)
+            *failure = Failure::FolderReplaced;
+        return false;
+    }
     const Failure f = faultHook ? faultHook(path) : Failure::None;
     if (f == Failure::None)
         return true;
@@ -602,6 +615,8 @@ Aside setAside(const QString& path, const QString& what,
 
 bool freeName(const QString& path, const core::ErrorSite& site)
 {
+    if (!lockHeld(site))
+        return false;
     if (foreignToWrite(path, site) == Foreign::None)
         return true;
     return allowed(path, site) && setAsideForeign(path, site, nullptr);

@@ -24,7 +24,7 @@ namespace {
 ExerciseFiles exerciseFiles(const core::System& sys)
 {
     const core::AppState& st = sys.state;
-    return { .answers = sys.skinFile(QStringLiteral("288890")),
+    return { .answers = sys.skinFile(kAnswerFileName),
         .steps = sys.skinFile(stepFileName(st.StudyMode, st.SetNo)),
         .questions = sys.skinFile(questionFileName(st.StudyMode, st.SetNo)) };
 }

@@ -390,6 +390,7 @@ public:
         driver = &run->driver;
 
         auto& st = sys->state;
+        st.ModuleNo = 7; // the module-number file "7" belongs to it
         st.ModuleName = QStringLiteral("图像处理");
         st.ModuleShortName = QStringLiteral("图像处理");
         st.ProductInfo[12] = QStringLiteral("ps");
@@ -901,7 +902,7 @@ enum class Reply {
     Whole, // with its length
     Chunked, // in chunks, to the last piece
     EmptyWithLength0,
-    NonHexChunk, // a chunk size that is not hexadecimal, which Qt reads as the end
+    NonHexChunk, // a chunk size that is not hexadecimal, which Qt's client read as the end
     CutWithLength, // half of the announced length, then the connection closes
     CutWithoutLength, // whole lines of it, no length, no chunks: it stops as the connection closes
     WrongKind, // whole, but a file of another kind
@@ -1184,7 +1185,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
 // A link, a pipe or a folder where a download lands (the advert, the list's copy, a listed file,
 // the bank version file) is renamed aside whole, logged and said; the download then lands in a
 // file of its own. A link's target keeps its bytes.
-TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThrough)
+TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsNeverWrittenThrough)
 {
     using testsupport::Planted;
     const struct {
@@ -1196,10 +1197,11 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
     const struct {
         const char* file;
         QByteArray arrives;
+        bool listed = false;
     } names[] = {
         { "ksdata/170100.mxy", "广告" },
         { "ksdata/288895.mxy", list },
-        { "tx/l30001.mxy", picture("new l30001") },
+        { "tx/l30001.mxy", picture("new l30001"), true },
         { "tx/288895.mxy", list },
     };
     for (const auto& e : entries) {
@@ -1224,6 +1226,34 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             app.open();
 
             EXPECT_FALSE(pipes.fired());
+            EXPECT_EQ(readFile(target), elsewhere);
+            QString said;
+            for (const auto& box : app.boxes().shown)
+                said += box.text + "\n";
+            if (n.listed) {
+                // A listed name is the bank's file: what is not a plain file there is left as
+                // it is, said by name, and the version stays, so the next check fetches it.
+                const QFileInfo there(name);
+                switch (e.entry) {
+                case Planted::Link:
+                    EXPECT_EQ(there.symLinkTarget(), target) << "left in place";
+                    break;
+                case Planted::Pipe:
+                    EXPECT_TRUE(there.exists() && !there.isFile() && !there.isDir());
+                    break;
+                case Planted::Folder:
+                    EXPECT_EQ(readFile(name + "/inside"), "inside");
+                    break;
+                }
+                EXPECT_TRUE(QDir(QFileInfo(name).path())
+                                .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
+                                    QDir::AllEntries | QDir::System)
+                                .isEmpty());
+                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+                EXPECT_TRUE(said.contains("tx\\l30001.mxy")) << said.toStdString();
+                EXPECT_TRUE(said.contains(updatedText(0, 0))) << said.toStdString();
+                continue;
+            }
             EXPECT_EQ(readFile(name), n.arrives);
             const QStringList aside = QDir(QFileInfo(name).path())
                                           .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
@@ -1242,12 +1272,8 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
                 EXPECT_EQ(readFile(kept.filePath() + "/inside"), "inside");
                 break;
             }
-            EXPECT_EQ(readFile(target), elsewhere);
             EXPECT_TRUE(app.reports.join("\n").contains(aside[0]))
                 << qPrintable(lines(app.reports));
-            QString said;
-            for (const auto& box : app.boxes().shown)
-                said += box.text + "\n";
             EXPECT_TRUE(said.contains(aside[0])) << said.toStdString();
             EXPECT_TRUE(said.contains(updatedText(1, 1))) << said.toStdString();
         }
