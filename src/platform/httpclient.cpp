@@ -107,7 +107,7 @@ void HttpExchange::connectTo()
         connect(socket_, &QTcpSocket::connected, this, &HttpExchange::sendRequest);
     }
     socket_->setProxy(QNetworkProxy::NoProxy);
-    socket_->setReadBufferSize(readAhead_);
+    socket_->setReadBufferSize(kHttpReadAheadBytes);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpExchange::readMore);
     connect(socket_, &QTcpSocket::disconnected, this, &HttpExchange::closed);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -165,7 +165,7 @@ void HttpExchange::dropSocket()
 void HttpExchange::readMore()
 {
     while (!finished_ && socket_ && socket_->bytesAvailable() > 0) {
-        in_ += socket_->read(readAhead_);
+        in_ += socket_->read(kHttpReadAheadBytes);
         parse();
     }
 }
