@@ -103,8 +103,13 @@ TEST(RealDisplay, TaskBarsListOnlyTheMainWindows)
         plat::Form& f = c.bringUp(a);
         ASSERT_TRUE(f.visible());
         xd::waitUntilViewable(f);
-        xd::settle();
-        EXPECT_EQ(bool(xd::outOfTaskBars(f.hWnd()->winId())), !c.listed);
+        const WId id = f.hWnd()->winId();
+        if (c.listed) {
+            xd::syncWithDesktop(); // the window manager has set its states
+            EXPECT_FALSE(xd::outOfTaskBars(id));
+        } else {
+            EXPECT_TRUE(xd::waitUntil([&] { return xd::outOfTaskBars(id); }));
+        }
     }
 }
 

@@ -45,6 +45,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 const QString kInstalled = QStringLiteral("201501011200");
+// An update list holds at most ten thousand lines, the version line among them.
+constexpr int kListLinesAllowed = 10000;
 const QString kUpToDate = QStringLiteral("已是最新版本，无需升级。");
 const QString kQuestion = QStringLiteral("题库有新文件，是否要进行升级？");
 // The server paths of the list and the advert, as the window asks for them.
@@ -179,7 +181,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
     using shell::ListDamage;
     const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
-    while (atMost.size() < shell::kMaxUpdateListLines)
+    while (atMost.size() < kListLinesAllowed)
         atMost << "D201601011200l30001";
     struct Case {
         const char* name;
@@ -210,7 +212,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
         { "a control character", { "201601011200", "D201601011200l3000\x01" },
             { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
-            { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+            { { ListDamage::TooManyLines, 10001 } } },
         // The version line is the one the check compares: it begins with a stamp.
         { "a stamp of another century", { "191601011200", "D201601011200l30001" },
             { { ListDamage::NotAVersion, 1 } } },
@@ -388,6 +390,7 @@ public:
         driver = &run->driver;
 
         auto& st = sys->state;
+        st.ModuleNo = 7; // the module-number file "7" belongs to it
         st.ModuleName = QStringLiteral("图像处理");
         st.ModuleShortName = QStringLiteral("图像处理");
         st.ProductInfo[12] = QStringLiteral("ps");
@@ -694,7 +697,7 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
     while (random.size() < 900 * 1024)
         random.append(char(bytes.bounded(256)));
     QByteArray tooMany = "201601011200\r\n";
-    for (int n = 0; n < shell::kMaxUpdateListLines; ++n)
+    for (int n = 0; n < kListLinesAllowed; ++n)
         tooMany += "D201601011200l30001\r\n";
     const QByteArray head = "201601011200\r\n";
     const struct {
@@ -1182,7 +1185,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
 // A link, a pipe or a folder where a download lands (the advert, the list's copy, a listed file,
 // the bank version file) is renamed aside whole, logged and said; the download then lands in a
 // file of its own. A link's target keeps its bytes.
-TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThrough)
+TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsNeverWrittenThrough)
 {
     using testsupport::Planted;
     const struct {
@@ -1194,10 +1197,11 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
     const struct {
         const char* file;
         QByteArray arrives;
+        bool listed = false;
     } names[] = {
         { "ksdata/170100.mxy", "广告" },
         { "ksdata/288895.mxy", list },
-        { "tx/l30001.mxy", picture("new l30001") },
+        { "tx/l30001.mxy", picture("new l30001"), true },
         { "tx/288895.mxy", list },
     };
     for (const auto& e : entries) {
@@ -1222,6 +1226,34 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             app.open();
 
             EXPECT_FALSE(pipes.fired());
+            EXPECT_EQ(readFile(target), elsewhere);
+            QString said;
+            for (const auto& box : app.boxes().shown)
+                said += box.text + "\n";
+            if (n.listed) {
+                // A listed name is the bank's file: what is not a plain file there is left as
+                // it is, said by name, and the version stays, so the next check fetches it.
+                const QFileInfo there(name);
+                switch (e.entry) {
+                case Planted::Link:
+                    EXPECT_EQ(there.symLinkTarget(), target) << "left in place";
+                    break;
+                case Planted::Pipe:
+                    EXPECT_TRUE(there.exists() && !there.isFile() && !there.isDir());
+                    break;
+                case Planted::Folder:
+                    EXPECT_EQ(readFile(name + "/inside"), "inside");
+                    break;
+                }
+                EXPECT_TRUE(QDir(QFileInfo(name).path())
+                                .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
+                                    QDir::AllEntries | QDir::System)
+                                .isEmpty());
+                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+                EXPECT_TRUE(said.contains("tx\\l30001.mxy")) << said.toStdString();
+                EXPECT_TRUE(said.contains(updatedText(0, 0))) << said.toStdString();
+                continue;
+            }
             EXPECT_EQ(readFile(name), n.arrives);
             const QStringList aside = QDir(QFileInfo(name).path())
                                           .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
@@ -1240,12 +1272,8 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
                 EXPECT_EQ(readFile(kept.filePath() + "/inside"), "inside");
                 break;
             }
-            EXPECT_EQ(readFile(target), elsewhere);
             EXPECT_TRUE(app.reports.join("\n").contains(aside[0]))
                 << qPrintable(lines(app.reports));
-            QString said;
-            for (const auto& box : app.boxes().shown)
-                said += box.text + "\n";
             EXPECT_TRUE(said.contains(aside[0])) << said.toStdString();
             EXPECT_TRUE(said.contains(updatedText(1, 1))) << said.toStdString();
         }
