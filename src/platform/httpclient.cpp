@@ -107,14 +107,19 @@ void HttpExchange::connectTo()
         connect(socket_, &QTcpSocket::connected, this, &HttpExchange::sendRequest);
     }
     socket_->setProxy(QNetworkProxy::NoProxy);
-    socket_->setReadBufferSize(readAhead_);
+    socket_->setReadBufferSize(kHttpReadAheadBytes);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpExchange::readMore);
     connect(socket_, &QTcpSocket::disconnected, this, &HttpExchange::closed);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        if (e == QAbstractSocket::RemoteHostClosedError)
+        if (e == QAbstractSocket::RemoteHostClosedError) {
             closed();
-        else if (!finished_)
-            finish(Status::failure(err::Network, socket_->errorString()));
+            return;
+        }
+        // What came before the error may be a whole reply.
+        const QString why = socket_->errorString();
+        readMore();
+        if (!finished_)
+            finish(Status::failure(err::Network, why));
     });
 #if QT_CONFIG(ssl)
     if (auto* socket = qobject_cast<QSslSocket*>(socket_)) {
@@ -160,7 +165,7 @@ void HttpExchange::dropSocket()
 void HttpExchange::readMore()
 {
     while (!finished_ && socket_ && socket_->bytesAvailable() > 0) {
-        in_ += socket_->read(readAhead_);
+        in_ += socket_->read(kHttpReadAheadBytes);
         parse();
     }
 }

@@ -26,6 +26,9 @@ namespace plat {
 // arrives. Real servers send a few hundred bytes in a dozen lines.
 inline constexpr qint64 kMaxHttpHeadBytes = 64 * 1024;
 inline constexpr int kMaxHttpHeadLines = 128;
+// How far a socket may read ahead of the program. Unbounded, a fast server fills the memory with
+// data waiting to be taken faster than any limit can refuse it.
+inline constexpr qint64 kHttpReadAheadBytes = 256 * 1024;
 // Redirects followed for one GET, each to the same scheme, host and port.
 inline constexpr int kMaxHttpRedirects = 10;
 
@@ -54,8 +57,6 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     void setDone(Done done) { done_ = std::move(done); }
-    // How far the socket may read ahead of the sink; unbounded, a fast server fills the memory.
-    void setReadAheadBytes(qint64 bytes) { readAhead_ = bytes; }
 
     void start();
     // Ends it without telling `done`; the connection is dropped.
@@ -93,7 +94,6 @@ private:
     QUrl at_; // after redirects
     int redirects_ = 0;
     qint64 maxBodyBytes_ = 0;
-    qint64 readAhead_ = 256 * 1024;
     Sink sink_;
     Done done_;
     QTcpSocket* socket_ = nullptr; // a child

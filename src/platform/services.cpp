@@ -348,10 +348,6 @@ namespace {
 
     // HTTP ----------------------------------------------------------------------------------
 
-    // How far a socket may read ahead of the program. Unbounded, a fast server fills the memory
-    // with data waiting to be taken faster than any limit can refuse it.
-    constexpr qint64 kReadAheadBytes = 256 * 1024;
-
     bool isHttpAddress(const QUrl& url)
     {
         const QString scheme = url.scheme().toLower();
@@ -369,7 +365,6 @@ namespace {
             // Nobody reads the reply: its body is dropped as it comes, within the limit.
             auto* exchange = new HttpExchange(
                 url, maxReplyBytes, [](const QByteArray&) { return true; }, {});
-            exchange->setReadAheadBytes(kReadAheadBytes);
             // The exchange goes at its end or at the limit, whichever comes first; the limit
             // goes with it.
             new ExchangeTimeLimit(*exchange, limitClock(), timeoutMs);
@@ -468,7 +463,6 @@ namespace {
                 outcome = s;
                 loop.quit();
             });
-            exchange.setReadAheadBytes(kReadAheadBytes);
             const std::unique_ptr<TimerBackend> limit = limitClock().createTimer([&] {
                 timedOut = true;
                 exchange.abort();
