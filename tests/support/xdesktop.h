@@ -257,9 +257,14 @@ private:
     uint64_t asked_ = 0, answered_ = 0;
 };
 
-// Lets the X server, the window manager and the program handle everything asked of them so far
-// (the window manager's own later work, a compositor's drawing, is waited for by its result).
-inline void syncWithDesktop() { EXPECT_TRUE(DesktopRoundTrip::instance().run()); }
+// Lets the X server, the window manager and the program handle everything asked of them so far,
+// and what the program asked in answer (the window manager's own later work, a compositor's
+// drawing, is waited for by its result).
+inline void syncWithDesktop()
+{
+    for (int trip = 0; trip < 2; ++trip)
+        EXPECT_TRUE(DesktopRoundTrip::instance().run());
+}
 
 // Real input: the X server delivers it to whatever window it lands on or has the focus; the
 // program has handled it on return.
@@ -546,11 +551,23 @@ inline void expectDialogStaysPut(WId dialog)
         << "after the window manager changed its states";
 }
 
-// Waits until the X server shows the form's window.
+// Waits until the X server shows the form's window, and the window manager and the program
+// have placed it (a window placed on the manager's frame moves once more after the map).
 inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
 {
     const WId id = f.hWnd()->winId();
     ::testing::AssertionResult shownNow = waitUntil([id] { return viewable(id); });
+    if (shownNow) {
+        shownNow = waitUntil([id]() -> ::testing::AssertionResult {
+            const QRect before = xWindow(id).rect;
+            syncWithDesktop();
+            const QRect after = xWindow(id).rect;
+            if (after == before)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "still moving: " << shown(before) << " to "
+                                                 << shown(after);
+        });
+    }
     EXPECT_TRUE(shownNow) << f.name().toStdString();
     return shownNow;
 }
