@@ -50,6 +50,7 @@ FrmChengji::FrmChengji(core::System& sys)
     , sys_(sys)
 {
     setBorderless(true);
+    setCoversScreen(true);
 }
 
 void FrmChengji::Form_Load()
