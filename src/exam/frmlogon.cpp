@@ -7,7 +7,6 @@
 #include "records/learnerrecords.h"
 #include "stepengine/stepengine.h"
 
-#include <QDateTime>
 
 namespace exam {
 
@@ -83,6 +82,7 @@ FrmLogon::FrmLogon(core::System& sys)
     , sys_(sys)
 {
     setBorderless(true);
+    setCoversScreen(true);
 }
 
 void FrmLogon::Form_Load()
@@ -92,8 +92,8 @@ void FrmLogon::Form_Load()
     const double sx = st.ScaleX, sy = st.ScaleY;
     setCaption(QStringLiteral("Form1"));
     setBackColor(plat::rgb(64, 128, 128));
-    // The screen's size is the normal size too: restored by a window manager, the window still
-    // covers the screen, its back colour beyond the pages.
+    // The screen's size is the normal size too, its back colour beyond the pages; a window
+    // manager's own size for a restored window is undone (Form::setCoversScreen).
     move(0, 0, sys_.screenWidthTwips(), sys_.screenHeightTwips());
     setWindowState(2);
     sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
@@ -184,7 +184,7 @@ void FrmLogon::Timer2_Timer()
     if (++progressTicks_ < progressFullTick(st.ScaleX))
         return; // not yet wider than its track
     unload();
-    st.ExamStartTime = records::historyTime(QDateTime::currentDateTime());
+    st.ExamStartTime = records::historyTime(sys_.clock().localNow());
     st.CurrentQuestion = 1;
     sys_.exerciseWindows().openExercise(false);
 }

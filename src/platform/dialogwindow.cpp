@@ -34,6 +34,7 @@ namespace {
             c_ = x11 ? x11->connection() : nullptr;
             if (c_)
                 root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+
         }
         explicit XDisplay(QWidget& window)
             : XDisplay()
@@ -77,6 +78,15 @@ namespace {
             if (onRoot.empty() || items(onRoot[0], check, XCB_ATOM_WINDOW) != onRoot)
                 return XCB_WINDOW_NONE;
             return onRoot[0];
+        }
+        // The first screen's compositing manager selection has an owner.
+        bool compositing() const
+        {
+            const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+                xcb_get_selection_owner_reply(
+                    c_, xcb_get_selection_owner(c_, atom("_NET_WM_CM_S0")), nullptr),
+                &std::free);
+            return reply && reply->owner != XCB_WINDOW_NONE;
         }
         bool managerSupports(const char* name) const
         {
@@ -276,6 +286,12 @@ bool windowManagerRuns()
 {
     const XDisplay x;
     return x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+}
+
+bool compositingManagerRuns()
+{
+    const XDisplay x;
+    return x.valid() && x.compositing();
 }
 
 void keepOutOfTaskBars(QWidget& window)

@@ -27,6 +27,10 @@ void makeDialogWindow(QWidget& window, QWidget* owner, bool frameless, bool topM
 // display that is no X display.
 bool windowManagerRuns();
 
+// Whether a compositing manager runs on the display (it owns the _NET_WM_CM_Sn selection of the
+// screen): the screen then shows each window from a copy the manager keeps.
+bool compositingManagerRuns();
+
 // Keeps `window`, a window of another, out of task bars and pagers (and so out of Alt+Tab): its
 // owner's entry stands for it. Called before each map, since the window manager forgets a
 // window's states when it is hidden.

@@ -436,6 +436,14 @@ void Form::noteWindowState()
                 activate();
             });
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (coversScreen_ && windowState_ == 0 && !(window_->windowState() & Qt::WindowFullScreen)) {
+        // Once the event that made it normal is over; maximised, it covers the screen again.
+        QTimer::singleShot(0, window_, [this, grown] {
+            if (window_ && window_->isVisible()
+                && !(window_->windowState() & (grown | Qt::WindowMinimized)))
+                setWindowState(2);
+        });
+    }
     if (fixedOnScreen() && wanted == 0 && (window_->windowState() & grown)) {
         windowState_ = 0;
         // Once the event that grew it is over.

@@ -113,6 +113,10 @@ public:
     // manager is told the size as both the least and the most the window takes, and a maximise
     // or full screen it makes anyway is undone, the window going back to its size and place.
     void setFixedSize(bool fixed) { fixedSize_ = fixed; }
+    // A window that covers the screen (a design property, set before the load; the form makes
+    // it maximised): whatever other state or size a window manager gives it (an un-maximise to
+    // a size of its own choosing) is undone, the window maximised again, minimised aside.
+    void setCoversScreen(bool covers) { coversScreen_ = covers; }
     // Whether the window may be minimised (a design property, set before the load). One that
     // may not is put back at once when something minimises it, unless it went with its minimised
     // owner, which brings it back with itself.
@@ -216,6 +220,7 @@ private:
     bool dialog_ = false; // the window is a fixed dialog (since its modal showing)
     bool fixedSize_ = false;
     bool minimisable_ = true;
+    bool coversScreen_ = false;
     bool stackingChangedWhileShown_ = false;
     QString caption_;
     double left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;

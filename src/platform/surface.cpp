@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 #include "platform/controls.h"
+#include "platform/dialogwindow.h"
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -9,8 +10,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
+
+#include <utility>
 
 namespace plat {
 
@@ -217,9 +222,11 @@ void Surface::repaintAll()
     update();
 }
 
-void Surface::paintEvent(QPaintEvent*)
+void Surface::paintEvent(QPaintEvent* e)
 {
     repaintAsked_ = false;
+    if (auto* top = qobject_cast<Surface*>(window()))
+        top->noteBurstPainting(e->region().translated(mapTo(top, QPoint(0, 0))));
     if (!container_)
         return;
     QPainter p(this);
@@ -235,6 +242,34 @@ void Surface::paintEvent(QPaintEvent*)
     }
     if (isWindow())
         container_->form().notePainted();
+}
+
+void Surface::noteBurstPainting(const QRegion& inWindow)
+{
+    // A compositing manager (mutter) showed the window's first painting of a burst of changes
+    // at times only in part, or not at all, though the window held it: the login's confirmation
+    // page stayed the login page on the screen while only the progress bar grew over it, each
+    // later painting reaching the screen for its own small part alone. A painting a little
+    // later is taken whole; so what a burst painted is painted again once, after the first
+    // frames of the manager. Where nothing composites the window is on the screen as painted.
+    if (repaintingBurst_ || !isVisible())
+        return;
+    burst_ += inWindow;
+    if (std::exchange(burstPending_, true))
+        return;
+    constexpr int kAfterFirstFramesMs = 120;
+    QTimer::singleShot(kAfterFirstFramesMs, this, [this] { repaintBurst(); });
+}
+
+void Surface::repaintBurst()
+{
+    burstPending_ = false;
+    const QRegion burst = std::exchange(burst_, QRegion());
+    if (!isVisible() || burst.isEmpty() || !compositingManagerRuns())
+        return;
+    repaintingBurst_ = true;
+    repaint(burst);
+    repaintingBurst_ = false;
 }
 
 void Surface::mousePressEvent(QMouseEvent* e)

@@ -11,6 +11,7 @@
 // DblClick in place of MouseDown.
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 namespace plat {
@@ -68,6 +69,10 @@ private:
     EventSlots& slotsOf(Control* c) const;
     QPointF twipsIn(Control* c, const QPointF& px) const;
     void updateCursor(Control* c);
+    // A window's paintings, its children's included, are painted once more a little after the
+    // first of a burst (see paintEvent).
+    void noteBurstPainting(const QRegion& inWindow);
+    void repaintBurst();
 
     Container* container_ = nullptr;
     Control* capture_ = nullptr; // lightweight control that got the press
@@ -75,6 +80,9 @@ private:
     bool afterDoubleClick_ = false;
     quint64 pressSerial_ = 0;
     bool repaintAsked_ = false; // a whole repaint asked for while shown has not run yet
+    QRegion burst_; // a window's: what it painted since the burst began
+    bool burstPending_ = false;
+    bool repaintingBurst_ = false;
 };
 
 // Raises mouse and key events for a windowed control's own widget (text and list boxes).
