@@ -537,6 +537,22 @@ inline ::testing::AssertionResult above(plat::Form& upper, plat::Form& lower)
                                          << qPrintable(lower.name()) << " at " << l;
 }
 
+// Waits until the window stands still: at one place before and after a round trip through the
+// window manager and the program (a window placed on the manager's frame moves once more after
+// the map, one restored from a state may too).
+inline ::testing::AssertionResult waitUntilPlaced(WId id)
+{
+    return waitUntil([id]() -> ::testing::AssertionResult {
+        const QRect before = xWindow(id).rect;
+        syncWithDesktop();
+        const QRect after = xWindow(id).rect;
+        if (after == before)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "still moving: " << shown(before) << " to " << shown(after);
+    });
+}
+
 // What a pager may do to a dialog that blocks the program: minimised, it comes back at once (or
 // every window of the program would be dead), or goes with the window it belongs to (openbox and
 // IceWM minimise a dialog's whole group), whose task-bar entry brings both back; made full
@@ -556,6 +572,7 @@ inline void expectDialogStaysPut(WId dialog)
         EXPECT_TRUE(waitUntil([&] { return viewable(dialog); }))
             << "not back with the window it belongs to";
     }
+    EXPECT_TRUE(waitUntilPlaced(dialog));
     const QRect placed = xWindow(dialog).rect;
     requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
     EXPECT_TRUE(waitFor([&] { return xWindow(dialog).rect; }, placed)) << "after a full screen";
@@ -564,22 +581,13 @@ inline void expectDialogStaysPut(WId dialog)
 }
 
 // Waits until the X server shows the form's window, and the window manager and the program
-// have placed it (a window placed on the manager's frame moves once more after the map).
+// have placed it.
 inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
 {
     const WId id = f.hWnd()->winId();
     ::testing::AssertionResult shownNow = waitUntil([id] { return viewable(id); });
-    if (shownNow) {
-        shownNow = waitUntil([id]() -> ::testing::AssertionResult {
-            const QRect before = xWindow(id).rect;
-            syncWithDesktop();
-            const QRect after = xWindow(id).rect;
-            if (after == before)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "still moving: " << shown(before) << " to "
-                                                 << shown(after);
-        });
-    }
+    if (shownNow)
+        shownNow = waitUntilPlaced(id);
     EXPECT_TRUE(shownNow) << f.name().toStdString();
     return shownNow;
 }
