@@ -81,10 +81,15 @@ void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
     } else {
         // Back at once, or minimised with the window it belongs to (openbox), which is listed
         // and brings both back.
-        waitUntil([&] { return xWindow(id).viewable || (f.owner() && f.owner()->windowState()); });
+        const auto back = waitUntil([&]() -> ::testing::AssertionResult {
+            if (f.owner() && f.owner()->windowState())
+                return ::testing::AssertionSuccess();
+            return viewable(id);
+        });
         if (!xWindow(id).viewable) {
-            ASSERT_TRUE(f.owner()) << "minimised, and nothing brings it back";
-            EXPECT_EQ(f.owner()->windowState(), 1) << "minimised without its owner";
+            ASSERT_TRUE(f.owner()) << "minimised, and nothing brings it back: " << back.message();
+            EXPECT_EQ(f.owner()->windowState(), 1)
+                << "minimised without its owner: " << back.message();
             activate(*f.owner());
         }
     }

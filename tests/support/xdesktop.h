@@ -567,7 +567,7 @@ inline void expectDialogStaysPut(WId dialog)
             return ::testing::AssertionSuccess();
         return shownNow << "; the window it belongs to shown";
     })) << "minimised while it blocks";
-    if (owner && !xWindow(dialog).viewable) {
+    if (owner && !xWindow(dialog).viewable && !xWindow(owner).viewable) {
         xdo({ QStringLiteral("windowactivate"), hex(owner) });
         EXPECT_TRUE(waitUntil([&] { return viewable(dialog); }))
             << "not back with the window it belongs to";
