@@ -34,7 +34,6 @@ namespace {
             c_ = x11 ? x11->connection() : nullptr;
             if (c_)
                 root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-
         }
         explicit XDisplay(QWidget& window)
             : XDisplay()
@@ -127,6 +126,12 @@ namespace {
                 uint32_t(now.size()), now.data());
             xcb_flush(c_);
         }
+        // Asks the manager to take a state from the window, as an application does (EWMH).
+        void askStateRemoved(const char* state)
+        {
+            constexpr uint32_t remove = 0, fromApplication = 1;
+            ask("_NET_WM_STATE", { remove, atom(state), XCB_ATOM_NONE, fromApplication });
+        }
         void deleteProperty(xcb_atom_t property)
         {
             xcb_delete_property(c_, window_, property);
@@ -143,7 +148,7 @@ namespace {
 
     private:
         // A request about the window to the window manager: a client message to the root.
-        void ask(const char* type, std::array<uint32_t, 3> data)
+        void ask(const char* type, std::array<uint32_t, 4> data)
         {
             xcb_client_message_event_t request {};
             request.response_type = XCB_CLIENT_MESSAGE;
@@ -297,8 +302,20 @@ bool compositingManagerRuns()
 void keepOutOfTaskBars(QWidget& window)
 {
     XDisplay x(window);
-    if (x.valid())
-        x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
+    if (!x.valid())
+        return;
+    x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
+    // A window that asks for attention is listed whatever its other states say; a manager may
+    // flag one that maps without the keyboard so (IceWM and kwin flagged the picture window).
+    // Its owner's entry stands for it: the flag is taken away again whenever it is set.
+    const xcb_atom_t states = x.atom("_NET_WM_STATE");
+    const xcb_atom_t attention = x.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+    new PropertyWatch(window, x.window(), states, XCB_ATOM_ATOM,
+        [w = &window, attention](const std::vector<uint32_t>& now) {
+            if (std::ranges::find(now, attention) != now.end())
+                XDisplay(*w).askStateRemoved("_NET_WM_STATE_DEMANDS_ATTENTION");
+            return true;
+        });
 }
 
 void activateWindow(QWidget& window)

@@ -105,6 +105,12 @@ TEST(RealDisplay, TaskBarsListOnlyTheMainWindows)
         xd::waitUntilViewable(f);
         xd::settle();
         EXPECT_EQ(bool(xd::outOfTaskBars(f.hWnd()->winId())), !c.listed);
+        // A window that asks for attention is listed whatever else it says (IceWM listed the
+        // picture window, shown without the keyboard, so).
+        if (!c.listed) {
+            EXPECT_FALSE(
+                xd::windowStates(f.hWnd()->winId()).contains(QStringLiteral("DEMANDS_ATTENTION")));
+        }
     }
 }
 
