@@ -5,7 +5,9 @@
 
 #include "core/exercisemodes.h"
 #include "core/questionflags.h"
+#include "platform/status.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +73,10 @@ struct AppState {
     // The home window's LblInfo(0) caption (its question-bank version text), which the about
     // box shows; the home window supplies it. Unset reads as empty.
     std::function<QString()> BankVersionText {};
+    // The local date and time of the application's clock (plat::Clock::localNow), which the
+    // application object installs: code that holds only this state (the records) reads the same
+    // clock as the windows, so a test steers every time the program reads.
+    std::function<QDateTime()> localNow {};
 
     // Per-unit table (unit 0..40, column 1..4): unit name, question count, count of unlearned
     // questions, learned flags. Column 0 is unused so that the columns keep their numbers.
@@ -148,6 +154,11 @@ struct AppState {
     // stored in ErrSub/ErrNo/ErrDesc. Arguments by value: a report that waits on the network
     // must keep its own copy while other handlers overwrite ErrSub/ErrNo/ErrDesc.
     std::function<void(QString tag, int number, QString description, QString extra)> errorSink {};
+
+    // Whether this copy still holds its records folder: the single-instance lock, set once the
+    // start holds it and asked before every write the program makes (into the records folder and
+    // anywhere else). Empty: a run without one (a test of a single layer) writes unasked.
+    std::function<plat::Status()> recordsLock {};
 
     // What the records layer keeps for this run (the open operation, the damaged records already
     // reported, what waits to be told to the learner); made by that layer on first use.

@@ -41,27 +41,50 @@ bool isRunLogName(const QString& name)
             name.cbegin(), name.cbegin() + digits, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+namespace {
+    // An entry to the log at `path`, or, when `mayWrite` says why it may not go there, to the
+    // standard error.
+    void appendEntry(const QString& path, const QString& text, const QDateTime& when,
+        const plat::Status& mayWrite)
+    {
+        // appendLine ends the entry with CR LF; the empty line and the time stamp go in front so
+        // that the whole entry is one write.
+        const QString entry = QStringLiteral("\r\n")
+            + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("\r\n")
+            + plat::trimSpaces(text);
+        // Before the start names the run log (a refused lock, the splash's pictures), and when a
+        // read-only or full records folder cannot take the entry, neither the entry nor the
+        // reason may be lost: both go to the standard error, where a terminal or a session log
+        // keeps them.
+        const plat::Status written = !mayWrite ? mayWrite
+            : path.isEmpty()
+            ? plat::Status::failure(plat::err::FileIo, QStringLiteral("no run log yet"))
+            : plat::appendLine(path, entry);
+        if (written)
+            return;
+        QString fallback = entry + QStringLiteral("\r\n(") + written.error().description
+            + QStringLiteral(")\n");
+        fallback.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QByteArray bytes = fallback.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+}
+
 void AppendLog(const QString& path, const QString& text, const QDateTime& when)
 {
-    // appendLine ends the entry with CR LF; the empty line and the time stamp go in front so that
-    // the whole entry is one write.
-    const QString entry = QStringLiteral("\r\n")
-        + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("\r\n")
-        + plat::trimSpaces(text);
-    // Before the start names the run log (a refused lock, the splash's pictures), and when a
-    // read-only or full records folder cannot take the entry, neither the entry nor the reason
-    // may be lost: both go to the standard error, where a terminal or a session log keeps them.
-    const plat::Status written = path.isEmpty()
-        ? plat::Status::failure(plat::err::FileIo, QStringLiteral("no run log yet"))
-        : plat::appendLine(path, entry);
-    if (written)
-        return;
-    QString fallback
-        = entry + QStringLiteral("\r\n(") + written.error().description + QStringLiteral(")\n");
-    fallback.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QByteArray bytes = fallback.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    appendEntry(path, text, when, {});
+}
+
+plat::Status recordsFolderHeld(const AppState& state)
+{
+    return state.recordsLock ? state.recordsLock() : plat::Status();
+}
+
+void appendRunLog(const AppState& state, const QString& text, const QDateTime& when)
+{
+    appendEntry(state.LogPath, text, when,
+        state.LogPath.isEmpty() ? plat::Status() : recordsFolderHeld(state));
 }
 
 namespace {
@@ -80,6 +103,11 @@ namespace {
 
 void removeOldRunLogs(const QString& currentLog, const ErrorSite& site)
 {
+    if (const plat::Status held = recordsFolderHeld(site.appState()); !held) {
+        site.fail(plat::err::FileIo,
+            held.error().description + QStringLiteral("; no old run log is removed"));
+        return;
+    }
     const QFileInfo current(currentLog);
     QStringList older;
     for (const QFileInfo& entry :
@@ -107,7 +135,7 @@ ErrorReporter::ErrorReporter(
 void ErrorReporter::ReportError(QString tag, int number, QString description, QString extra)
 {
     const QString numberText = QString::number(number);
-    AppendLog(state.LogPath,
+    appendRunLog(state,
         QStringLiteral("软件运行提示:") + tag + description + QStringLiteral("\r\n系统版本:")
             + state.OsVersion + QStringLiteral(",软件版本:") + state.BankVersion
             + QStringLiteral(",") + numberText + QStringLiteral("\r\n"),

@@ -76,13 +76,22 @@ bool isRunLogName(const QString& name);
 // Nothing is reported either way.
 void AppendLog(const QString& path, const QString& text, const QDateTime& when);
 
+// Whether this copy still holds its records folder (AppState::recordsLock); a run without a lock
+// holds it.
+plat::Status recordsFolderHeld(const AppState& state);
+// AppendLog to the state's run log. Once the records folder is no longer this copy's (deleted
+// or replaced while it ran: the folder there may be another copy's) nothing is written into it:
+// the entry goes to the standard error with the reason.
+void appendRunLog(const AppState& state, const QString& text, const QDateTime& when);
+
 // The run logs kept: this run's and those of the runs before it, the newest first.
 inline constexpr int kRunLogsKept = 30;
 // At start-up, once this copy holds the single-instance lock (until then another copy may be
 // writing its own log): removes the oldest run logs beside `currentLog` so that, with it, no more
 // than kRunLogsKept are left, the oldest by their names. Only plain files named exactly as
 // runLogPath names them go ("20261210093005.txt": lower case, a date and time that exist); a link
-// (and its target), a folder and every other name stay. A removal that fails is reported.
+// (and its target), a folder and every other name stay. A removal that fails is reported, and
+// nothing is removed once the records folder is no longer this copy's (recordsFolderHeld).
 void removeOldRunLogs(const QString& currentLog, const ErrorSite& site);
 
 // The error reporter. Sends each report to the error-report server (when one is configured) and
@@ -92,9 +101,8 @@ class ErrorReporter {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // `http` may be null when no report server is configured.
-    ErrorReporter(const AppState& state, plat::Http* http, ServerConfig servers,
-        Clock clock = &QDateTime::currentDateTime);
+    // `http` may be null when no report server is configured; `clock` gives each entry's time.
+    ErrorReporter(const AppState& state, plat::Http* http, ServerConfig servers, Clock clock);
 
     // ReportError(tag, number, description, extra): extra is appended to the description that
     // is sent and not logged. The log entry is written first; the report is then queued for the

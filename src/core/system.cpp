@@ -4,8 +4,6 @@
 #include "core/serverconfig.h"
 #include "platform/paths.h"
 
-#include <QDateTime>
-
 namespace core {
 
 System::System(std::unique_ptr<plat::Clock> clock, plat::Services services, QString programDir,
@@ -14,7 +12,11 @@ System::System(std::unique_ptr<plat::Clock> clock, plat::Services services, QStr
     , programName_(std::move(programName))
 {
     const ServerConfig servers = readServerConfig(this->programDir());
-    reporter_ = std::make_unique<ErrorReporter>(state, this->services().http.get(), servers);
+    // Every time the program reads comes from the runtime's clock, the records' and the
+    // reporter's as well.
+    state.localNow = [this] { return this->clock().localNow(); };
+    reporter_ = std::make_unique<ErrorReporter>(
+        state, this->services().http.get(), servers, state.localNow);
     reporter_->install(state);
     // Failures the window layer meets inside an event reach the same reporter.
     reportHook = [this](const QString& tag, const plat::Error& e) { fail(state, tag, e); };
@@ -59,13 +61,25 @@ bool System::firstSkinFailure(const plat::Error& failure)
     return firstTimeThisRun(QStringLiteral("skin\n") + failure.description);
 }
 
+void System::appendToRunLog(const QString& text)
+{
+    appendRunLog(state, text, clock().localNow());
+}
+
 void System::logSkinFailure(const plat::Status& load)
 {
     // Before the run log exists nothing is written, and nothing is marked as told either.
     if (load.ok() || state.LogPath.isEmpty() || !firstSkinFailure(load.error()))
         return;
-    AppendLog(state.LogPath, QStringLiteral("skin picture not shown: ") + load.error().description,
-        QDateTime::currentDateTime());
+    appendToRunLog(QStringLiteral("skin picture not shown: ") + load.error().description);
+}
+
+void System::logInterfacePictureFailure(const QString& name, const plat::Status& load)
+{
+    if (load.ok() || !firstTimeThisRun(QStringLiteral("interface picture\n") + name))
+        return;
+    appendToRunLog(QStringLiteral("interface picture %1 not shown: %2")
+                       .arg(name, load.error().description));
 }
 
 bool System::reportSkinFailure(const ErrorSite& site, const plat::Status& load)

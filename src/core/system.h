@@ -44,10 +44,17 @@ public:
     // A file of the program folder ("\" separators allowed).
     QString programFile(const QString& name) const;
 
+    // Appends `text` to this run's log (core::AppendLog), stamped with the runtime's clock.
+    void appendToRunLog(const QString& text);
+
     // A skin picture that did not load leaves its control blank and the window goes on; the run
     // log says so once per file for the whole run, as windows load again and again. Nothing
     // happens for a load that succeeded.
     void logSkinFailure(const plat::Status& load);
+    // An interface picture of the simulated window (a look, a drop-down) that did not load: the
+    // run log says so once per file for the whole run, in the practice window and the
+    // demonstration alike, as a pointer resting on an item reloads its highlight at every move.
+    void logInterfacePictureFailure(const QString& name, const plat::Status& load);
     // The same for a window whose failures go to the error reporter: the first failure of a file
     // in the run is reported under the site's tag, later ones of that file (a face shared by
     // many buttons, every refresh of the window) are not. True when the picture loaded.

@@ -4,7 +4,6 @@
 
 #include "demo/frmyanshi.h"
 
-#include "core/errorreport.h"
 #include "core/system.h"
 #include "demo/glide.h"
 #include "menus/menufile.h"
@@ -17,7 +16,6 @@
 #include "workspace/hotspots.h"
 #include "workspace/pickers.h"
 
-#include <QDateTime>
 #include <QImage>
 
 #include <algorithm>
@@ -117,7 +115,7 @@ FrmYanShiUi::FrmYanShiUi(plat::Form& f)
     place(PicHui, kToolbox);
     place(PicElse, kElse);
     PicElse.setVisible(false);
-    for (int i = 0; i <= 89; ++i) {
+    for (int i = 0; i <= stepengine::kLastHotspot; ++i) {
         plat::Label& hot = LblZHU.create(i);
         transparent(hot);
         place(hot, kHotspot);
@@ -126,15 +124,8 @@ FrmYanShiUi::FrmYanShiUi(plat::Form& f)
 
     Shape6.move(-1000, -1000, 10, 10); // visible at design, outside the window
 
-    place(Pic1J, kDropDown);
-    place(Pic2J, kDropDown);
-    Pic1J.setVisible(false);
-    Pic2J.setVisible(false);
+    workspace::designDropDowns(Pic1J, Pic2J, Lbl1J, Lbl2J);
     Img1J.setVisible(false);
-    for (int i = 1; i <= menus::kItemLabels; ++i) {
-        transparent(Lbl1J.create(i));
-        transparent(Lbl2J.create(i));
-    }
 
     for (plat::Label* body : { &LRightMMenu, &LRightSub }) {
         body->setBackStyle(1);
@@ -481,7 +472,7 @@ void FrmYanShi::handBack() { sys_.exerciseWindows().endDemonstration(); }
 
 void FrmYanShi::writeLog(const QString& text) const
 {
-    core::AppendLog(sys_.state.LogPath, text, QDateTime::currentDateTime());
+    sys_.appendToRunLog(text);
 }
 
 void FrmYanShi::stand(const QString& why)

@@ -40,7 +40,7 @@ struct FrmYanShiUi : workspace::SimWindowUi {
     plat::Image Image6; // sixth step picture
     plat::Image PicMenu, PicTool, PicHui, PicElse; // chrome panels (images here)
     plat::Image ImgMenu, ImgTool, ImgHui, ImgElse, ImgHui2; // pressed looks and overlays
-    plat::ControlArray<plat::Label> LblZHU; // hotspots 0..89, window twips
+    plat::ControlArray<plat::Label> LblZHU; // hotspots 0..kLastHotspot, window twips
     // Drop-downs of the replayed menu paths, their item areas and the item highlight.
     plat::Image Pic1J, Pic2J;
     plat::Image Img1J;
@@ -195,7 +195,6 @@ private:
     // loadDropDown); a failure is written to the run log.
     void loadInterfacePicture(plat::Image& holder, const QString& name);
     void loadDropDown(plat::Image& holder, const QString& name, const menus::ItemLayout& items);
-    void logMissingPicture(const QString& name, const plat::Status& status) const;
     static Measure labelMeasure(plat::Label& probe);
 
     core::System& sys_;

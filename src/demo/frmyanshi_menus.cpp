@@ -64,23 +64,13 @@ namespace {
 
 void FrmYanShi::loadInterfacePicture(plat::Image& holder, const QString& name)
 {
-    if (const plat::Status loaded = workspace::loadInterfacePicture(holder, InterfaceFolder, name);
-        !loaded.ok())
-        logMissingPicture(name, loaded);
+    workspace::loadInterfacePicture(sys_, holder, InterfaceFolder, name);
 }
 
 void FrmYanShi::loadDropDown(
     plat::Image& holder, const QString& name, const menus::ItemLayout& items)
 {
-    if (const plat::Status loaded = workspace::loadDropDown(holder, InterfaceFolder, name, items);
-        !loaded.ok())
-        logMissingPicture(name, loaded);
-}
-
-void FrmYanShi::logMissingPicture(const QString& name, const plat::Status& status) const
-{
-    writeLog(
-        QStringLiteral("interface picture %1 not shown: %2").arg(name, status.error().description));
+    workspace::loadDropDown(sys_, holder, InterfaceFolder, name, items);
 }
 
 // Drop-down replay -----------------------------------------------------------------------------

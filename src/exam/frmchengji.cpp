@@ -10,7 +10,6 @@
 #include "records/learnerrecords.h"
 #include "widgets/msgbox.h"
 
-#include <QDateTime>
 
 namespace exam {
 
@@ -132,7 +131,7 @@ void FrmChengji::scoreAndRecord()
 
     // The sheet's records (favourites, wrong questions, history) are saved as one.
     const records::Saved saved = records::recordHandIn(
-        dir, st, paperLine, st.ExamStartTime, score_, QDateTime::currentDateTime(), site);
+        dir, st, paperLine, st.ExamStartTime, score_, sys_.clock().localNow(), site);
     st.ExamStartTime = QStringLiteral("-1");
     records::tellLearner(sys_, saved, QStringLiteral("本次考试的成绩和错题记录"));
 

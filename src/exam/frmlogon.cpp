@@ -7,7 +7,6 @@
 #include "records/learnerrecords.h"
 #include "stepengine/stepengine.h"
 
-#include <QDateTime>
 
 namespace exam {
 
@@ -185,7 +184,7 @@ void FrmLogon::Timer2_Timer()
     if (++progressTicks_ < progressFullTick(st.ScaleX))
         return; // not yet wider than its track
     unload();
-    st.ExamStartTime = records::historyTime(QDateTime::currentDateTime());
+    st.ExamStartTime = records::historyTime(sys_.clock().localNow());
     st.CurrentQuestion = 1;
     sys_.exerciseWindows().openExercise(false);
 }

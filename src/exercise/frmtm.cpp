@@ -1,6 +1,5 @@
 #include "exercise/frmtm.h"
 
-#include "core/errorreport.h"
 #include "core/system.h"
 #include "exercise/frmpicture.h"
 #include "exercise/panelart.h"
@@ -8,7 +7,6 @@
 #include "platform/text.h"
 #include "stepengine/stepengine.h"
 
-#include <QDateTime>
 #include <QWidget>
 
 namespace exercise {
@@ -445,9 +443,7 @@ void FrmTm::showQuestionText(bool lineBreaks)
     core::AppState& st = sys_.state;
     auto& ui = this->ui();
     const int q = st.CurrentQuestion;
-    auto log = [&st](const QString& text) {
-        core::AppendLog(st.LogPath, text, QDateTime::currentDateTime());
-    };
+    auto log = [this](const QString& text) { sys_.appendToRunLog(text); };
 
     // Only the question's own line is ever shown: a short or unreadable file shows no text
     // rather than the text of the question read before.

@@ -1,7 +1,9 @@
 #pragma once
 
-// The home screen's rules as pure functions: unit captions, the automatic choice of a unit, the
-// id strings of a unit's learned or unlearned questions, and which links may be opened.
+// The home screen's rules as pure functions: unit captions, a unit's size and whether an id names
+// a question of the module (unitSize, isModuleQuestion, the one home of both), the automatic
+// choice of a unit, the id strings of a unit's learned or unlearned questions, the buttons'
+// faces, and which links may be opened.
 
 #include "home/homecommands.h"
 

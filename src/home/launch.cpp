@@ -91,14 +91,10 @@ namespace {
         const auto questions = plat::readLines(st.QuestionListFile);
         if (!site.check(questions))
             return false;
-        int scanned = 0;
-        int lastLine = 0;
-        for (const QString& line : questions.value()) {
-            if (plat::trimSpaces(line).isEmpty() || scanned == st.QuestionCount)
-                break;
-            ++scanned;
-            lastLine += stepengine::stepCountOfQuestionLine(line);
-        }
+        const stepengine::QuestionScan scan
+            = stepengine::scanQuestionList(questions.value(), st.QuestionCount);
+        const int scanned = scan.questions;
+        const int lastLine = scan.stepLines;
         if (scanned < st.QuestionCount) {
             site.fail(plat::err::InputPastEndOfFile,
                 QStringLiteral("%1 holds %2 of %3 questions")

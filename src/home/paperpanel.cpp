@@ -15,7 +15,6 @@
 #include "records/recordfiles.h"
 #include "widgets/msgbox.h"
 
-#include <QDateTime>
 #include <QFontMetricsF>
 
 #include <map>
@@ -270,7 +269,7 @@ bool createRandomPaper(
         return false;
     }
     const records::Saved saved = records::addRandomPaper(records::RecordsDir::of(sys), draw.ids,
-        randomPaperCount, QDateTime::currentDateTime(), site);
+        randomPaperCount, sys.clock().localNow(), site);
     records::tellLearner(sys, saved, QStringLiteral("新的随机试卷"));
     return saved.ok;
 }
@@ -366,7 +365,7 @@ void paperCommand(core::System& sys, int index)
     else if (index == cmd::NewRandomPaper) {
         const core::ErrorSite site(sys.state, QStringLiteral("clickbotn"));
         if (home::createRandomPaper(sys, sys.form<home::FrmFengmian>().RandomPaperCount,
-                home::clockSeededSource(), site))
+                home::clockSeededSource(sys.clock()), site))
             home::startLianXi(sys);
     } else if (index >= cmd::FirstPaper && index <= cmd::LastPaper)
         home::startPaper(sys, index);

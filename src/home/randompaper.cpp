@@ -2,8 +2,8 @@
 
 #include "core/appstate.h"
 #include "home/homerules.h"
+#include "platform/clock.h"
 
-#include <QDateTime>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -11,9 +11,9 @@
 
 namespace home {
 
-UniformSource clockSeededSource()
+UniformSource clockSeededSource(const plat::Clock& clock)
 {
-    return seededSource(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    return seededSource(static_cast<quint32>(clock.localNow().toMSecsSinceEpoch()));
 }
 
 UniformSource seededSource(quint32 seed)

@@ -9,12 +9,17 @@
 
 #include <functional>
 
+namespace plat {
+class Clock;
+}
+
 namespace home {
 
 // A uniform number in [0, 1).
 using UniformSource = std::function<double()>;
-// The program's source, seeded from the clock; and a reproducible one for tests and benchmarks.
-UniformSource clockSeededSource();
+// The program's source, seeded from the runtime's clock; and a reproducible one for tests and
+// benchmarks.
+UniformSource clockSeededSource(const plat::Clock& clock);
 UniformSource seededSource(quint32 seed);
 
 struct RandomDraw {

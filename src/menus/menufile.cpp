@@ -86,6 +86,11 @@ plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDig
     return menuOfBlock(all.mid(before, kBlockLines));
 }
 
+bool isMenuFile(const QByteArray& bytes)
+{
+    return plat::isCrLfLines(bytes) && plat::isAllTextLines(plat::splitLines(plat::decodeGbk(bytes)));
+}
+
 int menuCodeOfStep(const stepengine::StepRecord& step)
 {
     const auto d = step.descriptor(stepengine::field::MenuOfDescriptor);

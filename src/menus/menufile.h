@@ -7,6 +7,7 @@
 #include "platform/status.h"
 #include "stepengine/steprecord.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,11 @@ ContextMenu menuOfBlock(const QStringList& block);
 // (the second as plat::err::InputPastEndOfFile); a file that ends inside the block leaves the rest
 // of the block empty text.
 plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDigit, int menuDigit);
+
+// Whether a file's bytes read as the menu file: lines of text in the code page, each ending in
+// CR LF, the last one too (a body that stops inside a line was cut). A file of fewer lines is
+// legal: menus past its end read as readContextMenu says.
+bool isMenuFile(const QByteArray& bytes);
 
 // The MenuCode a context-menu step asks for: the ActionCode as a number, unless the field at 86
 // begins with "R" ("R" FMGI) or "RA" ("RA" MGI, family 6).

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -1170,10 +1171,25 @@ Status HtmlView::navigate(const QString& path)
     Result<QByteArray> read = readBytes(toNativeSeparators(path), kMaxPageBytes);
     if (!read)
         return read.status();
-    const QByteArray& bytes = read.value();
-    const bool utf8 = bytes.contains("charset=utf-8") || bytes.contains("charset=UTF-8");
-    setHtml(utf8 ? QString::fromUtf8(bytes) : decodeGbk(bytes));
+    setHtml(pageText(read.value()));
     return {};
+}
+
+QString HtmlView::pageText(const QByteArray& bytes)
+{
+    const bool utf8 = bytes.contains("charset=utf-8") || bytes.contains("charset=UTF-8");
+    return utf8 ? QString::fromUtf8(bytes) : decodeGbk(bytes);
+}
+
+bool HtmlView::isWholePage(const QByteArray& bytes)
+{
+    if (bytes.size() > kMaxPageBytes)
+        return false;
+    const QString text = pageText(bytes);
+    if (!isAllTextLines(splitLines(text)) || !Qt::mightBeRichText(text))
+        return false;
+    return !text.contains(QStringLiteral("<html"), Qt::CaseInsensitive)
+        || text.trimmed().endsWith(QStringLiteral("</html>"), Qt::CaseInsensitive);
 }
 
 void HtmlView::setHtml(const QString& html)

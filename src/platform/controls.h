@@ -437,6 +437,11 @@ public:
     // shows one while it starts.
     static constexpr qint64 kMaxPageBytes = 1 << 20;
     Status navigate(const QString& path);
+    // A page file's text as navigate() shows it.
+    static QString pageText(const QByteArray& bytes);
+    // Whether a page file shows as a whole page: within its limit, text lines, marked up, and,
+    // when it opens an html element, closed with "</html>" (a page cut short is not).
+    static bool isWholePage(const QByteArray& bytes);
     void setHtml(const QString& html);
     QString html() const;
 

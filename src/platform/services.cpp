@@ -2,6 +2,7 @@
 
 #include "platform/dialogwindow.h"
 #include "platform/form.h"
+#include "platform/httpclient.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/surface.h"
@@ -19,10 +20,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -351,46 +348,27 @@ namespace {
 
     // HTTP ----------------------------------------------------------------------------------
 
-    // Whether a Transfer-Encoding header names the chunked coding ("chunked", "gzip, chunked").
-    bool isChunked(const QByteArray& transferEncoding)
+    bool isHttpAddress(const QUrl& url)
     {
-        const QList<QByteArray> codings = transferEncoding.split(',');
-        return std::any_of(codings.cbegin(), codings.cend(), [](const QByteArray& c) {
-            return c.trimmed().compare("chunked", Qt::CaseInsensitive) == 0;
-        });
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     }
 
-    // How far Qt's network thread may read ahead of the program. Unbounded, a fast server
-    // fills the memory with data waiting to be taken faster than any limit can refuse it.
-    constexpr qint64 kReadAheadBytes = 256 * 1024;
-
+    // Over the platform's own client (httpclient.h), which reads a reply's head within a bound
+    // and its body only to the end it states.
     class RealHttp : public Http {
     public:
-        RealHttp()
-        {
-            manager.setProxy(QNetworkProxy::NoProxy);
-            manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        }
-
         void send(const QUrl& url, int timeoutMs) override
         {
-            const QString scheme = url.scheme().toLower();
-            if (!url.isValid() || timeoutMs <= 0
-                || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            if (!isHttpAddress(url) || timeoutMs <= 0)
                 return;
-            QNetworkReply* reply = manager.get(QNetworkRequest(url));
-            reply->setReadBufferSize(kReadAheadBytes);
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-            // Goes with the reply: a reply already gone cancels its limit.
-            new ReplyTimeLimit(*reply, limitClock(), timeoutMs);
-            // Nobody reads the reply: unread, its body would pile up in memory until the end.
-            const qint64 limit = maxReplyBytes;
-            QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                [reply, limit, dropped = qint64(0)]() mutable {
-                    dropped += reply->skip(reply->bytesAvailable());
-                    if (dropped > limit)
-                        reply->abort();
-                });
+            // Nobody reads the reply: its body is dropped as it comes, within the limit.
+            auto* exchange = new HttpExchange(
+                url, maxReplyBytes, [](const QByteArray&) { return true; }, {});
+            // The exchange goes at its end or at the limit, whichever comes first; the limit
+            // goes with it.
+            new ExchangeTimeLimit(*exchange, limitClock(), timeoutMs);
+            exchange->start();
         }
 
         Result<HttpReply> get(const QUrl& url, int timeoutMs) override
@@ -437,13 +415,18 @@ namespace {
         }
 
     private:
-        // A reply whose time limit runs out aborts; the limit lives and dies with its reply.
-        class ReplyTimeLimit : public QObject {
+        // A sent report's time limit: at it the exchange is dropped; at the exchange's own end
+        // both go.
+        class ExchangeTimeLimit : public QObject {
         public:
-            ReplyTimeLimit(QNetworkReply& reply, Clock& clock, int timeoutMs)
-                : QObject(&reply)
-                , limit_(clock.createTimer([&reply] { reply.abort(); }))
+            ExchangeTimeLimit(HttpExchange& exchange, Clock& clock, int timeoutMs)
+                : QObject(&exchange)
+                , limit_(clock.createTimer([&exchange] {
+                    exchange.abort();
+                    exchange.deleteLater();
+                }))
             {
+                exchange.setDone([&exchange](const Status&) { exchange.deleteLater(); });
                 limit_->start(timeoutMs);
             }
 
@@ -459,130 +442,58 @@ namespace {
 
         // Sends a GET and waits for it in a local event loop, so windows and timers keep working
         // meanwhile. `consume` takes the body as it arrives and returns false when it cannot
-        // store it, which ends the transfer as a failure; so does a body past `maxBytes`, which
-        // is refused before any of its excess is taken, a body shorter than the length its
-        // reply announced, and, for a whole body, one that is empty or has no stated end.
+        // store it, which ends the transfer as a failure; so does everything the exchange
+        // refuses (httpclient.h), and, for a whole body, one that is empty or has no stated end.
         // `httpStatus` gets the reply's status whenever one came.
         template <class Consume>
         Status fetch(const QUrl& url, int timeoutMs, qint64 maxBytes, Body body, Consume consume,
             int* httpStatus = nullptr)
         {
-            const QString scheme = url.scheme().toLower();
-            if (!url.isValid()
-                || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            if (!isHttpAddress(url))
                 return Status::failure(
                     err::Network, QStringLiteral("Not an HTTP address: %1").arg(url.toString()));
             if (timeoutMs <= 0)
                 return Status::failure(
                     err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
 
-            QNetworkRequest request(url);
-            // A file's bytes as the server holds them: a body Qt would decompress loses the
-            // length that tells it whole.
-            if (body == Body::Whole)
-                request.setRawHeader("Accept-Encoding", "identity");
-            std::unique_ptr<QNetworkReply> reply(manager.get(request));
-            reply->setReadBufferSize(kReadAheadBytes);
             QEventLoop loop;
             bool timedOut = false;
-            bool storeFailed = false;
-            bool tooLarge = false;
-            qint64 received = 0;
-            // Checked before the bytes are taken: a promised length past the limit is refused at
-            // once, and an endless body as soon as it passes the limit.
-            const auto withinLimit = [&] {
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > maxBytes)
-                    return false;
-                return received + reply->bytesAvailable() <= maxBytes;
-            };
-            const auto take = [&] {
-                const QByteArray bytes = reply->readAll();
-                received += bytes.size();
-                return consume(bytes);
-            };
-            const std::unique_ptr<TimerBackend> limit = limitClock().createTimer([&] {
-                timedOut = true;
+            std::optional<Status> outcome;
+            HttpExchange exchange(url, maxBytes, consume, [&](const Status& s) {
+                outcome = s;
                 loop.quit();
             });
-            QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-                if (storeFailed || tooLarge)
-                    return;
-                if (!withinLimit()) {
-                    tooLarge = true;
-                    loop.quit();
-                } else if (!take()) {
-                    storeFailed = true;
-                    loop.quit();
-                }
+            const std::unique_ptr<TimerBackend> limit = limitClock().createTimer([&] {
+                timedOut = true;
+                exchange.abort();
+                loop.quit();
             });
-            QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
             limit->start(timeoutMs);
-            if (!reply->isFinished())
+            exchange.start();
+            if (!outcome && !timedOut)
                 loop.exec();
             limit->stop();
 
-            const QVariant statusAttribute
-                = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const int code = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
             if (httpStatus)
-                *httpStatus = code;
-            if (!timedOut && !storeFailed && !tooLarge && reply->bytesAvailable() > 0
-                && !withinLimit())
-                tooLarge = true;
-            if (timedOut || storeFailed || tooLarge) {
-                // abort() emits finished(); the wait is over, so detach the loop first.
-                QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
-                reply->abort();
-                if (timedOut)
-                    return Status::failure(
-                        err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
-                if (tooLarge)
-                    return Status::failure(err::Network,
-                        QStringLiteral("The reply from %1 is longer than %2 bytes")
-                            .arg(url.toString())
-                            .arg(maxBytes));
-                return Status::failure(err::FileIo,
-                    QStringLiteral("Cannot store the reply from %1").arg(url.toString()));
-            }
-
-            if (statusAttribute.isValid() && !isSuccessStatus(code))
-                return httpStatusError(code);
-            if (reply->error() != QNetworkReply::NoError)
-                return Status::failure(err::Network, reply->errorString());
-            if (!statusAttribute.isValid())
+                *httpStatus = exchange.status();
+            if (timedOut)
                 return Status::failure(
-                    err::Network, QStringLiteral("No HTTP reply from %1").arg(url.toString()));
-            if (!take())
-                return Status::failure(err::FileIo,
-                    QStringLiteral("Cannot store the reply from %1").arg(url.toString()));
-            // Counted here, not left to Qt: a body that stops short of its announced length is
-            // not the file, whatever the connection's end looked like. (A body Qt decompresses
-            // loses the header, since its length was the compressed one.)
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() != received)
-                return Status::failure(err::Network,
-                    QStringLiteral("The reply from %1 ended after %2 of the %3 bytes it announced")
-                        .arg(url.toString())
-                        .arg(received)
-                        .arg(length.toLongLong()));
+                    err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
+            if (!outcome->ok())
+                return *outcome;
             if (body == Body::AsItCame)
                 return {};
-            // Qt finishes a chunked body only at its last piece. (A chunk size that is not
-            // hexadecimal it reads as that last piece: the body then ends there, and as the
-            // first chunk, it is empty.)
-            if (!length.isValid() && !isChunked(reply->rawHeader("Transfer-Encoding")))
+            if (!exchange.endStated())
                 return Status::failure(err::Network,
                     QStringLiteral("The reply from %1 states neither its length nor a chunked "
                                    "end: a body cut short cannot be told from a whole one")
                         .arg(url.toString()));
-            if (received == 0)
+            if (exchange.received() == 0)
                 return Status::failure(
                     err::Network, QStringLiteral("The reply from %1 is empty").arg(url.toString()));
             return {};
         }
 
-        QNetworkAccessManager manager {};
         RealClock realClock_ {};
     };
 

@@ -138,15 +138,18 @@ struct DownloadCheck {
     std::function<Status(const QByteArray& body)> accept {};
 };
 
-// HTTP over Qt Network. Both calls wait with a time limit while window events (and timers) keep
-// being processed, so the windows stay painted and their clocks keep running during a slow reply.
+// HTTP (and HTTPS), the real one over the platform's own client (httpclient.h). Both calls wait
+// with a time limit while window events (and timers) keep being processed, so the windows stay
+// painted and their clocks keep running during a slow reply.
 class Http {
 public:
     virtual ~Http() = default;
     // A GET. A reply with a non-2xx status, a network error, the time limit, a body longer
     // than maxReplyBytes or shorter than its announced length is a failure (err::Timeout for the
     // time limit); the request is aborted at the limit or as soon as the body passes its size
-    // limit. Time limits are in milliseconds.
+    // limit. So is a reply the client refuses to read: a head past its bound, a coded body,
+    // a malformed chunk, lengths that disagree, a redirect to another server (httpclient.h).
+    // Time limits are in milliseconds.
     virtual Result<HttpReply> get(const QUrl& url, int timeoutMs) = 0;
     // Downloads to a file: into a temporary file beside it, renamed over `path` only after a
     // whole 2xx reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept`

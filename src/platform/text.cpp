@@ -347,6 +347,29 @@ bool isTextLine(const QString& line)
         [](QChar c) { return c == QChar::ReplacementCharacter || (c < u' ' && c != u'\t'); });
 }
 
+bool isAllTextLines(const QStringList& lines)
+{
+    return std::all_of(lines.cbegin(), lines.cend(), isTextLine);
+}
+
+bool endsAtLineEnd(const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && (bytes.back() == '\n' || bytes.back() == '\r');
+}
+
+bool isCrLfLines(const QByteArray& bytes)
+{
+    if (!bytes.endsWith("\r\n"))
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return false;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
 // Files -------------------------------------------------------------------------------------
 
 // After a rename or a removal the folder entry itself has to reach the disk for the change to

@@ -29,6 +29,14 @@ QStringList splitLines(const QString& text);
 // control character but the tab. A file cut inside a character, or one of another kind, has a
 // line that is not.
 bool isTextLine(const QString& line);
+// Whether decoded text is all text lines (isTextLine), every one of them.
+bool isAllTextLines(const QStringList& lines);
+// Whether a file's bytes stop at the end of a line (a CR or an LF last): a file of whole lines
+// that was cut short mostly stops inside one.
+bool endsAtLineEnd(const QByteArray& bytes);
+// Whether every line of a file's bytes ends in CR LF, the last one too: no lone CR or LF, and
+// nothing after the last CR LF.
+bool isCrLfLines(const QByteArray& bytes);
 
 // The file functions below take names as the system's data give them: the path goes through
 // resolvePath() (paths.h), so "\" separators and names that differ in case from the files on

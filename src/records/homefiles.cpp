@@ -142,9 +142,14 @@ bool deleteRandomPaper(
 
 bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const core::ErrorSite& site)
 {
-    const QString line
-        = lineN(io::readLines(ModuleNumberFile(dir), site, 1, io::Missing::Reported), 1);
-    return plat::val(line) == static_cast<double>(moduleNo);
+    const std::optional<QStringList> lines
+        = io::readLines(ModuleNumberFile(dir), site, 1, io::Missing::Reported);
+    return isModuleNumberOf(lines.value_or(QStringList()), moduleNo);
+}
+
+bool isModuleNumberOf(const QStringList& lines, int16_t moduleNo)
+{
+    return plat::val(lines.value(0)) == static_cast<double>(moduleNo);
 }
 
 // ---- BankVersionFile ----
@@ -158,16 +163,32 @@ QString readBankVersionLine(const DataDir& dir, const core::ErrorSite& site)
 
 Advert readAdvert(const RecordsDir& dir, const core::ErrorSite& site)
 {
-    const std::optional<QStringList> lines = io::readLines(AdvertFile(dir), site, 3);
+    const std::optional<QStringList> lines = io::readLines(AdvertFile(dir), site, kAdvertLines);
+    std::optional<plat::Error> colourFailure;
+    Advert advert = advertOf(lines.value_or(QStringList()), &colourFailure);
+    if (colourFailure)
+        site.fail(*colourFailure);
+    return advert;
+}
+
+Advert advertOf(const QStringList& lines, std::optional<plat::Error>* colourFailure)
+{
     Advert advert;
-    advert.text = plat::trimSpaces(lineN(lines, 1)).replace(u'◎', QStringLiteral("\r\n"));
-    const plat::Result<int32_t> colour = plat::toInt32(plat::val(lineN(lines, 2)));
+    advert.text = plat::trimSpaces(lines.value(0)).replace(u'◎', QStringLiteral("\r\n"));
+    const plat::Result<int32_t> colour = plat::toInt32(plat::val(lines.value(1)));
     if (colour)
         advert.colour = colour.value();
-    else
-        site.fail(colour.error());
-    advert.link = lineN(lines, 3);
+    else if (colourFailure)
+        *colourFailure = colour.error();
+    advert.link = lines.value(2);
     return advert;
+}
+
+bool isAdvert(const QStringList& lines)
+{
+    std::optional<plat::Error> colourFailure;
+    (void)advertOf(lines, &colourFailure);
+    return lines.size() <= kAdvertLines && plat::isAllTextLines(lines) && !colourFailure;
 }
 
 // ---- HelpPageFile ----

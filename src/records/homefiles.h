@@ -6,6 +6,7 @@
 // whose absence is reported); any other failure to read or write is reported through the
 // caller's error site.
 
+#include "platform/status.h"
 #include "records/recordfiles.h"
 
 #include <QList>
@@ -86,6 +87,8 @@ bool deleteRandomPaper(
 // Whether the numeric value of line 1 equals the module number ("07" matches 7); a missing or
 // unreadable file reads as 0.
 bool moduleNumberMatches(const DataDir& dir, int16_t moduleNo, const core::ErrorSite& site);
+// The same rule on the file's lines: line 1's numeric value is the module number.
+bool isModuleNumberOf(const QStringList& lines, int16_t moduleNo);
 
 // ---- BankVersionFile (data folder) ----
 
@@ -102,6 +105,13 @@ struct Advert {
 };
 // A missing line leaves its value empty; a missing file gives an empty advert.
 Advert readAdvert(const RecordsDir& dir, const core::ErrorSite& site);
+// The advert of the file's lines, as readAdvert reads them: the colour's failure, when line 2's
+// value does not fit in 32 bits, goes to `colourFailure` (when given), the colour left 0.
+inline constexpr int kAdvertLines = 3;
+Advert advertOf(const QStringList& lines, std::optional<plat::Error>* colourFailure = nullptr);
+// Whether lines are an advert as the home window reads it: at most its three lines, all text,
+// a colour that fits.
+bool isAdvert(const QStringList& lines);
 
 // ---- HelpPageFile (data folder) ----
 

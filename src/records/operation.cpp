@@ -96,13 +96,10 @@ namespace {
         const QFileInfo info(journal);
         if (info.isSymLink() || !info.isFile() || info.size() > kMaxJournalBytes)
             return read;
-        QFile f(journal);
-        if (!f.open(QIODevice::ReadOnly))
-            return read;
-        // No more than the limit, even when the file grows while it is read.
-        const QByteArray bytes = f.read(kMaxJournalBytes + 1);
-        if (bytes.size() <= kMaxJournalBytes)
-            read.entries = scanJournal(bytes, &read.names);
+        // What the file holds, no more than the limit even when it grows while it is read.
+        const plat::Result<QByteArray> bytes = plat::readBytes(journal, kMaxJournalBytes);
+        if (bytes)
+            read.entries = scanJournal(bytes.value(), &read.names);
         return read;
     }
 
@@ -257,8 +254,8 @@ bool Operation::commit(const core::ErrorSite& site)
     // Every save of the records passes here. Once the folder has been deleted or replaced while
     // the program ran, the folder at its name may be another copy's: nothing is written into it,
     // not even a journal completed.
-    if (run_.lock && (!staging_.order.isEmpty() || journalThere(dir_))) {
-        if (const plat::Status held = run_.lock(); !held) {
+    if (!staging_.order.isEmpty() || journalThere(dir_)) {
+        if (const plat::Status held = core::recordsFolderHeld(site.appState()); !held) {
             site.fail(plat::err::FileIo,
                 held.error().description + QStringLiteral("; the records are not saved"));
             failure_ = io::Failure::FolderReplaced;

@@ -6,7 +6,6 @@
 #include "records/operation.h"
 #include "records/recordfiles.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -396,7 +395,15 @@ void setReadFaultHook(ReadFaultHook hook) { readFaultHook = std::move(hook); }
 void setRenameHook(RenameHook hook) { renameHook = std::move(hook); }
 void requireLock(core::AppState& state, LockCheck stillHeld)
 {
-    runOf(state).lock = std::move(stillHeld);
+    state.recordsLock = std::move(stillHeld);
+}
+
+bool lockHeld(const core::ErrorSite& site)
+{
+    const plat::Status held = core::recordsFolderHeld(site.appState());
+    if (!held)
+        site.fail(plat::err::FileIo, held.error().description + QStringLiteral("; nothing is written"));
+    return held.ok();
 }
 
 namespace {
@@ -430,6 +437,11 @@ namespace {
 
 bool allowed(const QString& path, const core::ErrorSite& site, Failure* failure)
 {
+    if (!lockHeld(site)) {
+        if (failure)
+            *failure = Failure::FolderReplaced;
+        return false;
+    }
     const Failure f = faultHook ? faultHook(path) : Failure::None;
     if (f == Failure::None)
         return true;
@@ -459,10 +471,10 @@ namespace {
     // What follows a file's name in the name of its copy set aside.
     const QString kAsideMarker = QStringLiteral(".damaged-");
 
-    // A free name beside `file` for what is set aside.
-    QString asideName(const QString& file, const QString& stampFormat)
+    // A free name beside `file` for what is set aside, stamped with the state's clock.
+    QString asideName(const QString& file, const QString& stampFormat, const core::ErrorSite& site)
     {
-        const QString stamp = QDateTime::currentDateTime().toString(stampFormat);
+        const QString stamp = site.appState().localNow().toString(stampFormat);
         QString aside = file + kAsideMarker + stamp;
         for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
             aside = file + kAsideMarker + stamp + QLatin1Char('-') + QString::number(n);
@@ -477,7 +489,7 @@ namespace {
     {
         constexpr int kTries = 100;
         for (int n = 0; n < kTries; ++n) {
-            *aside = asideName(file, stampFormat);
+            *aside = asideName(file, stampFormat, site);
             if (renameHook)
                 renameHook(file, *aside);
             // The name itself moves: a link stays a link, its target untouched.
@@ -603,6 +615,8 @@ Aside setAside(const QString& path, const QString& what,
 
 bool freeName(const QString& path, const core::ErrorSite& site)
 {
+    if (!lockHeld(site))
+        return false;
     if (foreignToWrite(path, site) == Foreign::None)
         return true;
     return allowed(path, site) && setAsideForeign(path, site, nullptr);
@@ -765,7 +779,7 @@ bool setAsideIfDamaged(const QString& path, const core::ErrorSite& site)
     const QByteArray bytes = f.read(maxBytesOf(path));
     if (!isDamaged(file, bytes))
         return true;
-    const QString copy = asideName(file, QStringLiteral("yyyyMMdd-HHmm"));
+    const QString copy = asideName(file, kAsideStamp, site);
     if (!putBytes(copy, bytes, site))
         return false;
     keptAside(file, QStringLiteral("not readable as its format"), QFileInfo(copy).fileName(), site);

@@ -94,19 +94,24 @@ void setRenameHook(RenameHook hook); // an empty hook: nothing held back
 // layer, as a file without read permission is to any user but the superuser.
 using ReadFaultHook = std::function<bool(const QString& path)>;
 void setReadFaultHook(ReadFaultHook hook);
-// The hook's answer for a change made on disk some other way (a journal renamed aside); false,
-// reported and put into `failure` (when given), when it fails.
+// The lock's answer (lockHeld; Failure::FolderReplaced), then the hook's, for a change made on
+// disk some other way (a journal renamed aside); false, reported and put into `failure` (when
+// given), when it fails.
 bool allowed(const QString& path, const core::ErrorSite& site, Failure* failure = nullptr);
 // Flushes a folder's entries to disk after a change in it, through the fault hook; a failure is
 // reported and put into `failure`: the change may not last, so the save that made it failed.
 bool syncFolder(const QString& folder, const core::ErrorSite& site, Failure* failure = nullptr);
 
-// The single-instance lock of the run's records folder, as every save asks it first: a failure
+// The single-instance lock of the run's records folder, as every change asks it first: a failure
 // says the lock is no longer on the file at its name (the folder deleted or replaced while the
-// program ran, and maybe another copy's now), and the save is refused. Set once the start holds
-// the lock; a run without one (a test of this layer) saves unasked.
+// program ran, and maybe another copy's now), and the change is refused. Set once the start
+// holds the lock (core::AppState::recordsLock); a run without one (a test of this layer) saves
+// unasked.
 using LockCheck = std::function<plat::Status()>;
 void requireLock(core::AppState& state, LockCheck stillHeld);
+// Asks the lock before a write the program makes, here or anywhere else (a download, an
+// exercise set's file): false, reported, once the folder is no longer this copy's.
+[[nodiscard]] bool lockHeld(const core::ErrorSite& site);
 
 // A record file's name ("288862.mxy"), nothing else: no separators, no NUL that would cut the
 // name short.
@@ -144,8 +149,8 @@ bool isForeignEntry(const QString& path, const core::ErrorSite& site);
 // Frees the name of a file the program is about to write outside this layer's own changes (a
 // download, an exercise set's file, the run log): a link, a folder, a pipe or a file past its
 // kind's limit there (a record's name: whatever the records set aside) is renamed aside whole
-// as above, reported and listed for the learner. False (reported) when it cannot be moved: the
-// write must not go ahead then.
+// as above, reported and listed for the learner. False (reported) when it cannot be moved, or
+// when the lock is lost (lockHeld): the write must not go ahead then.
 [[nodiscard]] bool freeName(const QString& path, const core::ErrorSite& site);
 struct SetAside {
     QString file {}; // the file's name ("288862.mxy")
@@ -223,7 +228,6 @@ struct RunState {
     QList<io::SetAside> setAside {};
     QList<io::Found> found {};
     QStringList journalNotices {};
-    io::LockCheck lock {}; // asked before every save
 };
 RunState& runOf(core::AppState& state);
 RunState& runOf(const core::ErrorSite& site);

@@ -3,7 +3,7 @@
 #include "core/system.h"
 #include "platform/color.h"
 #include "platform/runtime.h"
-#include "widgets/dragstrip.h"
+#include "widgets/skinnedbox.h"
 
 #include <QDir>
 
@@ -50,24 +50,13 @@ void FrmAbout::Form_Load()
     const double sx = st.ScaleX, sy = st.ScaleY;
 
     // Every step that fails (a missing picture) is skipped; its control stays empty.
-    setBorderless(true);
-    sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.AppTitle);
-    move(left(), top(), 6300 * sx, 4200 * sy);
-    sys_.logSkinFailure(setPicture(sys_.skinFile(QStringLiteral("l20070"))));
-    setTopMost(true);
-    ui.ImgLogo1.move(120 * sx, 90 * sy);
-    sys_.logSkinFailure(ui.ImgLogo1.setPicture(sys_.skinFile(QStringLiteral("l20067"))));
+    widgets::setUpBoxFrame(sys_, *this, { 6300, 4200, QStringLiteral("l20070"), 5580 },
+        { ui.ImgLogo1, ui.Label1[2], ui.lblMove, ui.LblClick[0] });
     ui.Label1[1].setCaption(st.ProductInfo[0] + st.ProductInfo[9]);
     ui.Label1[2].setCaption(ui.Label1[1].caption());
-    ui.lblMove.move(0, 0, 5580 * sx, 540 * sy);
-    ui.LblClick[0].move(width() - 420 * sx, 90 * sy, 330 * sx, 330 * sy);
     ui.LblClick[1].move(4680 * sx, 3480 * sy, 1350 * sx, 450 * sy);
-    sys_.logSkinFailure(ui.LblClick[0].setPicture(sys_.skinFile(QStringLiteral("l20003"))));
     sys_.logSkinFailure(ui.LblClick[1].setPicture(sys_.skinFile(QStringLiteral("l20001"))));
 
-    ui.Label1[2].move(600 * sx, 180 * sy);
-    ui.Label1[2].setFont({ kSongTi, 10 * sx });
     ui.Label1[1].move(480 * sx, 720 * sy);
     ui.Label1[1].setFont({ kSongTi, 10 * sx });
     const double column = ui.Label1[1].left();
@@ -94,7 +83,6 @@ void FrmAbout::Form_Load()
         ui.LblClick[i].Click = [this] { unload(); };
     // Only the work folder answers a click; the shell's result is not looked at.
     ui.Label1[3].Click = [this] { sys_.services().shell->openFolder(sys_.programDir()).ignore(); };
-    widgets::makeDragStrip(ui.lblMove);
 }
 
 } // namespace shell

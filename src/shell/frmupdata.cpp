@@ -113,6 +113,20 @@ void FrmUpdata::Timer1_Timer()
 
 void FrmUpdata::TKUP()
 {
+    // A copy whose records folder was deleted or replaced while it ran writes nothing anywhere
+    // (the folder there may be another copy's): its update fetches nothing and says why.
+    if (const plat::Status held = core::recordsFolderHeld(sys_.state); !held) {
+        core::ErrorSite(sys_.state, QStringLiteral("tkup"))
+            .fail(plat::err::FileIo,
+                held.error().description + QStringLiteral("; the update fetches nothing"));
+        hide();
+        sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
+            records::notSavedMessage(QStringLiteral("题库的更新"),
+                records::Saved { false, records::io::Failure::FolderReplaced }),
+            sys_.state.AppTitle);
+        unload();
+        return;
+    }
     BankUpdater run = updater();
     const UpdateCheck found = run.check();
     // Closed while the check waited: the run ends with the window.

@@ -8,6 +8,7 @@
 #include "records/recordio.h"
 #include "shell/numerictext.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace shell {
@@ -17,8 +18,31 @@ namespace {
     constexpr int kLastEntry = 40;
     constexpr int kUnitNameCount = 21; // units 0..20, from entries 5..25
 
-    // Decodes the lines of an encoded file into ProductInfo, line n into entry n - offset. A
-    // file that cannot be read changes nothing; lines past the table are reported and skipped.
+    // Decodes the lines of an encoded file into ProductInfo, line n into entry n - offset; lines
+    // past the table are skipped. What cannot be decoded, and each line skipped, is a failure.
+    QList<plat::Error> overlayLines(std::array<QString, 41>& info, const QString& path,
+        const QStringList& lines, int entryOfFirstLine)
+    {
+        QList<plat::Error> failures;
+        int entry = entryOfFirstLine;
+        for (const QString& line : lines) {
+            if (entry > kLastEntry) {
+                failures.append({ plat::err::SubscriptOutOfRange,
+                    QStringLiteral("%1: line %2 lies past the product table")
+                        .arg(path)
+                        .arg(entry - entryOfFirstLine + 1) });
+            } else {
+                DecodedText decoded = decodeNumericText(line);
+                for (plat::Error& failure : decoded.failures)
+                    failures.append(std::move(failure));
+                info[static_cast<size_t>(entry)] = std::move(decoded.text);
+            }
+            ++entry;
+        }
+        return failures;
+    }
+
+    // The same for a file; one that cannot be read changes nothing. Failures are reported.
     void overlayEncodedFile(core::AppState& state, const core::ErrorSite& site, const QString& path,
         int entryOfFirstLine)
     {
@@ -26,21 +50,9 @@ namespace {
         const auto lines = plat::readLines(plat::resolvePath(path), records::kMaxRecordBytes);
         if (!site.check(lines))
             return;
-        int entry = entryOfFirstLine;
-        for (const QString& line : lines.value()) {
-            if (entry > kLastEntry) {
-                site.fail(plat::err::SubscriptOutOfRange,
-                    QStringLiteral("%1: line %2 lies past the product table")
-                        .arg(path)
-                        .arg(entry - entryOfFirstLine + 1));
-            } else {
-                DecodedText decoded = decodeNumericText(line);
-                for (const plat::Error& failure : decoded.failures)
-                    site.fail(failure);
-                state.ProductInfo[entry] = std::move(decoded.text);
-            }
-            ++entry;
-        }
+        for (const plat::Error& failure :
+            overlayLines(state.ProductInfo, path, lines.value(), entryOfFirstLine))
+            site.fail(failure);
     }
 
     // First run of an installation: record where the program lives. The marker is set to "1"
@@ -97,6 +109,25 @@ std::array<QString, 41> defaultProductInfo()
     return info;
 }
 
+ModuleValues moduleValuesOf(const std::array<QString, 41>& info)
+{
+    ModuleValues values;
+    if (const auto number = plat::valInt16(info[4]))
+        values.number = number.value();
+    values.name = plat::trimSpaces(info[1]);
+    values.shortName = plat::trimSpaces(info[2]);
+    values.dataFolder = plat::trimSpaces(info[3]);
+    return values;
+}
+
+std::optional<ModuleValues> moduleValuesOfVer(const QStringList& lines)
+{
+    std::array<QString, 41> info = defaultProductInfo();
+    if (!overlayLines(info, kVerFileName, lines, 1).isEmpty())
+        return std::nullopt;
+    return moduleValuesOf(info);
+}
+
 plat::Status SetRegValue(plat::Settings& settings, const QString& keyPath, const QString& valueName,
     const QString& value)
 {
@@ -110,15 +141,17 @@ void readInfo(core::AppState& state, plat::Settings& settings, const QString& pr
     auto& info = state.ProductInfo;
 
     info = defaultProductInfo();
-    overlayEncodedFile(state, site, programDir + QStringLiteral("/ver.txt"), 1);
+    overlayEncodedFile(state, site, programDir + QLatin1Char('/') + kVerFileName, 1);
 
     // The module values come from ver.txt alone; the vendor file cannot change them.
-    const auto moduleNo = plat::valInt16(info[4]);
-    if (site.check(moduleNo))
-        state.ModuleNo = moduleNo.value();
-    state.ModuleName = plat::trimSpaces(info[1]);
-    state.ModuleShortName = plat::trimSpaces(info[2]);
-    state.SkinPath = programDir + QLatin1Char('/') + plat::trimSpaces(info[3]) + QLatin1Char('/');
+    const ModuleValues values = moduleValuesOf(info);
+    if (values.number)
+        state.ModuleNo = *values.number;
+    else
+        site.check(plat::valInt16(info[4]));
+    state.ModuleName = values.name;
+    state.ModuleShortName = values.shortName;
+    state.SkinPath = programDir + QLatin1Char('/') + values.dataFolder + QLatin1Char('/');
     for (int unit = 0; unit < kUnitNameCount; ++unit)
         state.ModuleSettings[unit][1] = plat::trimSpaces(info[unit + 5]);
 

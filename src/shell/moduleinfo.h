@@ -7,8 +7,11 @@
 #include "platform/status.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace plat {
 class Settings;
@@ -30,6 +33,22 @@ std::array<QString, 41> defaultProductInfo();
 // tag "readInfo" and the reading goes on; a missing or unreadable file changes no entry.
 void readInfo(core::AppState& state, plat::Settings& settings, const QString& programDir,
     const QString& programName);
+
+// The file of the module values, in the program folder.
+inline const QString kVerFileName = QStringLiteral("ver.txt");
+
+// The module values ver.txt gives readInfo: the module's name (entry 1), short name (2), data
+// folder (3) and number (4), trimmed; no number when entry 4 is not one.
+struct ModuleValues {
+    std::optional<int16_t> number {};
+    QString name {};
+    QString shortName {};
+    QString dataFolder {};
+};
+ModuleValues moduleValuesOf(const std::array<QString, 41>& productInfo);
+// The module values of ver.txt's lines laid over the defaults, as readInfo lays them; nothing
+// when a line cannot be decoded or lies past the product table.
+std::optional<ModuleValues> moduleValuesOfVer(const QStringList& lines);
 
 // SetRegValue: writes one text value of the current user's settings under `keyPath`, the
 // stand-in for the registry writer. The returned status is the write's.

@@ -1,6 +1,9 @@
 #include "shell/updater.h"
 
 #include "core/errorreport.h"
+#include "core/exercisemodes.h"
+#include "menus/menufile.h"
+#include "platform/controls.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/services.h"
@@ -10,6 +13,8 @@
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "shell/htmlfetch.h"
+#include "shell/moduleinfo.h"
+#include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
 
 #include <QDate>
@@ -181,6 +186,10 @@ QString updateResultText(const UpdateOutcome& outcome)
         text += QStringLiteral("\r\n\r\n以下文件收到的内容不完整、过大或不是该类文件，未替换，"
                                "原文件保留，下次更新时重新下载：\r\n")
             + outcome.refused.join(QStringLiteral("\r\n"));
+    if (!outcome.blocked.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
+                               "未下载，原样保留：\r\n")
+            + outcome.blocked.join(QStringLiteral("\r\n"));
     if (outcome.outOfTime)
         text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
     return text;
@@ -224,14 +233,24 @@ QString dataFolderName(const QString& skinPath, const QString& programDir)
 
 namespace {
     // What a downloaded file is, by its folder and name, for the check it must pass before it
-    // replaces its local copy.
+    // replaces its local copy: each is read by the reader the program reads it with.
     enum class FileKind {
         StepFile, // the steps of a unit or a set: step records
-        Text, // a question list, the answer texts, the data folder's small files: text lines
+        QuestionList, // a unit's or a set's questions, as the launch reads them
+        AnswerFile, // the answer texts, as the exercises read them
+        ModuleNumber, // the module-number file: this module's number
+        Text, // the data folder's other small files (the paper file, the vendor's entries)
+        HelpPage, // a help page, as the help panel shows it
         Picture, // a step, skin or interface picture, a cursor: it decodes
         LearnerRecord, // readable as the record it replaces
-        Advert, // the home screen's advert: text lines
-        Other, // a file the program reads as nothing of these (a help page, the menu file)
+        Advert, // the home screen's advert, as the home window reads it
+        MenuFile, // sMenu.sys, as the context menus read it
+        ModuleValues, // ver.txt: the module's own values
+        Other, // no reader of the program's own: the whole reply is all that is checked
+    };
+    struct Kind {
+        FileKind kind = FileKind::Other;
+        int unit = -1; // a unit's question list: its unit; -1 for a set's
     };
 
     bool sameName(const QString& a, const QString& b)
@@ -250,21 +269,29 @@ namespace {
     }
 
     // A file of the module data folder, named `stem` & ".mxy".
-    FileKind kindInDataFolder(const QString& stem, const records::DataDir& data)
+    Kind kindInDataFolder(const QString& stem, const records::DataDir& data)
     {
-        for (int n = 0; n < 50; ++n) {
-            if (sameName(stem, stepengine::stepFileName(n, 0)))
-                return FileKind::StepFile;
-            if (sameName(stem, stepengine::questionFileName(n, 0)))
-                return FileKind::Text;
-        }
         const auto stemOf = [](const QString& path) { return QFileInfo(path).completeBaseName(); };
-        if (sameName(stem, stemOf(records::ProductInfoFile(data))))
-            return FileKind::Text;
+        if (sameName(stem, stepengine::kAnswerFileName))
+            return { FileKind::AnswerFile };
+        if (sameName(stem, stemOf(records::ModuleNumberFile(data))))
+            return { FileKind::ModuleNumber };
+        for (const QString& small : { records::PaperFile(data), records::FirstRunMarkerFile(data),
+                 records::ProductInfoFile(data) })
+            if (sameName(stem, stemOf(small)))
+                return { FileKind::Text };
         for (int n = 0; n < records::kHelpPages; ++n)
             if (sameName(stem, stemOf(records::HelpPageFile(data, n))))
-                return FileKind::Other;
-        return FileKind::Picture; // every other file there is a picture of a step or the skin
+                return { FileKind::HelpPage };
+        const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
+        for (int n = 0; n < 50; ++n) {
+            if (sameName(stem, stepengine::stepFileName(n, 0)))
+                return { FileKind::StepFile };
+            if (sameName(stem, stepengine::questionFileName(n, 0)))
+                return { FileKind::QuestionList,
+                    n >= wholeUnit && n < wholeUnit + records::kMaxUnits ? n - wholeUnit : -1 };
+        }
+        return { FileKind::Picture }; // every other file there is a picture of a step or the skin
     }
 
     plat::Status refuse(const QString& why)
@@ -272,30 +299,80 @@ namespace {
         return plat::Status::failure(plat::err::TypeMismatch, why);
     }
 
+    QStringList linesOf(const QByteArray& body) { return plat::splitLines(plat::decodeGbk(body)); }
+
+    // A check that takes what the program's own reader `usable` takes, and refuses the rest
+    // saying `why`.
+    template <typename Usable>
+    std::function<plat::Status(const QByteArray&)> acceptWhen(Usable usable, const QString& why)
+    {
+        return [usable = std::move(usable), why](const QByteArray& body) {
+            return usable(body) ? plat::Status() : refuse(why);
+        };
+    }
+
     plat::Status textLines(const QByteArray& body)
     {
-        const QStringList lines = plat::splitLines(plat::decodeGbk(body));
-        if (std::all_of(lines.cbegin(), lines.cend(), plat::isTextLine))
+        if (plat::isAllTextLines(linesOf(body)))
             return {};
         return refuse(QStringLiteral("not text in the code page"));
     }
 
+    // What the checks compare with: the installed module.
+    struct Installed {
+        int16_t moduleNo = 0;
+        ModuleValues values {};
+        // A unit's question count as the home screen reads it from the paper file now (an
+        // earlier file of the same list may have replaced it); 1 when it does not say.
+        std::function<int(int unit)> unitSize {};
+    };
+
     // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
     // size and readable as its kind.
-    plat::DownloadCheck checkOf(FileKind kind, const QString& localPath)
+    plat::DownloadCheck checkOf(const Kind& kind, const QString& localPath, const Installed& installed)
     {
         plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
-        switch (kind) {
+        switch (kind.kind) {
         case FileKind::StepFile:
             check.accept = [](const QByteArray& body) {
-                if (stepengine::isStepFile(plat::splitLines(plat::decodeGbk(body))))
+                if (stepengine::isStepFile(linesOf(body)))
                     return plat::Status();
                 return refuse(QStringLiteral("not a whole step file"));
             };
             break;
+        case FileKind::QuestionList: {
+            const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 1;
+            check.accept = [needed](const QByteArray& body) {
+                const QStringList lines = linesOf(body);
+                if (!plat::isAllTextLines(lines) || !plat::endsAtLineEnd(body))
+                    return refuse(QStringLiteral("not whole lines of text"));
+                const int held = stepengine::scanQuestionList(lines, needed).questions;
+                if (held < needed)
+                    return refuse(QStringLiteral("%1 of the %2 questions the unit has")
+                                      .arg(held)
+                                      .arg(needed));
+                return plat::Status();
+            };
+            break;
+        }
+        case FileKind::AnswerFile:
+            check.accept = acceptWhen(&stepengine::isAnswerFile,
+                QStringLiteral("not whole lines of answer text"));
+            break;
+        case FileKind::ModuleNumber:
+            check.accept = [moduleNo = installed.moduleNo](const QByteArray& body) {
+                const QStringList lines = linesOf(body);
+                if (plat::isAllTextLines(lines) && records::isModuleNumberOf(lines, moduleNo))
+                    return plat::Status();
+                return refuse(QStringLiteral("not the number of module %1").arg(moduleNo));
+            };
+            break;
         case FileKind::Text:
-        case FileKind::Advert:
             check.accept = textLines;
+            break;
+        case FileKind::HelpPage:
+            check.accept
+                = acceptWhen(&plat::HtmlView::isWholePage, QStringLiteral("not a whole page"));
             break;
         case FileKind::Picture:
             check.accept = [](const QByteArray& body) {
@@ -307,11 +384,32 @@ namespace {
             };
             break;
         case FileKind::LearnerRecord:
-            check.accept = [localPath](const QByteArray& body) {
-                if (!records::io::isDamaged(localPath, body))
+            check.accept = acceptWhen(
+                [localPath](const QByteArray& body) {
+                    return !records::io::isDamaged(localPath, body);
+                },
+                QStringLiteral("not readable as the learner record it would replace"));
+            break;
+        case FileKind::Advert:
+            check.accept = acceptWhen(
+                [](const QByteArray& body) { return records::isAdvert(linesOf(body)); },
+                QStringLiteral("not an advert"));
+            break;
+        case FileKind::MenuFile:
+            check.accept = acceptWhen(
+                &menus::isMenuFile, QStringLiteral("not whole CR LF lines of menu text"));
+            break;
+        case FileKind::ModuleValues:
+            check.accept = [own = installed.values](const QByteArray& body) {
+                const QStringList lines = linesOf(body);
+                const std::optional<ModuleValues> values
+                    = plat::isAllTextLines(lines) ? moduleValuesOfVer(lines) : std::nullopt;
+                if (values && values->number == own.number && values->name == own.name
+                    && sameName(values->dataFolder, own.dataFolder))
                     return plat::Status();
-                return refuse(
-                    QStringLiteral("not readable as the learner record it would replace"));
+                return refuse(QStringLiteral("not the values of module %1 (%2, folder %3)")
+                                  .arg(own.number.value_or(0))
+                                  .arg(own.name, own.dataFolder));
             };
             break;
         case FileKind::Other:
@@ -322,24 +420,28 @@ namespace {
 
     // The kind of a listed file at `localPath`, in the records folder `recordsDir` or the module
     // data folder `data` ("tx/" under the program folder: `dataFolderPart`) or elsewhere.
-    FileKind kindOf(const UpdateListEntry& entry, const QString& localPath,
+    Kind kindOf(const UpdateListEntry& entry, const QString& localPath,
         const records::RecordsDir& recordsDir, const QString& dataFolderPart,
         const records::DataDir& data)
     {
         const QString name = entry.localName();
         if (entry.folderPart == kRecordsPart) {
             if (sameName(localPath, records::AdvertFile(recordsDir)))
-                return FileKind::Advert;
-            return records::io::isLearnerRecord(localPath) ? FileKind::LearnerRecord
-                                                           : FileKind::Other;
+                return { FileKind::Advert };
+            return { records::io::isLearnerRecord(localPath) ? FileKind::LearnerRecord
+                                                             : FileKind::Other };
         }
+        if (entry.folderPart.isEmpty() && sameName(name, menus::kMenuFileName))
+            return { FileKind::MenuFile };
+        if (entry.folderPart.isEmpty() && sameName(name, kVerFileName))
+            return { FileKind::ModuleValues };
         if (hasPictureSuffix(name))
-            return FileKind::Picture;
+            return { FileKind::Picture };
         if (!name.endsWith(QStringLiteral(".mxy"), Qt::CaseInsensitive))
-            return FileKind::Other;
+            return { FileKind::Other };
         if (entry.folderPart == dataFolderPart)
             return kindInDataFolder(QFileInfo(name).completeBaseName(), data);
-        return entry.folderPart == kExamDataPart ? FileKind::Picture : FileKind::Other;
+        return { entry.folderPart == kExamDataPart ? FileKind::Picture : FileKind::Other };
     }
 }
 
@@ -421,7 +523,7 @@ void BankUpdater::fetchAdvert()
     if (baseUrl.isEmpty())
         return;
     download(advertUrl(), advertPath(), limits.advertMs, core::ErrorSite(state, kLoadTag),
-        checkOf(FileKind::Advert, advertPath()));
+        checkOf({ FileKind::Advert }, advertPath(), {}));
 }
 
 UpdateCheck BankUpdater::check()
@@ -484,6 +586,14 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         return outcome;
     }
 
+    const records::DataDir data { state.SkinPath };
+    const Installed installed { state.ModuleNo,
+        { state.ModuleNo, state.ModuleName, state.ModuleShortName,
+            dataFolderName(state.SkinPath, programDir) },
+        [&](int unit) {
+            const std::optional<QList<int>> sizes = records::readUnitSizes(data, site);
+            return sizes && unit < sizes->size() ? sizes->at(unit) : 1;
+        } };
     bool everyFileArrived = true;
     for (const UpdateListEntry& entry : list->entries) {
         const QString localName = entry.localName();
@@ -501,19 +611,31 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         if (programFile)
             localPath += QStringLiteral("_bak");
 
+        const QString shown = QString(entry.folderPart + localName).replace(u'/', u'\\');
+        // A folder, a link or a pipe with a listed name is not the program's file: it stays as
+        // it is, and so does the bank version.
+        if (const plat::Status plain = plat::plainFileOrNothingAt(plat::resolvePath(localPath));
+            !plain) {
+            site.fail(plain.error().number,
+                plain.error().description + QStringLiteral("; not fetched, left as it is"));
+            everyFileArrived = false;
+            outcome.blocked << shown;
+            continue;
+        }
+
         const QString url = fileBase() + entry.folderPart + entry.serverName();
         const int timeoutMs = int(std::min<qint64>(limits.downloadMs, msLeft()));
         ++outcome.attempted;
-        const FileKind kind = kindOf(entry, programPath(entry.folderPart + localName),
+        const Kind kind = kindOf(entry, programPath(entry.folderPart + localName),
             records::RecordsDir::in(programDir),
-            dataFolderName(state.SkinPath, programDir) + QLatin1Char('/'),
-            records::DataDir { state.SkinPath });
-        const Fetched fetched = download(url, localPath, timeoutMs, site, checkOf(kind, localPath));
+            dataFolderName(state.SkinPath, programDir) + QLatin1Char('/'), data);
+        const Fetched fetched
+            = download(url, localPath, timeoutMs, site, checkOf(kind, localPath, installed));
         if (fetched != Fetched::Arrived) {
             everyFileArrived = false;
             outcome.outOfTime = outcome.outOfTime || msLeft() <= 0;
             if (fetched == Fetched::Refused)
-                outcome.refused << QString(entry.folderPart + localName).replace(u'/', u'\\');
+                outcome.refused << shown;
             continue;
         }
         ++outcome.successful;

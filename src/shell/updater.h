@@ -135,6 +135,9 @@ struct UpdateOutcome {
     // The files the server sent that were not taken (cut short, empty, past their kind's size,
     // not of their kind), as "folder\name"; each old file stays.
     QStringList refused {};
+    // The listed names that something other than a plain file has (a folder, a link, a pipe),
+    // as "folder\name": not fetched, left as they are.
+    QStringList blocked {};
     bool outOfTime = false; // the update's time limit left files not fetched
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
     bool bankVersionReplaced = false; // every listed file arrived: the list is the new version

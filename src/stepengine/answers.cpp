@@ -31,6 +31,12 @@ plat::Result<QString> readAnswerLine(const QString& answerFile, int n)
     return l[at - 1];
 }
 
+bool isAnswerFile(const QByteArray& bytes)
+{
+    const QStringList lines = plat::splitLines(plat::decodeGbk(bytes));
+    return !lines.isEmpty() && plat::isAllTextLines(lines) && plat::endsAtLineEnd(bytes);
+}
+
 std::optional<int> answerLineNumber(const QString& field)
 {
     int n = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/status.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -13,11 +14,19 @@
 
 namespace stepengine {
 
+// The answer file's name in the module data folder, without the ".mxy" suffix.
+inline const QString kAnswerFileName = QStringLiteral("288890");
+
 // Line n of the answer file, whole (characters 1-3 included); the file's last line when it has
 // fewer than n lines. Or why there is none: the file cannot be read, has no line at all, n is
 // below 1, or the line is damaged (bytes that are not text in the code page, control
 // characters).
 plat::Result<QString> readAnswerLine(const QString& answerFile, int n);
+
+// Whether a file's bytes are an answer file the exercises can read whole: at least one line,
+// every line text (readAnswerLine refuses any other), and the last one ended as every line of
+// the file is, so that no line is missing from its end.
+bool isAnswerFile(const QByteArray& bytes);
 
 // The line number an answer-line field of a step record names. One rule for every reader of
 // such a field (presets, hints, list items and the input checks): the field is a number when it

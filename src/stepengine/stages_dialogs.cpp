@@ -1,5 +1,6 @@
 // Stages of the step loader: the list and location steps, and the dialog tab strips with their
-// back button; the fourteen built-in tab strip descriptions.
+// back button; the fourteen built-in tab strip descriptions; and the one rule of a click on a
+// tab (clickTab), which the practice window and the demonstration both follow.
 
 #include "core/system.h"
 #include "platform/text.h"

@@ -10,7 +10,6 @@
 #include "stepengine/steprecord.h"
 #include "stepengine/tracing.h"
 
-#include <QDateTime>
 
 #include <optional>
 #include <utility>
@@ -25,7 +24,7 @@ namespace {
 ExerciseFiles exerciseFiles(const core::System& sys)
 {
     const core::AppState& st = sys.state;
-    return { .answers = sys.skinFile(QStringLiteral("288890")),
+    return { .answers = sys.skinFile(kAnswerFileName),
         .steps = sys.skinFile(stepFileName(st.StudyMode, st.SetNo)),
         .questions = sys.skinFile(questionFileName(st.StudyMode, st.SetNo)) };
 }
@@ -98,13 +97,11 @@ void StepEngine::logIfCutShort(const QString& stepFile, int line, const QString&
     if (record.size() >= kWholeRecord || logPath.isEmpty() || shortLinesLogged_.contains(stepFile))
         return;
     shortLinesLogged_.insert(stepFile);
-    core::AppendLog(logPath,
-        QStringLiteral("step line %1 of %2 is cut short: %3 of %4 characters")
-            .arg(line)
-            .arg(stepFile)
-            .arg(record.size())
-            .arg(kWholeRecord),
-        QDateTime::currentDateTime());
+    sys_.appendToRunLog(QStringLiteral("step line %1 of %2 is cut short: %3 of %4 characters")
+                            .arg(line)
+                            .arg(stepFile)
+                            .arg(record.size())
+                            .arg(kWholeRecord));
 }
 
 void StepEngine::runStages(const QString& record)

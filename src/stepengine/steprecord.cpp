@@ -393,6 +393,18 @@ int stepCountOfQuestionLine(const QString& questionLine)
     return count;
 }
 
+QuestionScan scanQuestionList(const QStringList& lines, int most)
+{
+    QuestionScan scan;
+    for (const QString& line : lines) {
+        if (plat::trimSpaces(line).isEmpty() || scan.questions >= most)
+            break;
+        ++scan.questions;
+        scan.stepLines += stepCountOfQuestionLine(line);
+    }
+    return scan;
+}
+
 int questionStepCount(int firstLine, int nextFirstLine, const QString& questionLine)
 {
     if (firstLine >= 1 && nextFirstLine > firstLine)

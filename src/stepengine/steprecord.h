@@ -342,6 +342,13 @@ bool isStepFile(const QStringList& lines);
 // blanks and tabs ignored, read up to the first other character; no digit gives 0. The launch
 // counts a set's steps by it, and a question's jumps are bounded by it.
 int stepCountOfQuestionLine(const QString& questionLine);
+// A question file as the launch reads it: its questions, one a line up to the first blank line
+// and no more than `most`, and the step lines they take together (the step counts added up).
+struct QuestionScan {
+    int questions = 0;
+    int stepLines = 0;
+};
+QuestionScan scanQuestionList(const QStringList& lines, int most);
 // The number of steps of question q, which bounds its jumps: the distance from its first line to
 // the next question's, as the exercise launch fills FirstStepTable (`nextFirstLine` is
 // FirstStepTable(q + 1)), or, where the table does not say (no later entry, or one not past

@@ -2,7 +2,7 @@
 
 #include "core/system.h"
 #include "platform/color.h"
-#include "widgets/dragstrip.h"
+#include "widgets/skinnedbox.h"
 
 namespace widgets {
 
@@ -38,26 +38,16 @@ void FrmMTMSGBOX::Form_Load()
     const double sx = st.ScaleX, sy = st.ScaleY;
 
     // A missing skin picture leaves its element empty; the box works all the same.
-    setBorderless(true);
-    sys_.logSkinFailure(setIcon(sys_.skinFile(QStringLiteral("l62011"))));
-    setCaption(st.AppTitle);
-    move(left(), top(), 5550 * sx, 3750 * sy);
-    sys_.logSkinFailure(setPicture(sys_.skinFile(QStringLiteral("l20069"))));
-    ui.ImgLogo1.move(120 * sx, 90 * sy);
-    sys_.logSkinFailure(ui.ImgLogo1.setPicture(sys_.skinFile(QStringLiteral("l20067"))));
-    setTopMost(true);
-    ui.LblTitle.move(600 * sx, 180 * sy);
-    ui.LblTitle.setFont({ QStringLiteral("宋体"), 10 * sx });
+    setUpBoxFrame(sys_, *this, { 5550, 3750, QStringLiteral("l20069"), 4500 },
+        { ui.ImgLogo1, ui.LblTitle, ui.lblMove, ui.LblClick[3] });
     ui.LblPrompt.move(1200 * sx, 720 * sy, 4080 * sx, 1920 * sy);
     ui.LblPrompt.setFont({ QStringLiteral("宋体"), 10 * sx });
     ui.Image1.move(240 * sx, 690 * sy);
-    ui.lblMove.move(0, 0, 4500 * sx, 540 * sy);
     ui.LblClick[0].move(3960 * sx, 2880 * sy, 1350 * sx, 450 * sy);
     ui.LblClick[1].move(2460 * sx, 2880 * sy, 1350 * sx, 450 * sy);
-    ui.LblClick[3].move(width() - 420 * sx, 90 * sy, 330 * sx, 330 * sy);
     ui.LblClick[2].move(4560 * sx, 120 * sy, 330 * sx, 330 * sy);
     ui.LblClick[2].setVisible(false);
-    for (int i = 0; i <= 3; ++i)
+    for (int i = 0; i <= 2; ++i)
         sys_.logSkinFailure(
             ui.LblClick[i].setPicture(sys_.skinFile(QStringLiteral("l2000") + QString::number(i))));
 
@@ -67,7 +57,6 @@ void FrmMTMSGBOX::Form_Load()
                 confirmed_ = true;
             unload();
         };
-    makeDragStrip(ui.lblMove);
 }
 
 bool FrmMTMSGBOX::showModal()

@@ -116,14 +116,7 @@ FrmMainUi::FrmMainUi(plat::Form& f)
     Text3.setVisible(false);
     Text2.setText(QStringLiteral("新建文件夹"));
 
-    place(Pic1J, kDropDown);
-    place(Pic2J, kDropDown);
-    Pic1J.setVisible(false);
-    Pic2J.setVisible(false);
-    for (int i = 1; i <= menus::kItemLabels; ++i) {
-        transparent(Lbl1J.create(i));
-        transparent(Lbl2J.create(i));
-    }
+    designDropDowns(Pic1J, Pic2J, Lbl1J, Lbl2J);
 }
 
 FrmMain::FrmMain(core::System& sys)

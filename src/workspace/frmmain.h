@@ -200,12 +200,10 @@ private:
     // Interface pictures of the examdata folder; a missing one leaves the holder empty, logged.
     void loadInterfacePicture(plat::Image& holder, const QString& name);
     void loadDropDown(plat::PictureBox& box, const QString& name, const menus::ItemLayout& items);
-    void logMissingPicture(const QString& name, const plat::Status& status);
     menus::Scale menuScale() const;
 
     core::System& sys_;
     stepengine::StepEngine engine_;
-    QString lastMissingPicture_; // logged once while the pointer rests on its item
 };
 
 } // namespace workspace

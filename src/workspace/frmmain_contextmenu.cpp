@@ -3,12 +3,10 @@
 
 #include "workspace/frmmain.h"
 
-#include "core/errorreport.h"
 #include "core/system.h"
 #include "menus/contextmenu.h"
 #include "platform/menu.h"
 
-#include <QDateTime>
 
 namespace workspace {
 
@@ -35,11 +33,9 @@ void FrmMain::systemMenu()
         = menus::readContextMenu(file, stepengine::MenuCode::of(StepTypeValue).family, MenuNo);
     if (!menu.ok()) {
         // The popup stays empty, so it does not show; the log keeps why.
-        core::AppendLog(st.LogPath,
-            QStringLiteral("context menu %1 not shown: %2")
-                .arg(StepTypeValue)
-                .arg(menu.error().description),
-            QDateTime::currentDateTime());
+        sys_.appendToRunLog(QStringLiteral("context menu %1 not shown: %2")
+                                .arg(StepTypeValue)
+                                .arg(menu.error().description));
         return;
     }
     menus::fillPopup(*wm100, menu.value());

@@ -4,14 +4,12 @@
 
 #include "workspace/frmmain.h"
 
-#include "core/errorreport.h"
 #include "core/system.h"
 #include "menus/menulayout.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "stepengine/steprecord.h"
 
-#include <QDateTime>
 
 namespace workspace {
 
@@ -71,28 +69,13 @@ void FrmMain::installMenus()
 
 void FrmMain::loadInterfacePicture(plat::Image& holder, const QString& name)
 {
-    if (const plat::Status loaded = workspace::loadInterfacePicture(holder, ExamDataPath, name);
-        !loaded.ok())
-        logMissingPicture(name, loaded);
+    workspace::loadInterfacePicture(sys_, holder, ExamDataPath, name);
 }
 
 void FrmMain::loadDropDown(
     plat::PictureBox& box, const QString& name, const menus::ItemLayout& items)
 {
-    if (const plat::Status loaded = workspace::loadDropDown(box, ExamDataPath, name, items);
-        !loaded.ok())
-        logMissingPicture(name, loaded);
-}
-
-void FrmMain::logMissingPicture(const QString& name, const plat::Status& status)
-{
-    // Every pointer move over an item reloads its highlight; one entry is enough.
-    if (name == lastMissingPicture_)
-        return;
-    lastMissingPicture_ = name;
-    core::AppendLog(sys_.state.LogPath,
-        QStringLiteral("interface picture %1 not shown: %2").arg(name, status.error().description),
-        QDateTime::currentDateTime());
+    workspace::loadDropDown(sys_, box, ExamDataPath, name, items);
 }
 
 menus::Scale FrmMain::menuScale() const { return { sys_.state.ScaleX, sys_.state.ScaleY }; }

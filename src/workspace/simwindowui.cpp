@@ -1,5 +1,6 @@
 #include "workspace/simwindowui.h"
 
+#include "core/system.h"
 #include "stepengine/stepengine.h"
 #include "workspace/design.h"
 #include "workspace/pickers.h"
@@ -65,25 +66,47 @@ SimWindowUi::SimWindowUi(plat::Form& f)
     }
 }
 
-plat::Status loadInterfacePicture(plat::Control& holder, const QString& folder, const QString& name)
+void designDropDowns(plat::Control& firstLevel, plat::Control& secondLevel,
+    plat::ControlArray<plat::Label>& firstItems, plat::ControlArray<plat::Label>& secondItems)
 {
-    const plat::Status loaded
-        = stepengine::setPictureOf(holder, folder + name + QStringLiteral(".mxy"));
-    if (!loaded.ok())
-        stepengine::setPictureOf(holder, plat::Picture {});
-    return loaded;
+    for (plat::Control* level : { &firstLevel, &secondLevel }) {
+        place(*level, kDropDown);
+        level->setVisible(false);
+    }
+    for (int i = 1; i <= menus::kItemLabels; ++i) {
+        transparent(firstItems.create(i));
+        transparent(secondItems.create(i));
+    }
 }
 
-plat::Status loadDropDown(
-    plat::Control& box, const QString& folder, const QString& name, const menus::ItemLayout& items)
-{
-    const plat::Status loaded = loadInterfacePicture(box, folder, name);
-    if (!loaded.ok()) {
-        const menus::Size size = menus::extentOf(items);
-        box.setWidth(size.width);
-        box.setHeight(size.height);
+namespace {
+    bool loadPicture(
+        core::System& sys, plat::Control& holder, const QString& folder, const QString& name)
+    {
+        const plat::Status loaded
+            = stepengine::setPictureOf(holder, folder + name + QStringLiteral(".mxy"));
+        if (loaded.ok())
+            return true;
+        stepengine::setPictureOf(holder, plat::Picture {});
+        sys.logInterfacePictureFailure(name, loaded);
+        return false;
     }
-    return loaded;
+}
+
+void loadInterfacePicture(
+    core::System& sys, plat::Control& holder, const QString& folder, const QString& name)
+{
+    (void)loadPicture(sys, holder, folder, name);
+}
+
+void loadDropDown(core::System& sys, plat::Control& box, const QString& folder,
+    const QString& name, const menus::ItemLayout& items)
+{
+    if (loadPicture(sys, box, folder, name))
+        return;
+    const menus::Size size = menus::extentOf(items);
+    box.setWidth(size.width);
+    box.setHeight(size.height);
 }
 
 } // namespace workspace

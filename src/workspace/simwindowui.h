@@ -14,6 +14,10 @@
 
 #include <QString>
 
+namespace core {
+class System;
+}
+
 namespace workspace {
 
 struct SimWindowUi {
@@ -67,16 +71,22 @@ template <class WindowUi> void clearLooksAndDropDowns(WindowUi& ui, MenuCleanUp 
             look->setPicture(plat::Picture {});
 }
 
+// The drop-downs of both windows: the first level (or tool flyout) and the second, hidden
+// outside the window until a menu opens them, and their item areas 1..kItemLabels, transparent.
+// The windows' drop-downs differ in type, so it takes the controls.
+void designDropDowns(plat::Control& firstLevel, plat::Control& secondLevel,
+    plat::ControlArray<plat::Label>& firstItems, plat::ControlArray<plat::Label>& secondItems);
+
 // Interface picture `name` of the exam data folder `folder` (name & ".mxy") into a look, an item
 // highlight or a drop-down. One that cannot be loaded or will not decode leaves the holder empty,
-// since another item's or menu's picture would show the wrong thing; the failure is returned for
-// the window's run log.
-plat::Status loadInterfacePicture(
-    plat::Control& holder, const QString& folder, const QString& name);
+// since another item's or menu's picture would show the wrong thing; the run log says so
+// (core::System::logInterfacePictureFailure).
+void loadInterfacePicture(
+    core::System& sys, plat::Control& holder, const QString& folder, const QString& name);
 // The same for a drop-down: one without its picture is an empty drop-down the size of its items
 // rather than the last menu's picture.
-plat::Status loadDropDown(
-    plat::Control& box, const QString& folder, const QString& name, const menus::ItemLayout& items);
+void loadDropDown(core::System& sys, plat::Control& box, const QString& folder,
+    const QString& name, const menus::ItemLayout& items);
 
 // The look (hover or pressed picture) of the panel a hotspot lies in: ImgMenu on the menu and
 // application bar, ImgTool on the options bar, ImgHui on the toolbox. Either window's Ui.

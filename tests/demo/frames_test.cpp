@@ -123,12 +123,9 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
             testsupport::HeadlessDriver::processEvents();
             QWidget* window = w.hWnd();
             // A window manager maps and places the window in its own time.
-            QElapsedTimer waited;
-            waited.start();
-            while (!window->windowHandle()->isExposed() && waited.elapsed() < 3000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                QThread::msleep(5);
-            }
+            EXPECT_TRUE(testsupport::desktop::waitUntil(
+                [window] { return window->windowHandle()->isExposed(); }))
+                << "not exposed";
             // Paint now and wait for the X server to have it, so the grab is not a frame behind.
             window->repaint();
             QGuiApplication::sync();
@@ -145,14 +142,16 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
                     .convertToFormat(QImage::Format_RGB32);
             };
             QImage frame = grabScreen();
-            for (int read = 0, same = 0; read < 40 && same < 2; ++read) {
+            int same = 0;
+            testsupport::desktop::waitUntil([&] {
                 QThread::msleep(50);
                 QCoreApplication::processEvents();
                 QGuiApplication::sync();
                 QImage again = grabScreen();
                 same = again == frame ? same + 1 : 0;
                 frame = std::move(again);
-            }
+                return same >= 2;
+            });
             return frame;
         },
         QStringLiteral("demo-xcb"));

@@ -85,7 +85,7 @@ TEST(SimulatedWindowStacking, DemonstrationKeepsItsOrder)
         { "the red frame in front of the drawn menus", &ui.ShapeRSUB, &ui.Shape1 },
         { "the click ring in front of the red frame", &ui.Shape1, &ui.Shape5 },
         { "the hotspots over the drawn menus", &ui.ShapeRSUB, &ui.LblZHU[0] },
-        { "the tab labels over the hotspots", &ui.LblZHU[89], &ui.LblXXK[0] },
+        { "the tab labels over the hotspots", &ui.LblZHU[67], &ui.LblXXK[0] }, // the last one
         { "the menu entries over the tab labels", &ui.LblXXK[13], &ui.Lbl1J[1] },
         { "the arrow's outline over its fill", &ui.LPoinB[0], &ui.LPoint[0] },
         { "the edit bar over the answer fields", &ui.Text2, &ui.Text4 },

@@ -43,8 +43,8 @@ TEST(RealDisplay, TheDemonstrationWindowStaysMappedAndPaintedThroughItsSteps)
     ASSERT_SAMPLE_MODULE();
     testsupport::SamplePractice p(0, 1);
     p.driver.advance(500); // the panel's button set
-    settle(400);
     auto& tm = p.sys.form<exercise::FrmTm>();
+    waitUntilViewable(tm);
     auto& yan = p.sys.form<demo::FrmYanShi>();
     clickAt(tm.ui().CmdGN[exercise::cmd::Demonstration].control());
     p.driver.advance(200);
@@ -57,7 +57,7 @@ TEST(RealDisplay, TheDemonstrationWindowStaysMappedAndPaintedThroughItsSteps)
     double blackest = 0;
     while (yan.isLoaded() && yan.DemoStep < 3 && samples < 100) {
         p.driver.advance(100);
-        settle(30);
+        syncWithDesktop(); // what the step asked of the X server has reached it
         if (!yan.isLoaded())
             break;
         ++samples;

@@ -66,12 +66,13 @@ TEST_F(ChengjiTest, ScoreAndRecordsOfAFixedPaper)
     struct Case {
         int done;
         QString caption;
+        QString best; // the history's best score: a decimal point only when needed
     };
     const Case cases[] = {
-        { 0, "第4套得分：0分" },
-        { 1, "第4套得分：2.5分" },
-        { 39, "第4套得分：97.5分" },
-        { 40, "第4套得分：100分" },
+        { 0, "第4套得分：0分", "0" },
+        { 1, "第4套得分：2.5分", "2.5" },
+        { 39, "第4套得分：97.5分", "97.5" },
+        { 40, "第4套得分：100分", "100" },
     };
     app.writeRecord("288863", { "0199" }); // the wrong-question book holds one id already
     app.writeRecord("288873", { "T" });
@@ -89,7 +90,7 @@ TEST_F(ChengjiTest, ScoreAndRecordsOfAFixedPaper)
         const QStringList history = app.recordLines("288892");
         ASSERT_GE(history.size(), 93);
         EXPECT_EQ(history[9], "2026-12-10 09:00:00");
-        EXPECT_EQ(history[10], records::scoreText(c.done * 2.5));
+        EXPECT_EQ(history[10], c.best);
         EXPECT_EQ(history[7], "0") << "other rows untouched";
         const QString book = app.recordLines("288863").value(0);
         EXPECT_TRUE(book.startsWith("0199"));
@@ -131,14 +132,16 @@ TEST_F(ChengjiTest, BestScoreOnlyRisesAndViewedAnswersKeepIt)
         QString stored, start;
         int done;
         QString best;
-        bool startTimeKept;
+        QString time;
     };
+    // The sheet is scored a little after midnight, in a new year.
+    const QString start = "2026-12-31 23:10:00";
     const Case cases[] = {
-        { "50", "2026-12-10 11:00:00", 30, "75", true },
-        { "80", "2026-12-10 11:00:00", 30, "80", true },
-        { "75", "2026-12-10 11:00:00", 30, "75", true }, // equal: unchanged
-        { "优", "2026-12-10 11:00:00", 1, "2.5", true }, // not a number counts as 0
-        { "10", "-1", 40, "10", false }, // answers viewed: time of the scoring, best kept
+        { "50", start, 30, "75", start },
+        { "80", start, 30, "80", start },
+        { "75", start, 30, "75", start }, // equal: unchanged
+        { "优", start, 1, "2.5", start }, // not a number counts as 0
+        { "10", "-1", 40, "10", "2027-01-01 00:00:05" }, // answers viewed: scored when, best kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString() + " " + c.start.toStdString());
@@ -146,15 +149,11 @@ TEST_F(ChengjiTest, BestScoreOnlyRisesAndViewedAnswersKeepIt)
         for (int n = 1; n <= 93; ++n)
             history << (n == 5 ? c.stored : records::ExamHistory::defaultLine(n));
         app.writeRecord("288892", history);
+        app.clock->setLocalNow(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5)));
         handIn(0, 1, c.done, c.start);
         const QStringList after = app.recordLines("288892");
         EXPECT_EQ(after[4], c.best);
-        if (c.startTimeKept)
-            EXPECT_EQ(after[3], c.start);
-        else
-            EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
-                            .match(after[3])
-                            .hasMatch());
+        EXPECT_EQ(after[3], c.time);
         sheet().unload();
     }
 }

@@ -24,6 +24,7 @@
 #include "widgets/msgbox.h"
 #include "workspace/frmmain.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -353,7 +354,7 @@ TEST(RealDisplay, EveryWindowAnswersAWindowManagersClose)
         ExamApp a;
         a.readModuleOnTheRealScreen();
         c.closeIt(a, fromTheWindowManager);
-        xd::settle();
+        xd::syncWithDesktop();
         c.check(a);
         expectTheProgramGoesOn(a);
         // A window the check itself showed (the home window after the splash) is mapped only
@@ -417,7 +418,6 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
             }
             met = true;
             const WId id = f.hWnd()->winId();
-            xd::settle();
             QList<WId> owners;
             for (auto owner : d.owners)
                 owners << owner(a).hWnd()->winId();
@@ -431,7 +431,7 @@ TEST(RealDisplay, ModalWindowsAreFixedDialogsOfTheWindowTheyServe)
             xd::expectDialogStaysPut(id);
             xd::closeFromWindowManager(f);
         });
-        xd::settle();
+        xd::syncWithDesktop();
         EXPECT_TRUE(met) << "no modal window met";
         c->check(a);
         expectTheProgramGoesOn(a);
@@ -465,7 +465,6 @@ TEST(RealDisplay, TheExitQuestionClosesByAltF4AfterItsActivation)
             look.stop();
             met = true;
             xd::waitUntilViewable(box);
-            xd::settle();
             xd::closeFromWindowManager(box);
             closed = xd::waitUntil([&] { return !box.isLoaded(); });
             if (!closed)
@@ -535,14 +534,17 @@ TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
             a.driver->answerModal([&](plat::Form& f) {
                 const WId id = f.hWnd()->winId();
                 // Asked of the X server without handling the program's events meanwhile.
-                for (int tries = 0; tries < 100 && !xd::xWindow(id).viewable; ++tries)
+                QElapsedTimer waited;
+                waited.start();
+                while (!xd::xWindow(id).viewable && waited.elapsed() < xd::kDeadlineMs)
                     QThread::msleep(20);
                 mapped << xd::managedWindow(id).frame;
                 const QString hints = xd::run(QStringLiteral("xprop"),
                     { QStringLiteral("-id"), xd::hex(id), QStringLiteral("WM_NORMAL_HINTS") });
                 EXPECT_TRUE(hints.contains(QStringLiteral("window gravity: Static")))
                     << "opening " << opening << ": " << hints.toStdString();
-                xd::settle();
+                // Where the program places it once it knows the frame: centred.
+                xd::waitUntil([&] { return xd::centred(id, simulated(a).hWnd()->winId()); });
                 placed << xd::managedWindow(id).frame;
                 if (opening == 0)
                     xd::expectDialogOf(id,

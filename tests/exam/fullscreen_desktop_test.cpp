@@ -73,7 +73,7 @@ Coverage coverage(plat::Form& f, const PagePlace& pageIn, const QColor& back, co
 // when maximised); on `page` (screen pixels) stands what the window renders there; every other
 // pixel of that part is the back colour. A window left at its page's size, or painting only part
 // of itself, leaves the screen's black or a colour of its own beyond the page. The window is
-// given a second to paint after a change.
+// given time to paint after a change.
 void expectPaintsTheScreen(
     plat::Form& f, const PagePlace& page, const QColor& back, const char* state)
 {
@@ -86,12 +86,11 @@ void expectPaintsTheScreen(
     const auto painted = [&](const Coverage& c) {
         return c.window.viewable && covers(c.window.rect) && c.beyond == 0 && c.onPage <= caret;
     };
-    Coverage c = coverage(f, page, back, area);
-    for (int tries = 0; tries < 10 && !painted(c); ++tries) {
-        settle(100);
-        c = coverage(f, page, back, area);
-    }
-    if (painted(c))
+    Coverage c;
+    if (waitUntil([&] {
+            c = coverage(f, page, back, area);
+            return painted(c);
+        }))
         return;
     EXPECT_TRUE(c.window.viewable);
     EXPECT_TRUE(covers(c.window.rect)) << c.window.rect.x() << "," << c.window.rect.y() << " "
@@ -147,7 +146,6 @@ TEST(RealDisplay, TheLoginAndTheScoreSheetPaintAllTheyCoverInEveryState)
     // The confirmation page stays while the test's clock stands still.
     app.driver->click(logon.ui().CmdLog);
     ASSERT_TRUE(logon.ui().Picture2.visible());
-    settle(100);
     expectPaintsTheScreen(logon, corner, kLoginBackColour, "confirmation page");
 
     app.driver->advance(700); // the bar fills; the examination starts

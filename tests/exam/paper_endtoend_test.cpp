@@ -18,6 +18,7 @@
 #include "workspace/frmmain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -148,6 +149,39 @@ TEST_F(PaperEndToEnd, MockPaperHandedInByTheButtonIsReadBackOnThePaperPanel)
     EXPECT_EQ(p->LblShiJuanTime[4].caption().size(), QString("最后考试时间：").size() + 16);
     EXPECT_EQ(p->LblShiJuanScore[3].caption(), "0");
     testsupport::HeadlessDriver::saveRendering(run.home(), app.out("e2e-mock-home.png"));
+    EXPECT_TRUE(app.reports.isEmpty()) << app.reports.join('\n').toStdString();
+}
+
+// An examination from before midnight on New Year's Eve to after it, on the program's clock: the
+// history keeps the time the examination started, not the day it was handed in on, and the paper
+// panel shows that time.
+TEST_F(PaperEndToEnd, AnExaminationAcrossMidnightKeepsTheTimeItStarted)
+{
+    PaperRun run { app, [](const QString&) {} };
+    run.startProgram();
+    auto& st = app.st();
+    app.click(29); // the mock list, fixed paper 4
+    app.click(74);
+    app.clock->setLocalNow(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58)));
+    run.logIn("7"); // the bar is full 0.8 s on
+    EXPECT_EQ(st.ExamStartTime, "2025-12-31 23:59:58");
+    run.solveHoverQuestion(4);
+    ASSERT_EQ(app.clock->localNow().date(), QDate(2026, 1, 1)) << "handed in after midnight";
+
+    run.confirmHandIn();
+    app.driver->click(run.tm().ui().CmdGN[exercise::cmd::HandIn].control());
+    ASSERT_TRUE(run.sheet().visible());
+    EXPECT_EQ(run.sheet().ui().Label1.caption(), "第5套得分：2.5分");
+    // Row 4 of the history: lines 13 to 15.
+    const QStringList history = app.recordLines("288892");
+    ASSERT_GE(history.size(), 15);
+    EXPECT_EQ(history[12], "2025-12-31 23:59:58");
+    EXPECT_EQ(history[13], "2.5");
+    run.backHome();
+    app.click(29);
+    home::PaperPanelUi* p = home::paperPanel(*app.sys);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->LblShiJuanTime[4].caption(), "最后考试时间：2025-12-31 23:59");
     EXPECT_TRUE(app.reports.isEmpty()) << app.reports.join('\n').toStdString();
 }
 

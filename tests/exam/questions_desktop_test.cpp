@@ -60,7 +60,6 @@ struct RealBoxes : ExamApp {
     {
         QString text;
         xd::whenAMessageBoxShows([&](QMessageBox& box) {
-            xd::settle(300);
             text = box.text();
             xd::expectDialogOf(box.winId(), { served.hWnd()->winId() }, served.hWnd()->winId());
             xd::expectDialogStaysPut(box.winId());
@@ -70,7 +69,7 @@ struct RealBoxes : ExamApp {
                 { QStringLiteral("windowfocus"), QStringLiteral("--sync"), xd::hex(box.winId()) });
             xd::key(QStringLiteral("Return"));
             // A box that took no Enter would hold the test: closed, and told below.
-            QTimer::singleShot(2000, &box, [&box, &text] {
+            QTimer::singleShot(xd::kDeadlineMs, &box, [&box, &text] {
                 if (box.isVisible()) {
                     text = QStringLiteral("Enter did not answer: ") + text;
                     box.reject();
@@ -102,11 +101,11 @@ TEST(RealDisplay, EnterOnANoDefaultQuestionChangesNothing)
         const QString asked
             = a.enterOnTheQuestion([&] { xd::clickAt(logon.ui().CmdExit); }, "login", logon);
         EXPECT_EQ(asked, QStringLiteral("确实要退出考试系统吗？"));
-        xd::settle();
+        xd::syncWithDesktop();
         EXPECT_TRUE(logon.isLoaded());
         if (logon.isLoaded()) {
             EXPECT_TRUE(logon.visible());
-            EXPECT_TRUE(xd::xWindow(logon.hWnd()->winId()).viewable);
+            EXPECT_TRUE(xd::waitUntil([&] { return xd::viewable(logon.hWnd()->winId()); }));
             EXPECT_TRUE(logon.ui().Picture1.visible()); // still the login page
         }
         EXPECT_EQ(learnerRecords(a), before);

@@ -36,12 +36,6 @@ protected:
     void Form_Load() override { move(0, 0, 4800, 3300); }
 };
 
-// The whole window's centre, the window manager's frame included, off the owner's, in the
-// screen's pixels.
-QPoint offCentre(WId dialog, WId owner)
-{
-    return xd::managedWindow(dialog).frame.center() - xd::managedWindow(owner).frame.center();
-}
 
 // Runs at the scale the environment gives (1 in the suite's own run).
 TEST(RealDisplay, ADialogIsCentredOnTheWindowItServes)
@@ -55,34 +49,30 @@ TEST(RealDisplay, ADialogIsCentredOnTheWindowItServes)
     auto& owner = a.sys->form<SmallWindow>();
     owner.show();
     xd::waitUntilViewable(owner);
-    xd::settle();
     const WId ownerId = owner.hWnd()->winId();
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
 
-    QPoint warningOff(-1000, -1000);
+    // Placed and framed by the window manager in its own time.
+    ::testing::AssertionResult warningCentred = ::testing::AssertionFailure() << "not shown";
     a.driver->answerModal([&](plat::Form& warning) {
         xd::waitUntilViewable(warning);
-        xd::settle();
-        warningOff = offCentre(warning.hWnd()->winId(), ownerId);
+        warningCentred
+            = xd::waitUntil([&] { return xd::centred(warning.hWnd()->winId(), ownerId); });
         xd::screenshot(
             a.out(QStringLiteral("scaling-%1-%2-warning.png").arg(xd::windowManagerName(), scale)));
         warning.unload();
     });
     a.sys->form<exam::FrmEnd1>().show(true);
-    EXPECT_LE(warningOff.manhattanLength(), 3)
-        << "hand-in warning off by " << warningOff.x() << ", " << warningOff.y();
+    EXPECT_TRUE(warningCentred) << "hand-in warning";
 
-    QPoint boxOff(-1000, -1000);
+    ::testing::AssertionResult boxCentred = ::testing::AssertionFailure() << "not shown";
     xd::whenAMessageBoxShows([&](QMessageBox& box) {
-        xd::waitUntil([&] { return xd::xWindow(box.winId()).viewable; });
-        xd::settle();
-        boxOff = offCentre(box.winId(), ownerId);
+        boxCentred = xd::waitUntil([&] { return xd::centred(box.winId(), ownerId); });
         box.reject();
     });
     a.sys->services().messageBoxes->show(plat::MessageBoxes::Kind::Question,
         QStringLiteral("确实要退出考试系统吗？"), QStringLiteral("提示"));
-    EXPECT_LE(boxOff.manhattanLength(), 3)
-        << "message box off by " << boxOff.x() << ", " << boxOff.y();
+    EXPECT_TRUE(boxCentred) << "message box";
 }
 
 TEST(RealDisplay, DialogsAreCentredAtEveryDisplayScale)

@@ -53,12 +53,11 @@ TEST(RealDisplay, AModalDialogStandsAboveEveryWindowOfTheProgram)
         a.driver->answerModal([&](plat::Form& dialog) {
             met = true;
             xd::waitUntilViewable(dialog);
-            xd::settle();
             EXPECT_EQ(picture.visible(), c.pictureShown);
             for (plat::Form* other : { static_cast<plat::Form*>(&main),
                      static_cast<plat::Form*>(&tm), static_cast<plat::Form*>(&picture) }) {
                 if (other->visible()) {
-                    EXPECT_TRUE(xd::above(dialog, *other));
+                    EXPECT_TRUE(xd::waitUntil([&] { return xd::above(dialog, *other); }));
                 }
             }
             xd::screenshot(a.out(QStringLiteral("stacking-%1-%2.png")
@@ -66,8 +65,7 @@ TEST(RealDisplay, AModalDialogStandsAboveEveryWindowOfTheProgram)
             xd::closeFromWindowManager(dialog); // its cancel
         });
         xd::clickAt(tm.ui().CmdGN[c.command].control());
-        xd::settle();
-        EXPECT_TRUE(met) << "no dialog opened";
+        EXPECT_TRUE(xd::waitUntil([&] { return met; })) << "no dialog opened";
         EXPECT_TRUE(tm.visible());
         EXPECT_EQ(a.st().panelMode(), core::PanelMode::Examination);
     }

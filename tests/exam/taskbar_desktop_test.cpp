@@ -103,13 +103,17 @@ TEST(RealDisplay, TaskBarsListOnlyTheMainWindows)
         plat::Form& f = c.bringUp(a);
         ASSERT_TRUE(f.visible());
         xd::waitUntilViewable(f);
-        xd::settle();
-        EXPECT_EQ(bool(xd::outOfTaskBars(f.hWnd()->winId())), !c.listed);
-        // A window that asks for attention is listed whatever else it says (IceWM listed the
-        // picture window, shown without the keyboard, so).
-        if (!c.listed) {
-            EXPECT_FALSE(
-                xd::windowStates(f.hWnd()->winId()).contains(QStringLiteral("DEMANDS_ATTENTION")));
+        const WId id = f.hWnd()->winId();
+        if (c.listed) {
+            xd::syncWithDesktop(); // the window manager has set its states
+            EXPECT_FALSE(xd::outOfTaskBars(id));
+        } else {
+            EXPECT_TRUE(xd::waitUntil([&] { return xd::outOfTaskBars(id); }));
+            // A window that asks for attention is listed whatever else it says (IceWM listed
+            // the picture window, shown without the keyboard, so).
+            EXPECT_TRUE(xd::waitUntil([&] {
+                return !xd::windowStates(id).contains(QStringLiteral("DEMANDS_ATTENTION"));
+            }));
         }
     }
 }

@@ -52,6 +52,16 @@ QString shot(const QString& name)
 }
 void screenshot(const QString& name) { testsupport::desktop::screenshot(shot(name)); }
 
+// Whether the question's last step is done; if not, the step it is at.
+std::function<::testing::AssertionResult()> solved(SamplePractice& p)
+{
+    return [&p]() -> ::testing::AssertionResult {
+        if (stepengine::StepRecord(p.st.StepLine).isEndOfQuestion())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at step " << p.st.CurrentStep;
+    };
+}
+
 // A practice question on real windows: the panel's button set laid out and everything mapped.
 struct DesktopPractice : SamplePractice {
     DesktopPractice(int unit, int question)
@@ -59,7 +69,8 @@ struct DesktopPractice : SamplePractice {
         , tm(sys.form<exercise::FrmTm>())
     {
         driver.advance(500); // TimKsModel: the practice button set
-        settle(400);
+        waitUntilViewable(main);
+        waitUntilViewable(tm);
     }
     exercise::FrmTm& tm;
     QString answer()
@@ -84,7 +95,7 @@ TEST(RealDisplay, KeysAfterAClickInThePanelReachTheSimulatedWindow)
     ASSERT_EQ(p.st.CurrentQuestion, 14);
     ASSERT_EQ(p.st.CurrentStep, 1);
     key(QStringLiteral("ctrl+alt+i"));
-    EXPECT_EQ(p.st.CurrentStep, 2);
+    EXPECT_TRUE(waitFor([&] { return p.st.CurrentStep; }, 2));
 
     // The panel holding the focus (a window manager may refuse the simulated window the
     // activation): the answer typed there still reaches the field, Enter confirms it.
@@ -94,7 +105,7 @@ TEST(RealDisplay, KeysAfterAClickInThePanelReachTheSimulatedWindow)
     xdo({ QStringLiteral("type"), answer });
     screenshot(QStringLiteral("typed"));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(stepengine::StepRecord(p.st.StepLine).isEndOfQuestion());
+    EXPECT_TRUE(waitUntil(solved(p)));
 }
 
 // Alt+F4 during practice unloaded the simulated window and left the panel over an empty screen.
@@ -108,11 +119,11 @@ TEST(RealDisplay, ACloseRequestLeavesTheSimulatedWindowWithItsQuestion)
     closeFromWindowManager(p.main);
     screenshot(QStringLiteral("closerequest"));
     EXPECT_TRUE(p.main.isLoaded());
-    EXPECT_TRUE(xWindow(id).viewable);
+    EXPECT_TRUE(waitUntil([&] { return viewable(id); }));
     EXPECT_EQ(p.st.CurrentQuestion, 14);
     EXPECT_EQ(p.st.StepLine, line);
     key(QStringLiteral("ctrl+alt+i")); // and the exercise goes on
-    EXPECT_EQ(p.st.CurrentStep, 2);
+    EXPECT_TRUE(waitFor([&] { return p.st.CurrentStep; }, 2));
 }
 
 // A short click on the caption strip glued the panel to the pointer under openbox.
@@ -135,9 +146,14 @@ TEST(RealDisplay, ThePanelFollowsACaptionDragOnlyWhileTheButtonIsHeld)
     for (int step = 1; step <= 4; ++step)
         xdo({ QStringLiteral("mousemove"), num(at.x() - 50 * step), num(at.y() - 30 * step) });
     xdo({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+        const QRect r = xWindow(panel).rect;
+        if (r.left() < docked.left() - 100 && r.top() < docked.top() - 60)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << shown(r) << ", docked at " << shown(docked);
+    }));
+    syncWithDesktop(); // where the last movement left it
     const QRect dropped = xWindow(panel).rect;
-    EXPECT_LT(dropped.left(), docked.left() - 100);
-    EXPECT_LT(dropped.top(), docked.top() - 60);
     xdo({ QStringLiteral("mousemove"), num(at.x() + 100), num(at.y() + 50) });
     EXPECT_EQ(xWindow(panel).rect, dropped);
     screenshot(QStringLiteral("dragged"));
@@ -149,22 +165,23 @@ TEST(RealDisplay, ThePanelStaysAboveTheSimulatedWindow)
     SKIP_WITHOUT_DISPLAY();
     ASSERT_SAMPLE_MODULE();
     DesktopPractice p(0, 14);
-    EXPECT_TRUE(above(p.tm, p.main));
+    const auto panelAbove = [&] { return waitUntil([&] { return above(p.tm, p.main); }); };
+    EXPECT_TRUE(panelAbove());
     key(QStringLiteral("ctrl+alt+i")); // a step load
-    ASSERT_EQ(p.st.CurrentStep, 2);
-    EXPECT_TRUE(above(p.tm, p.main)) << "after a key";
+    ASSERT_TRUE(waitFor([&] { return p.st.CurrentStep; }, 2));
+    EXPECT_TRUE(panelAbove()) << "after a key";
     clickAt(p.tm.ui().CmdGN[exercise::cmd::StepHints].control());
     p.driver.advance(100);
-    EXPECT_TRUE(above(p.tm, p.main)) << "after 步骤提示";
+    EXPECT_TRUE(panelAbove()) << "after 步骤提示";
     clickAt(p.tm.ui().CmdGN[exercise::cmd::Next].control());
     p.driver.advance(100);
     ASSERT_EQ(p.st.CurrentQuestion, 15);
-    EXPECT_TRUE(above(p.tm, p.main)) << "after 下一题";
+    EXPECT_TRUE(panelAbove()) << "after 下一题";
     // A click into the simulated window activates it; the panel stays over it.
     xdo({ QStringLiteral("mousemove"), num(p.main.hWnd()->mapToGlobal(QPoint(300, 300)).x()),
         num(p.main.hWnd()->mapToGlobal(QPoint(300, 300)).y()), QStringLiteral("click"),
         QStringLiteral("1") });
-    EXPECT_TRUE(above(p.tm, p.main)) << "after a click into the simulated window";
+    EXPECT_TRUE(panelAbove()) << "after a click into the simulated window";
     screenshot(QStringLiteral("stacking"));
 }
 
@@ -187,24 +204,23 @@ TEST(RealDisplay, TheWholeUnfinishedListShowsOnHoverOverTheInactivePanel)
     xdo({ QStringLiteral("mousemove"), num(at.x() - 20), num(at.y()) });
     xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()) });
     // The tooltip's window on the screen (one shown before may still be on its way out).
-    QRect shown;
-    waitUntil([&] {
+    QRect tip;
+    const auto tipShown = waitUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             // The window the platform made last (the widget keeps the id of its first).
             const WId id = w->windowHandle() ? w->windowHandle()->winId() : 0;
             if (w->inherits("QTipLabel") && w->isVisible() && id && xWindow(id, true).viewable)
-                shown = xWindow(id, true).rect;
+                tip = xWindow(id, true).rect;
         }
-        return shown.isValid();
+        return tip.isValid();
     });
     screenshot(QStringLiteral("unfinishedlist"));
-    ASSERT_TRUE(shown.isValid()) << "no tooltip";
+    ASSERT_TRUE(tipShown) << "no tooltip";
     QStringList numbers;
     for (int i = 1; i <= count; ++i)
         numbers << QString::number(i);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("未完成的题目 ") + numbers.join(u' '));
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown))
-        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(tip)) << shown(tip);
     EXPECT_NE(QApplication::activeWindow(), p.tm.hWnd()) << "the hover activated the panel";
 }
 
@@ -224,15 +240,19 @@ TEST(RealDisplay, TheViewAnswerQuestionStandsAboveTheNoticeInChinese)
     auto& notice = p.sys.form<exercise::FrmCZTS>();
 
     QStringList buttons;
-    bool boxAboveNotice = false;
+    ::testing::AssertionResult boxAboveNotice = ::testing::AssertionFailure() << "no box";
     QString noticeProps;
-    bool noticeStaysShown = false;
-    const auto atBox = [&](QMessageBox& shown) {
-        QMessageBox* box = &shown;
-        settle(300);
+    ::testing::AssertionResult noticeStaysShown = ::testing::AssertionFailure() << "not tried";
+    const auto atBox = [&](QMessageBox& shownBox) {
+        QMessageBox* box = &shownBox;
         expectDialogOf(box->winId(), { notice.hWnd()->winId() }, notice.hWnd()->winId());
-        const QList<WId> order = stackingOrder();
-        boxAboveNotice = order.indexOf(box->winId()) > order.indexOf(notice.hWnd()->winId());
+        boxAboveNotice = waitUntil([&]() -> ::testing::AssertionResult {
+            const QList<WId> order = stackingOrder();
+            const auto b = order.indexOf(box->winId()), n = order.indexOf(notice.hWnd()->winId());
+            if (b > n)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "box at " << b << ", notice at " << n;
+        });
         const QImage rendering = box->grab().toImage();
         rendering.save(shot(QStringLiteral("askbox")));
         screenshot(QStringLiteral("askbox-screen"));
@@ -250,13 +270,17 @@ TEST(RealDisplay, TheViewAnswerQuestionStandsAboveTheNoticeInChinese)
             // A minimise while the notice blocks every other window must not hide it.
             const WId id = notice.hWnd()->winId();
             xdo({ QStringLiteral("windowminimize"), hex(id) });
-            settle(500);
-            noticeStaysShown = xWindow(id).viewable && !notice.hWnd()->isMinimized();
+            noticeStaysShown = waitUntil([&]() -> ::testing::AssertionResult {
+                if (notice.hWnd()->isMinimized())
+                    return ::testing::AssertionFailure() << "minimised";
+                return viewable(id);
+            });
             notice.unload();
         });
     };
-    QTimer::singleShot(300, [&] {
-        whenAMessageBoxShows(atBox, 60);
+    QTimer::singleShot(0, [&] {
+        waitUntilViewable(notice);
+        whenAMessageBoxShows(atBox);
         clickAt(notice.ui().Command2.control());
     });
     notice.show(true);
@@ -328,8 +352,8 @@ void expectTheWindowFollowsThePointer(plat::Control& strip, const char* what)
     // The first movements are the ones a window manager's own move missed.
     const QPoint travel = dragBy(strip,
         { QPoint(-20, -15), QPoint(-60, -40), QPoint(-10, -8), QPoint(35, -20), QPoint(-45, 12) });
-    const QRect dropped = xWindow(id).rect;
-    EXPECT_EQ(dropped, before.translated(travel));
+    const QRect dropped = before.translated(travel);
+    EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, dropped));
     clickAt(strip);
     EXPECT_EQ(xWindow(id).rect, dropped) << "after a short click";
 }
@@ -343,16 +367,16 @@ TEST(RealDisplay, CaptionDragsKeepThePointerOnTheCaption)
     ASSERT_SAMPLE_MODULE();
     SampleHome h;
     ASSERT_NO_FATAL_FAILURE(showHome(h));
-    settle(400);
+    waitUntilViewable(h.home());
     expectTheWindowFollowsThePointer(h.ui().lblMove, "the home window's strip");
 
     startFirstPractice(h);
     auto& tm = h.sys->form<exercise::FrmTm>();
     ASSERT_TRUE(tm.visible());
-    settle(400);
+    waitUntilViewable(tm);
     expectTheWindowFollowsThePointer(tm.ui().LblMove, "the panel's caption strip");
     clickAt(tm.ui().LblZXH.control());
-    ASSERT_TRUE(tm.ui().FrmZXH.visible());
+    ASSERT_TRUE(waitUntil([&] { return tm.ui().FrmZXH.visible(); })) << "not folded";
     expectTheWindowFollowsThePointer(tm.ui().Label2, "the folded strip's handle");
     screenshot(QStringLiteral("captiondrags"));
 }
@@ -389,7 +413,6 @@ TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
         h.driver->answerModal([&](plat::Form& f) {
             met = true;
             waitUntilViewable(f);
-            settle();
             expectTheWindowFollowsThePointer(box.title(*h.sys), box.what);
             screenshot(QStringLiteral("titledrag"));
             f.unload();
@@ -410,12 +433,12 @@ TEST(RealDisplay, ThePanelIsDockedWhereTheSimulatedWindowIsDropped)
     const QRect before = xWindow(main).rect;
     const QPoint travel = dragBy(p.main.ui().lblMove,
         { QPoint(-30, -20), QPoint(-60, -40), QPoint(-25, 10), QPoint(-40, -30), QPoint(5, -6) });
-    const QRect dropped = xWindow(main).rect, docked = xWindow(panel).rect;
+    const QRect dropped = before.translated(travel);
+    EXPECT_TRUE(waitFor([&] { return xWindow(main).rect; }, dropped));
+    EXPECT_TRUE(waitFor([&] { return xWindow(panel).rect.bottomRight(); }, dropped.bottomRight()));
     screenshot(QStringLiteral("maindragged"));
-    EXPECT_EQ(dropped, before.translated(travel));
-    EXPECT_EQ(docked.bottomRight(), dropped.bottomRight());
-    EXPECT_EQ(docked.size(), p.tm.pixelGeometry().size());
-    EXPECT_TRUE(above(p.tm, p.main));
+    EXPECT_EQ(xWindow(panel).rect.size(), p.tm.pixelGeometry().size());
+    EXPECT_TRUE(waitUntil([&] { return above(p.tm, p.main); }));
 }
 
 // Once the last step was done and 操作成功 showed, a drag of the top strip by (-100, -100) moved
@@ -426,17 +449,17 @@ TEST(RealDisplay, ASolvedQuestionsWindowFollowsTheDragOfItsTopStrip)
     ASSERT_SAMPLE_MODULE();
     DesktopPractice p(1, 16); // unit 2: "按快捷键 Ctrl+D 取消选择"
     key(QStringLiteral("ctrl+d"));
-    ASSERT_TRUE(stepengine::StepRecord(p.st.StepLine).isEndOfQuestion());
-    ASSERT_TRUE(p.main.ui().LblSuccess.visibleInForm());
-    settle(200);
+    ASSERT_TRUE(waitUntil(solved(p)));
+    ASSERT_TRUE(waitUntil([&] { return p.main.ui().LblSuccess.visibleInForm(); }))
+        << "操作成功 not shown";
     const WId main = p.main.hWnd()->winId(), panel = p.tm.hWnd()->winId();
     const QRect before = xWindow(main).rect;
     const QPoint travel = dragBy(p.main.ui().lblMove,
         { QPoint(-30, -20), QPoint(-40, -40), QPoint(-30, -40) }); // (-100, -100) in all
-    const QRect dropped = xWindow(main).rect;
+    const QRect dropped = before.translated(travel);
+    EXPECT_TRUE(waitFor([&] { return xWindow(main).rect; }, dropped));
+    EXPECT_TRUE(waitFor([&] { return xWindow(panel).rect.bottomRight(); }, dropped.bottomRight()));
     screenshot(QStringLiteral("solveddragged"));
-    EXPECT_EQ(dropped, before.translated(travel));
-    EXPECT_EQ(xWindow(panel).rect.bottomRight(), dropped.bottomRight());
 }
 
 // Unit 5, question 4: the radius of the simulated blur dialog typed with the question's picture
@@ -457,7 +480,7 @@ TEST(RealDisplay, KeysWithThePictureUpReachTheSimulatedWindow)
                 const QRect before = xWindow(id).rect;
                 const QPoint travel = dragBy(
                     picture.ui().Image1, { QPoint(-40, -30), QPoint(-80, -60), QPoint(-30, -10) });
-                EXPECT_EQ(xWindow(id).rect, before.translated(travel));
+                EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, before.translated(travel)));
             } },
     };
     for (const auto& c : cases) {
@@ -469,21 +492,23 @@ TEST(RealDisplay, KeysWithThePictureUpReachTheSimulatedWindow)
         clickAt(p.tm.ui().Image2.control());
         p.driver.advance(100); // the picture window sizes and centres itself
         waitUntilViewable(picture);
-        settle(400);
+        syncWithDesktop(); // the window manager has handled the picture's map
         c.before(picture);
-        EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(main).toStdString());
+        EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(main); }));
         // Given the keyboard back without a refusal: mutter flags a window whose activation it
         // refused, and a task bar then flashes it.
         EXPECT_FALSE(windowStates(main).contains(QStringLiteral("DEMANDS_ATTENTION")));
         // Nor does the picture ask for attention, shown without the keyboard: IceWM listed it in
         // its task bar so.
-        EXPECT_FALSE(
-            windowStates(picture.hWnd()->winId()).contains(QStringLiteral("DEMANDS_ATTENTION")));
+        EXPECT_TRUE(waitUntil([&] {
+            return !windowStates(picture.hWnd()->winId())
+                        .contains(QStringLiteral("DEMANDS_ATTENTION"));
+        }));
         screenshot(QStringLiteral("picture-%1").arg(QString::fromLatin1(c.what)));
         key(QStringLiteral("ctrl+a")); // the field's preset 1.0 selected, to be typed over
         xdo({ QStringLiteral("type"), QStringLiteral("3") });
         key(QStringLiteral("Return"));
-        EXPECT_TRUE(stepengine::StepRecord(p.st.StepLine).isEndOfQuestion());
+        EXPECT_TRUE(waitUntil(solved(p)));
         EXPECT_TRUE(picture.visible());
     }
 }
@@ -510,18 +535,22 @@ TEST(RealDisplay, WindowsWithoutACaptionShowTheApplicationTitle)
     ASSERT_NO_FATAL_FAILURE(showHome(h));
     const QString title
         = QStringLiteral("Mirtvale全国专业技术人员计算机应用能力考试练习系统——图像处理模块");
-    EXPECT_EQ(windowTitle(h.home()), QStringLiteral("全国专业技术人员计算机应用能力考试练习系统"));
+    // Written by the program before its window maps, read once the X server has it.
+    const auto titleOf = [](plat::Form& f, const QString& expected) {
+        return waitFor([&] { return windowTitle(f); }, expected);
+    };
+    EXPECT_TRUE(titleOf(h.home(), QStringLiteral("全国专业技术人员计算机应用能力考试练习系统")));
     auto& login = h.sys->form<exam::FrmLogon>();
     login.show();
-    EXPECT_EQ(windowTitle(login), QStringLiteral("Form1"));
+    EXPECT_TRUE(titleOf(login, QStringLiteral("Form1")));
     login.unload();
 
     startFirstPractice(h);
     auto& main = h.sys->form<workspace::FrmMain>();
     auto& tm = h.sys->form<exercise::FrmTm>();
     ASSERT_TRUE(main.visible());
-    EXPECT_EQ(windowTitle(main), title);
-    EXPECT_EQ(windowTitle(tm), title);
+    EXPECT_TRUE(titleOf(main, title));
+    EXPECT_TRUE(titleOf(tm, title));
     EXPECT_TRUE(main.caption().isEmpty()); // the form's own caption stays its own
 }
 
@@ -540,13 +569,12 @@ TEST(RealDisplay, TheFirstKeyAfterADemonstrationReachesTheSimulatedWindow)
         p.driver.advance(100);
     ASSERT_FALSE(yan.isLoaded());
     p.driver.advance(200); // the panel shows the question afresh and the step loads
-    settle(400);
     ASSERT_TRUE(p.main.visible());
     ASSERT_EQ(p.st.CurrentStep, 1);
-    EXPECT_EQ(focusedWindow(), p.main.hWnd()->winId());
+    EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(p.main.hWnd()->winId()); }));
     key(QStringLiteral("ctrl+alt+i"));
     screenshot(QStringLiteral("afterdemo"));
-    EXPECT_EQ(p.st.CurrentStep, 2);
+    EXPECT_TRUE(waitFor([&] { return p.st.CurrentStep; }, 2));
 }
 
 } // namespace

@@ -38,6 +38,9 @@ void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
 {
     SCOPED_TRACE(f.name().toStdString());
     const WId id = f.hWnd()->winId();
+    // Placed by the window manager in its own time (a new size too, after a fold).
+    EXPECT_TRUE(waitFor([&] { return xWindow(id).rect.size(); }, design));
+    syncWithDesktop();
     const ManagedWindow m = managedWindow(id);
     EXPECT_EQ(m.minSize, design);
     EXPECT_EQ(m.maxSize, design);
@@ -49,40 +52,43 @@ void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
         }
     }
     const QRect before = xWindow(id).rect;
-    EXPECT_EQ(before.size(), design);
 
-    const auto expectNormal = [&](const char* after) {
-        EXPECT_EQ(xWindow(id).rect, before) << after;
-        const QStringList states = wmStates(id);
-        for (const char* grown : { "MAXIMIZED_VERT", "MAXIMIZED_HORZ", "FULLSCREEN" })
-            EXPECT_FALSE(states.contains(QString::fromLatin1(grown))) << after << ": " << grown;
-        EXPECT_EQ(f.windowState(), 0) << after;
+    // At its size and place, in the normal state for the window manager and the program.
+    const auto normal = [&]() -> ::testing::AssertionResult {
+        const XWindow w = xWindow(id);
+        QStringList grown;
+        for (const QString& state : wmStates(id))
+            if (state.startsWith(QStringLiteral("MAXIMIZED")) || state == QStringLiteral("FULLSCREEN"))
+                grown << state;
+        if (w.viewable && w.rect == before && grown.isEmpty() && f.windowState() == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << shown(w) << " (placed at " << shown(before)
+                                             << "), states " << shown(grown)
+                                             << ", the program's state " << f.windowState();
     };
     requestWindowState(id, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-    waitUntil([&] { return xWindow(id).rect == before; });
-    expectNormal("after a maximise");
+    EXPECT_TRUE(waitUntil(normal)) << "after a maximise";
     requestWindowState(id, "_NET_WM_STATE_FULLSCREEN");
-    waitUntil([&] { return xWindow(id).rect == before; });
-    expectNormal("after a full screen");
+    EXPECT_TRUE(waitUntil(normal)) << "after a full screen";
     xdo({ QStringLiteral("windowminimize"), hex(id) });
-    settle(300);
     // As the task bar or Alt+Tab brings a window back.
     const auto activate = [&](plat::Form& listed) {
         xdo({ QStringLiteral("windowactivate"), hex(listed.hWnd()->winId()) });
-        waitUntil([&] { return xWindow(id).viewable && f.windowState() == 0; });
     };
     if (minimisable && underWindowManager()) {
-        EXPECT_EQ(f.windowState(), 1) << "after a minimise";
+        EXPECT_TRUE(waitFor([&] { return f.windowState(); }, 1)) << "after a minimise";
         activate(f);
-    } else if (!xWindow(id).viewable) {
-        // openbox minimises a window with the one it belongs to, which is listed and brings
-        // both back.
-        ASSERT_TRUE(f.owner()) << "minimised, and nothing brings it back";
-        EXPECT_EQ(f.owner()->windowState(), 1) << "minimised without its owner";
-        activate(*f.owner());
+    } else {
+        // Back at once, or minimised with the window it belongs to (openbox), which is listed
+        // and brings both back.
+        waitUntil([&] { return xWindow(id).viewable || (f.owner() && f.owner()->windowState()); });
+        if (!xWindow(id).viewable) {
+            ASSERT_TRUE(f.owner()) << "minimised, and nothing brings it back";
+            EXPECT_EQ(f.owner()->windowState(), 1) << "minimised without its owner";
+            activate(*f.owner());
+        }
     }
-    EXPECT_TRUE(xWindow(id).viewable) << "after a minimise";
-    expectNormal("after a minimise");
+    EXPECT_TRUE(waitUntil(normal)) << "after a minimise";
 }
 
 // Maximised or made full screen, the simulated window showed its picture in a corner with grey
@@ -105,12 +111,12 @@ TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised
         const WId home = h.home().hWnd()->winId();
         EXPECT_FALSE(wmStates(home).contains(QStringLiteral("SKIP_TASKBAR")));
         clickAt(h.button(2).control());
-        EXPECT_TRUE(waitUntil([&] { return h.home().windowState() == 1; })) << "not minimised";
-        EXPECT_FALSE(xWindow(home).viewable);
+        EXPECT_TRUE(waitFor([&] { return h.home().windowState(); }, 1)) << "not minimised";
+        EXPECT_TRUE(waitUntil([&] { return !xWindow(home).viewable; })) << "still shown";
         EXPECT_FALSE(wmStates(home).contains(QStringLiteral("SKIP_TASKBAR")));
         xdo({ QStringLiteral("windowactivate"), hex(home) });
-        EXPECT_TRUE(waitUntil([&] { return xWindow(home).viewable; })) << "not back";
-        EXPECT_EQ(h.home().windowState(), 0);
+        EXPECT_TRUE(waitUntil([&] { return viewable(home); })) << "not back";
+        EXPECT_TRUE(waitFor([&] { return h.home().windowState(); }, 0));
     }
 
     // The first unit's practice.
@@ -126,10 +132,10 @@ TEST(RealDisplay, WindowsOfAFixedSizeKeepItAndThoseThatMustStayCannotBeMinimised
 
     // Folded, the panel keeps the size of its strip; unfolded, its own again.
     clickAt(tm.ui().LblZXH.control());
-    ASSERT_TRUE(tm.ui().FrmZXH.visible());
+    ASSERT_TRUE(waitUntil([&] { return tm.ui().FrmZXH.visible(); })) << "not folded";
     expectFixedWindow(tm, kStripSize, false);
     clickAt(tm.ui().Command2);
-    ASSERT_FALSE(tm.ui().FrmZXH.visible());
+    ASSERT_TRUE(waitUntil([&] { return !tm.ui().FrmZXH.visible(); })) << "not unfolded";
     expectFixedWindow(tm, kPanelSize, false);
 
     auto& yan = h.sys->form<demo::FrmYanShi>();
@@ -160,10 +166,17 @@ TEST(RealDisplay, AWindowMadeTopMostWhileShownIsTheWindowTheProgramKnowsWhenShow
         p.driver.advance(100); // sized, centred and made top-most
         waitUntilViewable(picture);
         const WId id = picture.hWnd()->winId();
-        EXPECT_TRUE(xWindow(id).viewable);
-        EXPECT_TRUE(wmStates(id).contains(QStringLiteral("ABOVE")) || !underWindowManager());
+        EXPECT_TRUE(viewable(id));
+        if (underWindowManager()) {
+            EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+                const QStringList states = wmStates(id);
+                if (states.contains(QStringLiteral("ABOVE")))
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "states " << shown(states);
+            }));
+        }
         picture.hide();
-        settle(200);
+        EXPECT_TRUE(waitUntil([&] { return !xWindow(id).viewable; })) << "still shown";
     }
 }
 

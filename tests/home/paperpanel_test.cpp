@@ -255,6 +255,7 @@ TEST_F(PaperPanelTest, ANewRandomPaperIsFortyDistinctIdsAndShiftsTheOlderPapers)
         const QStringList oldPapers = plat::readLines(h.recordFile("288891")).valueOr({});
         const QStringList oldHistory = plat::readLines(h.recordFile("288892")).valueOr({});
         const core::ErrorSite site(h.st(), "test");
+        h.clock->setLocalNow(QDateTime(QDate(2028, 2, 29), QTime(23, 59, 59)));
         ASSERT_TRUE(
             home::createRandomPaper(*h.sys, before, home::seededSource(2026 + before), site));
         auto& st = h.st();
@@ -280,9 +281,7 @@ TEST_F(PaperPanelTest, ANewRandomPaperIsFortyDistinctIdsAndShiftsTheOlderPapers)
 
         const QStringList history = plat::readLines(h.recordFile("288892")).valueOr({});
         ASSERT_GE(history.size(), 90);
-        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
-                        .match(history[60])
-                        .hasMatch());
+        EXPECT_EQ(history[60], "2028-02-29 23:59:59") << "the time of its generation";
         EXPECT_EQ(history[61], "0");
         EXPECT_EQ(history[62], "E");
         if (before > 0) {

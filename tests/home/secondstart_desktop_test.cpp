@@ -47,8 +47,8 @@ struct FirstCopy {
     // Its home window (the largest of its windows shown), once the X server shows it.
     WId homeWindow()
     {
-        for (int tries = 0; tries < 200; ++tries) {
-            settle(100);
+        WId home = 0;
+        const auto found = waitUntil([&]() -> ::testing::AssertionResult {
             // Not found yet, or a window gone while it was looked at (the splash): tried again.
             const QString ids = run(QStringLiteral("xdotool"),
                 { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -56,13 +56,17 @@ struct FirstCopy {
                 {}, true);
             for (const QString& id : ids.split(u'\n', Qt::SkipEmptyParts)) {
                 const XWindow w = xWindow(id.toULongLong(), true);
-                if (w.viewable && w.rect.width() >= 800)
-                    return id.toULongLong();
+                if (w.viewable && w.rect.width() >= 800) {
+                    home = id.toULongLong();
+                    return ::testing::AssertionSuccess();
+                }
             }
-        }
-        ADD_FAILURE() << "the first copy showed no home window: "
-                      << process.readAllStandardError().toStdString();
-        return 0;
+            return ::testing::AssertionFailure() << "its windows: " << ids.simplified().toStdString();
+        });
+        if (!found)
+            ADD_FAILURE() << "the first copy showed no home window: " << found.message() << "; "
+                          << process.readAllStandardError().toStdString();
+        return home;
     }
 };
 
@@ -88,6 +92,19 @@ void answer(WId notice, Answer how)
     if (underWindowManager())
         xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), hex(notice) });
     key(QStringLiteral("Return"));
+}
+
+// Whether the notice stands above the home window, its whole window centred on the screen.
+::testing::AssertionResult inFrontAndCentred(WId notice, WId home)
+{
+    const QList<WId> order = stackingOrder();
+    const QRect frame = managedWindow(notice).frame;
+    const QPoint off = frame.center() - QGuiApplication::primaryScreen()->geometry().center();
+    if (order.indexOf(notice) > order.indexOf(home) && off.manhattanLength() <= 3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "notice at " << order.indexOf(notice) << " of the stacking, the home window at "
+        << order.indexOf(home) << "; notice " << shown(frame) << ", centre off by " << shown(off);
 }
 
 // Two starts close together left the notice behind the first copy's home window, transient
@@ -136,40 +153,32 @@ TEST(RealDisplay, TheSecondStartsNoticeStandsInFrontCentredAndEndsTheSecondCopy)
                 return;
             }
             // The window manager frames, places and stacks the windows in its own time.
-            const auto centreOff = [notice] {
-                return managedWindow(notice).frame.center()
-                    - QGuiApplication::primaryScreen()->geometry().center();
-            };
-            waitUntil([&] {
-                const QList<WId> order = stackingOrder();
-                return order.indexOf(notice) > order.indexOf(home)
-                    && centreOff().manhattanLength() <= 3;
-            });
+            EXPECT_TRUE(waitUntil([&] { return inFrontAndCentred(notice, home); }));
             screenshot(testsupport::outputDir()
                 + QStringLiteral("/secondstart-%1-%2.png")
                       .arg(windowManagerName(), QString::fromLatin1(c.name)));
             seen = true;
 
             EXPECT_TRUE(box.text().startsWith(QStringLiteral("考试练习系统已在运行")));
-            const QList<WId> order = stackingOrder();
-            EXPECT_GT(order.indexOf(notice), order.indexOf(home)) << "behind the home window";
             // A window of its own, which task bars list.
             const ManagedWindow m = managedWindow(notice);
             EXPECT_EQ(m.transientFor, 0u) << hex(m.transientFor).toStdString();
             EXPECT_EQ(windowType(notice), QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
-            const QStringList states = wmStates(notice);
-            EXPECT_FALSE(states.contains(QStringLiteral("SKIP_TASKBAR")));
-            EXPECT_TRUE(states.contains(QStringLiteral("ABOVE")));
-            const QPoint off = centreOff();
-            EXPECT_LE(off.manhattanLength(), 3) << "centre off by " << off.x() << ", " << off.y();
+            EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+                const QStringList states = wmStates(notice);
+                if (states.contains(QStringLiteral("ABOVE"))
+                    && !states.contains(QStringLiteral("SKIP_TASKBAR")))
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "states " << shown(states);
+            }));
             // The keyboard: where nothing else decides it, the notice takes it back from a
             // window that showed after it.
             if (c.first == FirstShown::HomeWindow || !underWindowManager()) {
-                EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(notice).toStdString());
+                EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(notice); }));
             }
 
             answer(notice, c.how);
-            EXPECT_FALSE(box.isVisible()) << "still open";
+            EXPECT_TRUE(waitUntil([&] { return !box.isVisible(); })) << "still open";
             box.reject(); // the test goes on either way
         });
         second.sys.form<shell::FrmStart>().show();

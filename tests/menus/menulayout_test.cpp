@@ -330,8 +330,10 @@ TEST(DropDownPlacement, WhereAReleaseOpensADropDown)
     const std::pair<int, DropDownPlace> cases[] = {
         { 1, DropDownPlace::BelowHotspot }, { 10, DropDownPlace::BelowHotspot },
         { 11, DropDownPlace::FixedLeft }, { 12, DropDownPlace::None },
-        { 13, DropDownPlace::BelowHotspot }, { 15, DropDownPlace::None },
-        { 18, DropDownPlace::BelowHotspot }, { 20, DropDownPlace::BelowHotspot },
+        { 13, DropDownPlace::BelowHotspot }, { 14, DropDownPlace::BelowHotspot },
+        { 15, DropDownPlace::None }, { 17, DropDownPlace::None },
+        { 18, DropDownPlace::BelowHotspot }, { 19, DropDownPlace::BelowHotspot },
+        { 20, DropDownPlace::BelowHotspot },
         { 21, DropDownPlace::BelowPressedLook }, { 22, DropDownPlace::None },
         { 23, DropDownPlace::BelowPressedLook },
         { 42, DropDownPlace::None }, // tools open their flyouts on the right button

@@ -859,6 +859,27 @@ TEST(VirtualClockTest, TicksAreDeterministicAndFollowTheTimerRules)
     EXPECT_EQ(order.size(), 4);
 }
 
+// Ticks due at one moment fire in the order their timers were armed, not the order they were
+// made: a handler that enables two windows' hand-over timers has them run as it enabled them.
+TEST(VirtualClockTest, TicksDueTogetherFireInArmingOrder)
+{
+    for (const bool madeOrder : { true, false }) {
+        SCOPED_TRACE(madeOrder ? "armed as made" : "armed the other way round");
+        HeadlessApp app;
+        auto& f = app.rt->formOf<LogForm>(*app.rt);
+        QStringList order;
+        Timer a(f, "a", 100), b(f, "b", 100);
+        a.Tick = [&] { order << QStringLiteral("a@%1").arg(app.clock->nowMs()); };
+        b.Tick = [&] { order << QStringLiteral("b@%1").arg(app.clock->nowMs()); };
+        (madeOrder ? a : b).setEnabled(true);
+        (madeOrder ? b : a).setEnabled(true);
+        app.driver->advance(200);
+        EXPECT_EQ(order,
+            madeOrder ? QStringList({ "a@100", "b@100", "a@200", "b@200" })
+                      : QStringList({ "b@100", "a@100", "b@200", "a@200" }));
+    }
+}
+
 TEST(VirtualClockTest, ATickHandlerIsNotReenteredByItsOwnTimer)
 {
     HeadlessApp app;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -40,14 +41,15 @@ namespace {
 //   /never   reads the request and never answers
 //   /missing 404 with a body
 //   /cut     200, but the connection closes before the promised body is complete
-//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: Qt takes it
-//            as complete, only a count of the bytes shows that it is not
+//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: the chunks
+//            end well, only a count of the bytes shows that the body is not whole
 //   /half    200, a body of 512 KiB with its length
 // and the ways a whole file's reply may state its end, or not, with the body of /ok:
 //   /chunked  in chunks, ending with the last piece
 //   /empty    a length of 0 and nothing
-//   /nonhex   chunked, its chunk size not hexadecimal (Qt reads it as the last piece)
+//   /nonhex   chunked, its chunk size not hexadecimal (Qt's client read it as the last piece)
 //   /nolength no length and no chunks: the body stops when the connection closes
+// and whatever reply bytes a test puts in `raw` for a path, on a connection that closes after.
 class LoopbackServer {
 public:
     static constexpr const char* okBody = "fresh content\r\nline two";
@@ -82,6 +84,8 @@ public:
 
     // Told of each request as it arrives, before it is answered.
     std::function<void(const QByteArray& path, QTcpSocket* socket)> arrived {};
+    QHash<QByteArray, QByteArray> raw {}; // a whole reply by path
+    QByteArrayList requested {}; // every request's path, in arrival order
 
 private:
     void serve(QTcpSocket* socket)
@@ -92,8 +96,14 @@ private:
             return;
         const QByteArray path = request.split(' ').value(1);
         pending.remove(socket);
+        requested << path;
         if (arrived)
             arrived(path, socket);
+        if (raw.contains(path)) {
+            socket->write(raw.value(path));
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray ok(okBody);
         const auto chunk = [](const QByteArray& bytes) {
             return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
@@ -149,8 +159,8 @@ private:
 // server would be, so the client's wait is the only thing that reads it:
 //   /endless 200 without a length, sending while the client reads, up to bodyBytes
 //   /huge    200 promising a gigabyte, sending while the client reads, up to bodyBytes
-// (Qt reads a refused reply's body to its end before it lets the connection go: a body that
-// ends lets the next request through.)
+//   /headline 200, then one header line that goes on for bodyBytes
+//   /headlines 200, then header lines of a few bytes each, for bodyBytes
 class EndlessBodyServer {
 public:
     explicit EndlessBodyServer(qint64 bodyBytes)
@@ -198,19 +208,28 @@ private:
         if (!request.contains("\r\n\r\n") || socket->property("serving").toBool())
             return;
         socket->setProperty("serving", true);
-        socket->write(request.split(' ').value(1) == "/huge"
-                ? "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n"
-                : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        const QByteArray path = request.split(' ').value(1);
+        QByteArray piece(64 * 1024, 'x');
+        if (path == "/huge") {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n");
+        } else if (path == "/headline") {
+            socket->write("HTTP/1.1 200 OK\r\nX-Flood: ");
+        } else if (path == "/headlines") {
+            socket->write("HTTP/1.1 200 OK\r\n");
+            piece = QByteArray("X-Flood: x\r\n").repeated(5000);
+        } else {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        }
         // More whenever the last piece has gone out, so only a client that reads gets more.
         auto left = std::make_shared<qint64>(bodyBytes);
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, left] {
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, left, piece] {
             if (socket->bytesToWrite() != 0 || socket->state() != QAbstractSocket::ConnectedState)
                 return;
             if (*left <= 0) {
                 socket->disconnectFromHost();
                 return;
             }
-            const qint64 n = socket->write(QByteArray(64 * 1024, 'x'));
+            const qint64 n = socket->write(piece);
             *left -= n;
             sent += n;
         });
@@ -551,6 +570,185 @@ TEST_F(HttpTest, BodiesPastTheLimitAreRefusedNeverKept)
     http.maxReplyBytes = http.maxDownloadBytes = qint64(qstrlen(LoopbackServer::okBody));
     EXPECT_TRUE(http.get(server.url("/ok"), 5000).ok());
     EXPECT_TRUE(http.download(server.url("/ok"), target, 5000).ok());
+}
+
+// What a reply must be to be read at all. Qt's client took a chunk size that was not hexadecimal
+// after a good chunk for the body's end, and a question list was installed with half of its
+// lines; a body coded as gzip, two lengths or bytes past the stated length each leave it open
+// which bytes are the file. Each is refused by a GET (an advert is fetched so) and by a download,
+// which keeps the old file and tells that the server answered. The sound forms beside them are
+// read as they always were.
+TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
+{
+    const QByteArray ok(LoopbackServer::okBody);
+    const auto chunk = [](const QByteArray& bytes) {
+        return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+    };
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray length = "Content-Length: " + QByteArray::number(ok.size()) + "\r\n";
+    const auto reply = [](const QByteArray& fields, const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\n" + fields + "\r\n" + body;
+    };
+    const auto fields = [](int lines, int bytesEach) {
+        return QByteArray("X-Field: " + QByteArray(bytesEach - 11, 'f') + "\r\n").repeated(lines);
+    };
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool taken;
+    } cases[] = {
+        { "chunks with an extension and a trailer",
+            chunked + "5;note=1\r\n" + ok.left(5) + "\r\n" + chunk(ok.mid(5)) + "0\r\nX-Sum: 1\r\n\r\n",
+            true },
+        { "a chunk size that is not hexadecimal after a good chunk",
+            chunked + chunk(ok.left(5)) + "zz\r\n" + chunk(ok.mid(5)) + "0\r\n\r\n", false },
+        { "a chunk size written as 0x12",
+            chunked + chunk(ok.left(5)) + "0x12\r\n" + ok.mid(5) + "\r\n0\r\n\r\n", false },
+        { "chunk data without its CR LF",
+            chunked + "5\r\n" + ok.left(5) + chunk(ok.mid(5)) + "0\r\n\r\n", false },
+        { "no last chunk", chunked + chunk(ok), false },
+        { "the last chunk without the empty line after it", chunked + chunk(ok) + "0\r\n", false },
+        { "bytes after the last chunk", chunked + chunk(ok) + "0\r\n\r\nmore", false },
+        { "its length stated twice alike", reply(length + length, ok), true },
+        { "two lengths in two fields", reply(length + "Content-Length: 5\r\n", ok), false },
+        { "two lengths in one field", reply("Content-Length: 5, 23\r\n", ok), false },
+        { "a length that is not a number", reply("Content-Length: 23x\r\n", ok), false },
+        { "bytes past its length", reply("Content-Length: 5\r\n", ok), false },
+        { "coded as gzip", reply(length + "Content-Encoding: gzip\r\n", ok), false },
+        { "coded as identity", reply(length + "Content-Encoding: identity\r\n", ok), true },
+        { "a transfer coding besides chunks",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + chunk(ok) + "0\r\n\r\n",
+            false },
+        { "a field folded onto the next line", reply(length + "X-A: 1\r\n 2\r\n", ok), false },
+        { "an interim reply before it", "HTTP/1.1 100 Continue\r\n\r\n" + reply(length, ok), true },
+        { "HTTP/1.0", "HTTP/1.0 200 OK\r\n" + length + "\r\n" + ok, true },
+        { "a head of 100 lines of 600 bytes", reply(length + fields(100, 600), ok), true },
+        { "a head of 20 lines of 4,000 bytes", reply(length + fields(20, 4000), ok), false },
+        { "a head of 140 short lines", reply(length + fields(140, 16), ok), false },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.raw["/case"] = c.reply;
+        const Result<HttpReply> got = http.get(server.url("/case"), 5000);
+        EXPECT_EQ(got.ok(), c.taken) << (got ? got.value().body : got.error().description.toUtf8())
+                                            .toStdString();
+        if (got.ok()) {
+            EXPECT_EQ(got.value().body, ok);
+        } else {
+            EXPECT_EQ(got.error().number, err::Network);
+        }
+
+        testsupport::writeFile(target, "old");
+        bool replied = false;
+        const Status status = http.download(server.url("/case"), target, 5000, {}, &replied);
+        EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
+        EXPECT_TRUE(replied);
+        EXPECT_EQ(testsupport::readFile(target), c.taken ? ok : QByteArray("old"));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
+    }
+}
+
+// A redirect is followed on the same server (scheme, host and port), ten of them in a row at
+// most, as with Qt's same-origin policy: an update list must not come from a server the program
+// was not given, and a loop must end. A refused redirect is not an answer: the server is not
+// said to have replied, and nothing is asked of another server.
+TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
+{
+    testsupport::VirtualClock otherTime;
+    LoopbackServer other(otherTime);
+    ASSERT_TRUE(other.listening());
+    const auto redirect = [](const QByteArray& status, const QByteArray& location) {
+        return "HTTP/1.1 " + status + "\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    // /hop/N leads to /hop/N-1 in N redirects, the last to a whole address.
+    for (int hop = 2; hop <= 11; ++hop)
+        server.raw["/hop/" + QByteArray::number(hop)]
+            = redirect("302 Found", "/hop/" + QByteArray::number(hop - 1));
+    server.raw["/hop/1"] = redirect("301 Moved Permanently", server.url("/hop/0").toEncoded());
+    server.raw["/hop/0"] = "HTTP/1.1 200 OK\r\nContent-Length: "
+        + QByteArray::number(qstrlen(LoopbackServer::okBody)) + "\r\n\r\n" + LoopbackServer::okBody;
+    server.raw["/elsewhere"] = redirect("307 Temporary Redirect", other.url("/ok").toEncoded());
+    server.raw["/tls"] = redirect(
+        "308 Permanent Redirect", server.url("/ok").toEncoded().replace("http:", "https:"));
+    server.raw["/nowhere"] = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* path;
+        bool taken;
+        int requests; // to this server
+    } cases[] = {
+        { "/hop/10", true, 11 },
+        { "/hop/11", false, 11 }, // the eleventh redirect is not followed
+        { "/elsewhere", false, 1 },
+        { "/tls", false, 1 },
+        { "/nowhere", false, 1 },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.requested.clear();
+        const Result<HttpReply> got = http.get(server.url(c.path), 5000);
+        ASSERT_EQ(got.ok(), c.taken) << (got ? "" : got.error().description.toStdString());
+        if (c.taken) {
+            EXPECT_EQ(got.value().body, QByteArray(LoopbackServer::okBody));
+        }
+        EXPECT_EQ(server.requested.size(), c.requests);
+
+        testsupport::writeFile(target, "old");
+        bool replied = !c.taken;
+        const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
+        EXPECT_EQ(status.ok(), c.taken);
+        EXPECT_EQ(replied, c.taken);
+        EXPECT_EQ(testsupport::readFile(target),
+            c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
+    }
+    EXPECT_TRUE(other.requested.isEmpty());
+}
+
+// A server that sends a head without end: a 40 MB header line, or header lines without number.
+// Qt's client worked 12 s on such a line before it failed; the head is refused as it comes,
+// long before the server has sent it all.
+TEST_F(HttpTest, AHeadWithoutEndIsRefusedAsItComes)
+{
+    EndlessBodyServer flood(qint64(40) << 20);
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const char* path : { "/headline", "/headlines" }) {
+        SCOPED_TRACE(path);
+        QElapsedTimer took;
+        took.start();
+        const qint64 sentBefore = flood.sent;
+        const Result<HttpReply> got = http.get(flood.url(path), 60000);
+        ASSERT_FALSE(got.ok());
+        EXPECT_EQ(got.error().number, err::Network);
+        EXPECT_TRUE(got.error().description.contains(QLatin1String("head")))
+            << got.error().description.toStdString();
+
+        testsupport::writeFile(target, "old");
+        bool replied = false;
+        EXPECT_FALSE(http.download(flood.url(path), target, 60000, {}, &replied).ok());
+        EXPECT_TRUE(replied) << "a 200 came, its head was refused";
+        EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_LT(flood.sent - sentBefore, flood.bodyBytes) << "the whole flood was read";
+    }
+}
+
+// An https address goes over TLS or not at all: a server that answers it in plain text is not
+// read.
+TEST_F(HttpTest, AnHttpsAddressIsNeverReadAsPlainText)
+{
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&plain, &QTcpServer::newConnection, [&plain] {
+        while (QTcpSocket* socket = plain.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody);
+            });
+    });
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(plain.serverPort()));
+    const Result<HttpReply> got = http.get(url, 5000);
+    EXPECT_FALSE(got.ok()) << got.value().body.toStdString();
 }
 
 // Under AddressSanitizer freed blocks wait in its quarantine (256 MB by default) instead of being

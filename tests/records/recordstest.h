@@ -49,6 +49,9 @@ protected:
         reporter.errorSink = [this](QString tag, int number, QString description, QString) {
             reports.push_back({ tag, number, description });
         };
+        // The program's clock, which names what is set aside.
+        for (core::AppState* state : { &reporter, &exercise })
+            state->localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
     }
     // The faults a test planted stop with it.
     ~RecordsTest() override

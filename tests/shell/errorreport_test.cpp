@@ -160,7 +160,8 @@ TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
 {
     LoopbackServer server(LoopbackServer::Mode::Answer, "ok");
     ASSERT_TRUE(server.listening());
-    core::ErrorReporter reporter(state, services.http.get(), { server.baseUrl() + "/", {} });
+    core::ErrorReporter reporter(
+        state, services.http.get(), { server.baseUrl() + "/", {} }, [] { return kWhen; });
     state.BankVersion.clear();
 
     const QString description = QStringLiteral("a & b=c + d 100%#中文?");
@@ -189,7 +190,8 @@ TEST_F(ReporterTest, ReportArrivesWholeAtTheServer)
 TEST_F(ReporterTest, ReportBeforeTheRunLogPathIsSentButNotWritten)
 {
     LoopbackServer server(LoopbackServer::Mode::Answer, "ok");
-    core::ErrorReporter reporter(state, services.http.get(), { server.baseUrl(), {} });
+    core::ErrorReporter reporter(
+        state, services.http.get(), { server.baseUrl(), {} }, [] { return kWhen; });
     reporter.install(state);
     state.LogPath.clear();
 

@@ -810,9 +810,9 @@ TEST_F(FrmStartLockTest, TheStartKeepsTheLastThirtyRunLogs)
             EXPECT_TRUE(QFileInfo::exists(log)) << log.toStdString();
     }
     ASSERT_TRUE(startWithTheRealLock().home);
+    // Thirty run logs are kept: this run's and the 29 newest before it.
     for (int i = 0; i < logs.size(); ++i)
-        EXPECT_EQ(QFileInfo::exists(logs[i]), i >= logs.size() - (core::kRunLogsKept - 1))
-            << logs[i].toStdString();
+        EXPECT_EQ(QFileInfo::exists(logs[i]), i >= logs.size() - 29) << logs[i].toStdString();
 }
 
 // Nor does a start that does not hold the lock: another copy may be writing one of them.

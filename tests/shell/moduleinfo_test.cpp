@@ -52,6 +52,7 @@ protected:
         caseName = name;
         QDir(dir.path()).mkpath(name);
         state = {};
+        state.localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
         state.errorSink = [this](QString tag, int number, QString, QString) {
             reports.push_back({ tag, number });
         };

@@ -9,6 +9,9 @@
 #include "platform/text.h"
 #include "printers.h"
 #include "records/recordfiles.h"
+#include "records/recordio.h"
+#include "core/errorreport.h"
+#include "support/fakeservices.h"
 #include "support/driven.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
@@ -45,6 +48,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 const QString kInstalled = QStringLiteral("201501011200");
+// An update list holds at most ten thousand lines, the version line among them.
+constexpr int kListLinesAllowed = 10000;
 const QString kUpToDate = QStringLiteral("已是最新版本，无需升级。");
 const QString kQuestion = QStringLiteral("题库有新文件，是否要进行升级？");
 // The server paths of the list and the advert, as the window asks for them.
@@ -179,7 +184,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
     using shell::ListDamage;
     const QString longest(251, u'a');
     QStringList atMost = { "201601011200" };
-    while (atMost.size() < shell::kMaxUpdateListLines)
+    while (atMost.size() < kListLinesAllowed)
         atMost << "D201601011200l30001";
     struct Case {
         const char* name;
@@ -210,7 +215,7 @@ TEST(UpdDecisions, TheListIsCheckedWholeLineByLine)
         { "a control character", { "201601011200", "D201601011200l3000\x01" },
             { { ListDamage::NotText, 2 } } },
         { "one line too many", atMost + QStringList { "" },
-            { { ListDamage::TooManyLines, shell::kMaxUpdateListLines + 1 } } },
+            { { ListDamage::TooManyLines, 10001 } } },
         // The version line is the one the check compares: it begins with a stamp.
         { "a stamp of another century", { "191601011200", "D201601011200l30001" },
             { { ListDamage::NotAVersion, 1 } } },
@@ -388,6 +393,7 @@ public:
         driver = &run->driver;
 
         auto& st = sys->state;
+        st.ModuleNo = 7; // the module-number file "7" belongs to it
         st.ModuleName = QStringLiteral("图像处理");
         st.ModuleShortName = QStringLiteral("图像处理");
         st.ProductInfo[12] = QStringLiteral("ps");
@@ -441,6 +447,33 @@ void writeOld(const QString& path, const QByteArray& bytes)
 QString updatedText(int successful, int attempted)
 {
     return QStringLiteral("已更新%1/%2文件。请重新打开软件！").arg(successful).arg(attempted);
+}
+
+// Where the server keeps a listed file: its folder under the module's, its name as ".rar".
+QString serverPathOf(const QString& local)
+{
+    const QString folder = QFileInfo(local).path() == "." ? "" : QFileInfo(local).path() + "/";
+    return QStringLiteral("/up/plmrx/图像处理/") + folder + QFileInfo(local).completeBaseName()
+        + ".rar";
+}
+
+// After a one-file update: either the file and the list copy were taken and the learner is told
+// one of one, or the old file and the installed version stay and the notice names the file.
+void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken,
+    const QByteArray& whole, const QByteArray& old, const QByteArray& list)
+{
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    const QString said = app.boxes().shown[1].text;
+    if (taken) {
+        EXPECT_EQ(readFile(app.file(local)), whole);
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+        EXPECT_EQ(said, updatedText(1, 1));
+    } else {
+        EXPECT_EQ(readFile(app.file(local)), old);
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+        EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
+    }
 }
 
 TEST(UpdWindow, CheckWithoutANewerListLeavesTheWindowOpen)
@@ -694,7 +727,7 @@ TEST(UpdWindow, ADamagedListIsRefusedWholeAndNothingIsFetchedOrWritten)
     while (random.size() < 900 * 1024)
         random.append(char(bytes.bounded(256)));
     QByteArray tooMany = "201601011200\r\n";
-    for (int n = 0; n < shell::kMaxUpdateListLines; ++n)
+    for (int n = 0; n < kListLinesAllowed; ++n)
         tooMany += "D201601011200l30001\r\n";
     const QByteArray head = "201601011200\r\n";
     const struct {
@@ -899,7 +932,8 @@ enum class Reply {
     Whole, // with its length
     Chunked, // in chunks, to the last piece
     EmptyWithLength0,
-    NonHexChunk, // a chunk size that is not hexadecimal, which Qt reads as the end
+    NonHexChunk, // a chunk size that is not hexadecimal, which Qt's client read as the end
+    CutAtMalformedChunk, // a good chunk of `cutAt` bytes, then a chunk size that is not hex
     CutWithLength, // half of the announced length, then the connection closes
     CutWithoutLength, // whole lines of it, no length, no chunks: it stops as the connection closes
     WrongKind, // whole, but a file of another kind
@@ -928,6 +962,9 @@ QByteArray replyOf(Reply reply, const QByteArray& whole, const QByteArray& other
         return withLength({}, {});
     case Reply::NonHexChunk:
         return chunked + "zz\r\n" + chunk(whole) + "0\r\n\r\n";
+    case Reply::CutAtMalformedChunk:
+        return chunked + chunk(whole.left(cutAt)) + "zz\r\n" + chunk(whole.mid(cutAt))
+            + "0\r\n\r\n";
     case Reply::CutWithLength:
         return withLength(whole, whole.left(whole.size() / 2));
     case Reply::CutWithoutLength:
@@ -1003,8 +1040,7 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
             UpdateServer server;
             const QByteArray list = "201601011200\r\n" + QByteArray(k.line) + "\r\n";
             const QString local = QString::fromUtf8(k.local);
-            const QString serverPath = QStringLiteral("/up/plmrx/图像处理/")
-                + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar";
+            const QString serverPath = serverPathOf(local);
             const QByteArray reply = replyOf(r.reply, k.whole, k.otherKind, k.cutAt);
             server.routes[kListPath] = { 200, list };
             server.routes[serverPath] = { 200, {}, false, false, reply };
@@ -1015,25 +1051,142 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
 
             app.open();
 
-            ASSERT_EQ(app.boxes().shown.size(), 2u);
-            const QString said = app.boxes().shown[1].text;
             EXPECT_TRUE(app.sys->ended());
-            if (r.reply == Reply::Whole || r.reply == Reply::Chunked) {
-                EXPECT_EQ(readFile(app.file(local)), k.whole);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
-                EXPECT_EQ(said, updatedText(1, 1));
-            } else {
-                EXPECT_EQ(readFile(app.file(local)), old);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
-                EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
-                EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
-            }
+            expectTakenOrKept(app, local, r.reply == Reply::Whole || r.reply == Reply::Chunked,
+                k.whole, old, list);
             EXPECT_EQ(lines(QDir(QFileInfo(app.file(local)).path())
                                 .entryList({ ".*" }, QDir::Files | QDir::Hidden)),
                 QString())
                 << "no temporary file left behind";
         }
     }
+}
+
+// Each kind of bank file is taken only when the program can use it where it goes, read as the
+// program reads it there: once the advert's text taken as the module-number file made every
+// later start end at the module check, and a question list cut at a malformed chunk left its
+// unit unable to start while the version said it was current. Each kind against another file's
+// text, a body cut at a malformed chunk after a good one (which Qt reads as the end of a shorter
+// body) and two lines of which one is not text: the old file stays, is named, and the version
+// stays. The installed module is number 7 and its one unit has four questions.
+TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
+{
+    const auto gbk = [](const char16_t* text) { return plat::encodeGbk(QString::fromUtf16(text)); };
+    const QByteArray questions = gbk(u"0101 02新建文件\r\n0102 02打开文件\r\n"
+                                     u"0103 01保存文件\r\n0104 03关闭文件\r\n");
+    const QByteArray advert = gbk(u"新题库已上线◎欢迎使用\r\n255\r\nhttp://example.org/\r\n");
+    const QByteArray page = gbk(u"<html><head><title>软件介绍</title></head>\n"
+                                u"<body><p>本软件用于练习。</p></body></html>\n");
+    const QByteArray menu = gbk(u"0\r\n文件\r\n新建|打开|-|关闭\r\n0\r\n");
+    const QByteArray jpeg = [] {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(QColor(30, 90, 150));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        return bytes;
+    }();
+    const struct {
+        const char* name;
+        const char* line;
+        const char* local;
+        QByteArray whole;
+        QByteArray other; // another file's text (or bytes) in its place
+        qsizetype cutAt; // the good chunk's length
+    } kinds[] = {
+        { "module-number file", "D209901011200288899", "tx/288899.mxy", "07\r\n", advert, 1 },
+        { "question list", "D209901011200288870", "tx/288870.mxy", questions, advert,
+            questions.indexOf("0103") },
+        { "answer file", "D209901011200288890", "tx/288890.mxy", gbk(u"001新建\r\n002打开\r\n"),
+            jpeg, 7 },
+        { "menu file", "M209901011200sMenu.sys", "sMenu.sys", menu, page, menu.size() - 4 },
+        { "advert", "K209901011200170100", "ksdata/170100.mxy", advert, questions, 1 },
+        { "help page", "D209901011200l38180", "tx/l38180.mxy", page, advert, page.size() / 2 },
+        { "picture with a picture's suffix", "E209901011200pic001.jpg", "examdata/pic001.jpg",
+            jpeg, advert, 40 },
+    };
+    enum class Sent { Whole, Other, Cut, OneBadLine };
+    const struct {
+        const char* name;
+        Sent sent;
+    } variants[] = { { "whole", Sent::Whole }, { "another file's text", Sent::Other },
+        { "cut at a malformed chunk after a good one", Sent::Cut },
+        { "two lines, one not text", Sent::OneBadLine } };
+    const QByteArray old = "0001\r\n";
+    for (const auto& k : kinds) {
+        for (const auto& v : variants) {
+            SCOPED_TRACE(std::string(k.name) + ", " + v.name);
+            QTemporaryDir dir;
+            UpdateServer server;
+            const QByteArray list = "201601011200\r\n" + QByteArray(k.line) + "\r\n";
+            const QString local = QString::fromUtf8(k.local);
+            const QString serverPath = serverPathOf(local);
+            const QByteArray firstLine = k.whole.left(k.whole.indexOf('\n') + 1);
+            const QByteArray reply = v.sent == Sent::Whole ? replyOf(Reply::Whole, k.whole, {}, 0)
+                : v.sent == Sent::Other ? replyOf(Reply::WrongKind, k.whole, k.other, 0)
+                : v.sent == Sent::Cut   ? replyOf(Reply::CutAtMalformedChunk, k.whole, {}, k.cutAt)
+                                        : replyOf(Reply::WrongKind, k.whole,
+                                            firstLine + QByteArray("\x01\x02\r\n"), 0);
+            server.routes[kListPath] = { 200, list };
+            server.routes[serverPath] = { 200, {}, false, false, reply };
+            server.routes[kAdvertPath] = { 200, {}, false, false, reply };
+            for (const char* sub : { "tx", "ksdata", "examdata" })
+                QDir(dir.path()).mkpath(sub);
+            writeFile(dir.path() + "/tx/288891.mxy", "0101\r\n04\r\n");
+            writeOld(dir.path() + "/" + local, old);
+            UpdaterApp app(dir.path(), server.baseUrl());
+
+            app.open();
+
+            expectTakenOrKept(app, local, v.sent == Sent::Whole, k.whole, old, list);
+        }
+    }
+}
+
+// A copy whose records folder was deleted or replaced while it ran (the folder there may be
+// another copy's) writes nothing anywhere: its update fetches nothing and says why once, and
+// its run log neither takes an entry nor loses an old log.
+TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    server.routes[kListPath] = { 200, "201601011200\r\nK201601011200288862\r\n" };
+    server.routes[kAdvertPath] = { 200, "广告" };
+    server.routes["/up/plmrx/图像处理/ksdata/288862.rar"] = { 200, "00010002\r\n" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    // More old run logs than are kept: a copy that holds its folder would remove some.
+    for (int n = 0; n < 40; ++n)
+        writeFile(app.file(QStringLiteral("ksdata/201501010800%1.txt").arg(n, 2, 10, QLatin1Char('0'))),
+            "log\r\n");
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    app.sys->state.LogPath = app.file("ksdata/20160101120000.txt");
+    const auto listing = [&] {
+        QStringList entries;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            entries << f.filePath() + " " + QString::number(f.size());
+        }
+        entries.sort();
+        return lines(entries);
+    };
+    lock.lost = true;
+    const QString before = listing();
+
+    core::ErrorReporter(app.sys->state, nullptr, {}, [] { return QDateTime(QDate(2016, 1, 1), QTime(12, 0)); })
+        .ReportError("tkup", 1, "an entry", {});
+    core::removeOldRunLogs(app.sys->state.LogPath, core::ErrorSite(app.sys->state, "updataexe"));
+    app.open();
+
+    EXPECT_EQ(lines(server.paths), QString()) << "nothing fetched";
+    EXPECT_EQ(listing(), before) << "nothing written or removed";
+    ASSERT_EQ(app.boxes().shown.size(), 1u);
+    EXPECT_TRUE(app.boxes().shown[0].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")))
+        << app.boxes().shown[0].text.toStdString();
 }
 
 // A list that names a file the program keeps for itself is refused whole, whatever the case of
@@ -1182,7 +1335,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
 // A link, a pipe or a folder where a download lands (the advert, the list's copy, a listed file,
 // the bank version file) is renamed aside whole, logged and said; the download then lands in a
 // file of its own. A link's target keeps its bytes.
-TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThrough)
+TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsNeverWrittenThrough)
 {
     using testsupport::Planted;
     const struct {
@@ -1194,10 +1347,11 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
     const struct {
         const char* file;
         QByteArray arrives;
+        bool listed = false;
     } names[] = {
         { "ksdata/170100.mxy", "广告" },
         { "ksdata/288895.mxy", list },
-        { "tx/l30001.mxy", picture("new l30001") },
+        { "tx/l30001.mxy", picture("new l30001"), true },
         { "tx/288895.mxy", list },
     };
     for (const auto& e : entries) {
@@ -1222,6 +1376,34 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
             app.open();
 
             EXPECT_FALSE(pipes.fired());
+            EXPECT_EQ(readFile(target), elsewhere);
+            QString said;
+            for (const auto& box : app.boxes().shown)
+                said += box.text + "\n";
+            if (n.listed) {
+                // A listed name is the bank's file: what is not a plain file there is left as
+                // it is, said by name, and the version stays, so the next check fetches it.
+                const QFileInfo there(name);
+                switch (e.entry) {
+                case Planted::Link:
+                    EXPECT_EQ(there.symLinkTarget(), target) << "left in place";
+                    break;
+                case Planted::Pipe:
+                    EXPECT_TRUE(there.exists() && !there.isFile() && !there.isDir());
+                    break;
+                case Planted::Folder:
+                    EXPECT_EQ(readFile(name + "/inside"), "inside");
+                    break;
+                }
+                EXPECT_TRUE(QDir(QFileInfo(name).path())
+                                .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
+                                    QDir::AllEntries | QDir::System)
+                                .isEmpty());
+                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+                EXPECT_TRUE(said.contains("tx\\l30001.mxy")) << said.toStdString();
+                EXPECT_TRUE(said.contains(updatedText(0, 0))) << said.toStdString();
+                continue;
+            }
             EXPECT_EQ(readFile(name), n.arrives);
             const QStringList aside = QDir(QFileInfo(name).path())
                                           .entryList({ QFileInfo(name).fileName() + ".damaged-*" },
@@ -1240,12 +1422,8 @@ TEST(UpdWindow, WhatIsNotAPlainFileAtADownloadsNameIsKeptAsideNeverWrittenThroug
                 EXPECT_EQ(readFile(kept.filePath() + "/inside"), "inside");
                 break;
             }
-            EXPECT_EQ(readFile(target), elsewhere);
             EXPECT_TRUE(app.reports.join("\n").contains(aside[0]))
                 << qPrintable(lines(app.reports));
-            QString said;
-            for (const auto& box : app.boxes().shown)
-                said += box.text + "\n";
             EXPECT_TRUE(said.contains(aside[0])) << said.toStdString();
             EXPECT_TRUE(said.contains(updatedText(1, 1))) << said.toStdString();
         }

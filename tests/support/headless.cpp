@@ -159,7 +159,7 @@ void HeadlessDriver::waitUntilShownWindowsMap()
     };
     QElapsedTimer waited;
     waited.start();
-    while (unmapped() && waited.elapsed() < 5000)
+    while (unmapped() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

@@ -3,12 +3,15 @@
 // What the real-window tests (RealDisplay.*) share: real X input through xdotool, what the X
 // server and the window manager say about a window, and a window manager's close request. The
 // tests run without a window manager and under openbox, xfwm4 and IceWM (tests/realdisplay.sh),
-// which sets KSXT_WINDOW_MANAGER.
+// which sets KSXT_WINDOW_MANAGER. A busy machine answers late: a test waits, with a deadline,
+// for what it expects (waitUntil), or where it expects nothing to happen, for the desktop to have
+// handled what came before (syncWithDesktop), never a fixed time.
 
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "support/headless.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,6 +34,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,15 +59,72 @@ inline QString windowManagerName()
     return underWindowManager() ? windowManager() : QStringLiteral("nowm");
 }
 
-// Lets the X server and the window manager answer, handling events meanwhile.
-inline void settle(int ms = 250)
+// How long a test waits for what it expects of the X server, the window manager or the program
+// (a busy machine is slow, a wrong answer never comes): a condition not met by then fails.
+constexpr int kDeadlineMs = 20000;
+
+// Handles Qt's and the X server's events for a short while.
+inline void handleEventsAWhile()
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+}
+
+// A waited-for condition: a bool, or an assertion result that says what was seen.
+inline ::testing::AssertionResult asResult(bool met)
+{
+    return met ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+}
+inline ::testing::AssertionResult asResult(::testing::AssertionResult met) { return met; }
+
+// Waits, handling events, until `check` holds, for at most `deadlineMs`: what the program asks of
+// the X server reaches it, and under a window manager is answered, only later. Fails with what
+// the check saw last.
+template <typename Check>
+::testing::AssertionResult waitUntil(Check&& check, int deadlineMs = kDeadlineMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        ::testing::AssertionResult seen = asResult(check());
+        if (seen)
+            return seen;
+        if (waited.elapsed() >= deadlineMs) {
+            ::testing::AssertionResult late = ::testing::AssertionFailure();
+            late << "not within " << deadlineMs / 1000 << " s";
+            if (*seen.message())
+                late << "; last seen: " << seen.message();
+            return late;
+        }
+        handleEventsAWhile();
     }
+}
+
+// Values as a failure tells them.
+inline std::string shown(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+        .toStdString();
+}
+inline std::string shown(const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString(); }
+inline std::string shown(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()).toStdString(); }
+inline std::string shown(const QString& s) { return '"' + s.toStdString() + '"'; }
+inline std::string shown(const QStringList& l) { return shown(l.join(u' ')); }
+template <typename T> std::string shown(const T& v) { return ::testing::PrintToString(v); }
+
+// Waits until `read()` gives `expected`; a failure names what it gave last.
+template <typename Read, typename T>
+::testing::AssertionResult waitFor(Read&& read, const T& expected, int deadlineMs = kDeadlineMs)
+{
+    return waitUntil(
+        [&]() -> ::testing::AssertionResult {
+            const auto seen = read();
+            if (seen == expected)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure()
+                << shown(seen) << ", expected " << shown(expected);
+        },
+        deadlineMs);
 }
 
 // `env`: variables set for the program on top of the test's own environment. `quietly`: a
@@ -79,7 +140,7 @@ inline QString run(const QString& program, const QStringList& args,
         p.setProcessEnvironment(e);
     }
     p.start(program, args);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(kDeadlineMs) || p.exitCode() != 0) {
         if (!quietly)
             ADD_FAILURE() << qPrintable(program) << " " << qPrintable(args.join(u' '))
                           << " failed: " << p.readAllStandardError().toStdString();
@@ -88,11 +149,129 @@ inline QString run(const QString& program, const QStringList& args,
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// Real input: the X server delivers it to whatever window it lands on or has the focus.
+// The program's own connection to the X server, and the atom of a name on it.
+inline xcb_connection_t* xConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+inline xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = xConnection();
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+inline xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(xConnection())).data->root;
+}
+
+// A round trip with the desktop on the program's own connection: an unmapped window of the
+// test's whose property change comes back as an event. The window manager is asked for the
+// window's frame extents (_NET_REQUEST_FRAME_EXTENTS), which it answers by setting them: it has
+// then handled everything sent to it before, by the program or by xdotool. Without a manager (or
+// one that offers no such request) the test changes the property itself, a round trip with the
+// X server. The answer comes behind every event the server sent the program before, so the
+// program has seen them all once it has.
+class DesktopRoundTrip : public QAbstractNativeEventFilter {
+public:
+    static DesktopRoundTrip& instance()
+    {
+        static DesktopRoundTrip* trip = new DesktopRoundTrip; // lives as long as the application
+        return *trip;
+    }
+    ::testing::AssertionResult run()
+    {
+        xcb_connection_t* c = xConnection();
+        const uint64_t asked = ++asked_;
+        if (askManager_) {
+            xcb_client_message_event_t request {};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = window_;
+            request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+            xcb_send_event(c, 0, rootWindow(),
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                reinterpret_cast<const char*>(&request));
+        } else {
+            const uint32_t n = uint32_t(asked);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, answer_, XCB_ATOM_CARDINAL, 32,
+                1, &n);
+        }
+        xcb_flush(c);
+        auto answered = waitUntil([&]() -> ::testing::AssertionResult {
+            if (answered_ >= asked)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure()
+                << (askManager_ ? "no frame extents from the window manager"
+                                : "no property change from the X server");
+        });
+        // The input and window events handed on meanwhile reach the widgets.
+        QCoreApplication::processEvents();
+        answered_ = asked_;
+        return answered;
+    }
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        if (p->window != window_ || p->atom != answer_)
+            return false;
+        ++answered_;
+        return true;
+    }
+
+private:
+    DesktopRoundTrip()
+    {
+        xcb_connection_t* c = xConnection();
+        window_ = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, rootWindow(), -10, -10, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        askManager_ = underWindowManager() && managerSupports("_NET_REQUEST_FRAME_EXTENTS");
+        answer_ = atom(askManager_ ? "_NET_FRAME_EXTENTS" : "_KSXT_TEST_ROUND_TRIP");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    static bool managerSupports(const char* name)
+    {
+        xcb_connection_t* c = xConnection();
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(c,
+                xcb_get_property(c, 0, rootWindow(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                    4096),
+                nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        return std::find(atoms, atoms + count, atom(name)) != atoms + count;
+    }
+    xcb_window_t window_ = 0;
+    xcb_atom_t answer_ = XCB_ATOM_NONE;
+    bool askManager_ = false;
+    uint64_t asked_ = 0, answered_ = 0;
+};
+
+// Lets the X server, the window manager and the program handle everything asked of them so far,
+// and what the program asked in answer (the window manager's own later work, a compositor's
+// drawing, is waited for by its result).
+inline void syncWithDesktop()
+{
+    for (int trip = 0; trip < 2; ++trip)
+        EXPECT_TRUE(DesktopRoundTrip::instance().run());
+}
+
+// Real input: the X server delivers it to whatever window it lands on or has the focus; the
+// program has handled it on return.
 inline void xdo(const QStringList& args)
 {
     run(QStringLiteral("xdotool"), args);
-    settle();
+    syncWithDesktop();
 }
 inline QString num(int v) { return QString::number(v); }
 inline QString hex(WId id) { return QStringLiteral("0x") + QString::number(id, 16); }
@@ -143,6 +322,19 @@ inline XWindow xWindow(WId id, bool mayBeGone = false)
         info.contains(QStringLiteral("IsViewable"))
             && !(underWindowManager()
                 && wmStates(id, mayBeGone).contains(QStringLiteral("HIDDEN"))) };
+}
+inline std::string shown(const XWindow& w)
+{
+    return (w.viewable ? "shown at " : "not shown, at ") + shown(w.rect);
+}
+// Whether the X server shows the window; if not, where it is and the states it has.
+inline ::testing::AssertionResult viewable(WId id)
+{
+    const XWindow w = xWindow(id);
+    if (w.viewable)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << hex(id).toStdString() << " " << shown(w) << ", states " << shown(wmStates(id));
 }
 
 // A window as the window manager offers it: the actions it allows (the end of each name, e.g.
@@ -217,15 +409,7 @@ enum class StateChange : uint32_t { Remove = 0, Add = 1 };
 inline void changeWindowState(
     WId id, StateChange change, const char* state, const char* alsoState = nullptr)
 {
-    xcb_connection_t* c
-        = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    auto atom = [c](const char* name) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
+    xcb_connection_t* c = xConnection();
     xcb_client_message_event_t request {};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -235,12 +419,11 @@ inline void changeWindowState(
     request.data.data32[1] = atom(state);
     request.data.data32[2] = alsoState ? atom(alsoState) : xcb_atom_t(XCB_ATOM_NONE);
     request.data.data32[3] = 2; // from a pager
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root,
+    xcb_send_event(c, 0, rootWindow(),
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char*>(&request));
     xcb_flush(c);
-    settle(300);
+    syncWithDesktop();
 }
 inline void requestWindowState(WId id, const char* state, const char* alsoState = nullptr)
 {
@@ -272,21 +455,45 @@ inline WId focusedWindow()
         .toULongLong();
 }
 
+// Whether the whole window (the window manager's frame included) is centred on `on`'s to within
+// a few pixels.
+inline ::testing::AssertionResult centred(WId window, WId on)
+{
+    const ManagedWindow w = managedWindow(window);
+    const QRect o = managedWindow(on).frame;
+    const QPoint off = w.frame.center() - o.center();
+    if (off.manhattanLength() <= 3)
+        return ::testing::AssertionSuccess();
+    const QMargins& e = w.frameExtents;
+    return ::testing::AssertionFailure()
+        << "centre off by " << shown(off) << " (" << shown(w.frame) << ", frame " << e.left()
+        << " " << e.top() << " " << e.right() << " " << e.bottom() << ", on " << shown(o) << ")";
+}
+// Whether the window has the keyboard focus.
+inline ::testing::AssertionResult hasTheKeyboard(WId id)
+{
+    const WId focused = focusedWindow();
+    if (focused == id)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "the keyboard with " << hex(focused).toStdString() << ", not " << hex(id).toStdString();
+}
+
 // A modal dialog as a learner must meet it: of a fixed size, kept above one of `owners`
 // (transient for it) and out of task bars, its whole window centred on `centredOn`'s to within a
 // few pixels, holding the keyboard; under a window manager offered the close but no maximise.
 // (Some offer a minimise or a resize all the same: expectDialogStaysPut tries what those do.)
 inline void expectDialogOf(WId dialog, const QList<WId>& owners, WId centredOn)
 {
+    // Placed, framed and given the keyboard by the window manager in its own time.
+    EXPECT_TRUE(waitUntil([&] { return centred(dialog, centredOn); }));
+    EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(dialog); }));
     const ManagedWindow d = managedWindow(dialog);
     EXPECT_TRUE(d.minSize.isValid()) << "no minimum size";
     EXPECT_EQ(d.minSize, d.maxSize);
     EXPECT_TRUE(owners.contains(d.transientFor))
         << "transient for " << hex(d.transientFor).toStdString();
     EXPECT_TRUE(outOfTaskBars(dialog));
-    const QPoint off = d.frame.center() - managedWindow(centredOn).frame.center();
-    EXPECT_LE(off.manhattanLength(), 3) << "centre off by " << off.x() << ", " << off.y();
-    EXPECT_EQ(hex(focusedWindow()).toStdString(), hex(dialog).toStdString()) << "focus";
     if (underWindowManager()) {
         EXPECT_TRUE(d.allowedActions.contains(QStringLiteral("CLOSE")));
         for (const char* refused : { "MAXIMIZE_HORZ", "MAXIMIZE_VERT" })
@@ -330,38 +537,39 @@ inline ::testing::AssertionResult above(plat::Form& upper, plat::Form& lower)
                                          << qPrintable(lower.name()) << " at " << l;
 }
 
-// Waits (up to five seconds, handling events) until `done` holds; whether it did. What the
-// program asks of the X server reaches it, and under a window manager is answered, only later.
-inline bool waitUntil(const std::function<bool()>& done)
-{
-    for (int tries = 0; tries < 50; ++tries) {
-        if (done())
-            return true;
-        settle(100);
-    }
-    return done();
-}
-
 // What a pager may do to a dialog that blocks the program: minimised, it comes back at once (or
 // every window of the program would be dead); made full screen (IceWM offers it), it keeps its
 // size and place.
 inline void expectDialogStaysPut(WId dialog)
 {
-    xdo({ QStringLiteral("windowminimize"), hex(dialog) });
-    settle(500);
-    EXPECT_TRUE(xWindow(dialog).viewable) << "minimised while it blocks";
+    xdo({ QStringLiteral("windowminimize"), hex(dialog) }); // handled by the manager on return
+    EXPECT_TRUE(waitUntil([&] { return viewable(dialog); })) << "minimised while it blocks";
     const QRect placed = xWindow(dialog).rect;
     requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
-    waitUntil([&] { return xWindow(dialog).rect == placed; });
-    EXPECT_EQ(xWindow(dialog).rect, placed) << "after a full screen";
-    EXPECT_TRUE(outOfTaskBars(dialog)) << "after the window manager changed its states";
+    EXPECT_TRUE(waitFor([&] { return xWindow(dialog).rect; }, placed)) << "after a full screen";
+    EXPECT_TRUE(waitUntil([&] { return outOfTaskBars(dialog); }))
+        << "after the window manager changed its states";
 }
 
-// Waits (up to five seconds) until the X server shows the form's window.
-inline void waitUntilViewable(plat::Form& f)
+// Waits until the X server shows the form's window, and the window manager and the program
+// have placed it (a window placed on the manager's frame moves once more after the map).
+inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
 {
     const WId id = f.hWnd()->winId();
-    waitUntil([id] { return xWindow(id).viewable; });
+    ::testing::AssertionResult shownNow = waitUntil([id] { return viewable(id); });
+    if (shownNow) {
+        shownNow = waitUntil([id]() -> ::testing::AssertionResult {
+            const QRect before = xWindow(id).rect;
+            syncWithDesktop();
+            const QRect after = xWindow(id).rect;
+            if (after == before)
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "still moving: " << shown(before) << " to "
+                                                 << shown(after);
+        });
+    }
+    EXPECT_TRUE(shownNow) << f.name().toStdString();
+    return shownNow;
 }
 
 inline void screenshot(const QString& file)
@@ -371,7 +579,8 @@ inline void screenshot(const QString& file)
 
 // Runs `atBox` inside a message box's own modal loop once the box is shown, looking every tenth
 // of a second, `tries` times at most; the caller then opens the box.
-inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> atBox, int tries = 100)
+inline void whenAMessageBoxShows(
+    std::function<void(QMessageBox&)> atBox, int tries = kDeadlineMs / 100)
 {
     QTimer::singleShot(100, [atBox = std::move(atBox), tries]() mutable {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -396,7 +605,7 @@ inline void closeFromWindowManager(WId window)
         return;
     }
     run(QStringLiteral(KSXT_SENDCLOSE), { id });
-    settle();
+    syncWithDesktop();
 }
 inline void closeFromWindowManager(plat::Form& f) { closeFromWindowManager(f.hWnd()->winId()); }
 

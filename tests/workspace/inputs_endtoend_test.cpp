@@ -209,7 +209,7 @@ TEST(RealDisplay, ARightClickOpensTheContextMenuAndItsEntryAdvances)
             QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
             clickEntry(*menu, choices[shown.size() - 1]);
         }
-        if (shown.size() < choices.size() && tries < 50)
+        if (shown.size() < choices.size() && tries < 200)
             QTimer::singleShot(100, [&poll, tries] { poll(tries + 1); });
     };
     QTimer::singleShot(200, [&] { poll(0); });
@@ -246,7 +246,7 @@ TEST(RealDisplay, AKeyAndATypedAnswerSolveAQuestionInARealWindow)
     // manager gets to it: wait for it within a bound that only a lost activation exceeds.
     QElapsedTimer waited;
     waited.start();
-    while (QApplication::focusWidget() != ui.Text1.widget() && waited.elapsed() < 5000)
+    while (QApplication::focusWidget() != ui.Text1.widget() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(QApplication::focusWidget(), ui.Text1.widget());
     p.driver.key(main, 'A', sm::Ctrl);

@@ -120,10 +120,16 @@ TEST(HotspotRelease, DropDownsOpenUnderTheirHotspots)
     q.picture(QStringLiteral("230077"), { 75, 40 });
     q.picture(QStringLiteral("230099"), { 20, 26 }, Qt::darkGray);
     q.picture(QStringLiteral("120099"), { 28, 22 }, Qt::darkGray);
+    q.picture(QStringLiteral("140077"), { 120, 200 });
     const plat::Label& title = q.ui.LblZHU[5];
     q.driver->click(q.ui.LblZHU[5]);
     EXPECT_EQ(q.ui.Pic1J.left(), q.ui.PicMenu.left() + title.left());
     EXPECT_EQ(q.ui.Pic1J.top(), q.ui.PicMenu.top() + title.top() + title.height());
+    // The zoom-level button of the application bar (1905, 90, 855 x 330) opens its list under it.
+    q.driver->click(q.ui.LblZHU[14]);
+    ASSERT_TRUE(q.ui.Pic1J.visible());
+    EXPECT_EQ(q.ui.Pic1J.left(), q.ui.PicMenu.left() + 1905);
+    EXPECT_EQ(q.ui.Pic1J.top(), q.ui.PicMenu.top() + 90 + 330);
     // The last title's drop-down stands at a fixed place, wherever the title is.
     q.driver->click(q.ui.LblZHU[11]);
     EXPECT_EQ(q.ui.Pic1J.left(), 8490);
@@ -382,6 +388,10 @@ TEST(MenuPath, MissingPicturesShowAnEmptyDropDownOfTheRightSize)
     q.driver->moveTo(q.main, q.at(q.ui.Lbl1J[2]) + QPointF(60, 0));
     EXPECT_TRUE(q.ui.Img1J.picture().isNull());
     EXPECT_EQ(q.log().count(QStringLiteral("picture 070200")), 1); // once, not at every move
+    // Nor again when the pointer comes back to it: once for the run.
+    q.moveOnto(q.ui.Lbl1J[1]);
+    q.moveOnto(q.ui.Lbl1J[2]);
+    EXPECT_EQ(q.log().count(QStringLiteral("picture 070200")), 1);
     q.driver->click(q.ui.Lbl1J[2]);
     EXPECT_EQ(q.step(), 2);
 }
