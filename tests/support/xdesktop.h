@@ -537,13 +537,42 @@ inline ::testing::AssertionResult above(plat::Form& upper, plat::Form& lower)
                                          << qPrintable(lower.name()) << " at " << l;
 }
 
+// Waits until the window stands still: at one place before and after a round trip through the
+// window manager and the program (a window placed on the manager's frame moves once more after
+// the map, one restored from a state may too).
+inline ::testing::AssertionResult waitUntilPlaced(WId id)
+{
+    return waitUntil([id]() -> ::testing::AssertionResult {
+        const QRect before = xWindow(id).rect;
+        syncWithDesktop();
+        const QRect after = xWindow(id).rect;
+        if (after == before)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "still moving: " << shown(before) << " to " << shown(after);
+    });
+}
+
 // What a pager may do to a dialog that blocks the program: minimised, it comes back at once (or
-// every window of the program would be dead); made full screen (IceWM offers it), it keeps its
-// size and place.
+// every window of the program would be dead), or goes with the window it belongs to (openbox and
+// IceWM minimise a dialog's whole group), whose task-bar entry brings both back; made full
+// screen (IceWM offers it), it keeps its size and place.
 inline void expectDialogStaysPut(WId dialog)
 {
+    const WId owner = managedWindow(dialog).transientFor;
     xdo({ QStringLiteral("windowminimize"), hex(dialog) }); // handled by the manager on return
-    EXPECT_TRUE(waitUntil([&] { return viewable(dialog); })) << "minimised while it blocks";
+    EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+        ::testing::AssertionResult shownNow = viewable(dialog);
+        if (shownNow || (owner && !xWindow(owner).viewable))
+            return ::testing::AssertionSuccess();
+        return shownNow << "; the window it belongs to shown";
+    })) << "minimised while it blocks";
+    if (owner && !xWindow(dialog).viewable) {
+        xdo({ QStringLiteral("windowactivate"), hex(owner) });
+        EXPECT_TRUE(waitUntil([&] { return viewable(dialog); }))
+            << "not back with the window it belongs to";
+    }
+    EXPECT_TRUE(waitUntilPlaced(dialog));
     const QRect placed = xWindow(dialog).rect;
     requestWindowState(dialog, "_NET_WM_STATE_FULLSCREEN");
     EXPECT_TRUE(waitFor([&] { return xWindow(dialog).rect; }, placed)) << "after a full screen";
@@ -552,22 +581,13 @@ inline void expectDialogStaysPut(WId dialog)
 }
 
 // Waits until the X server shows the form's window, and the window manager and the program
-// have placed it (a window placed on the manager's frame moves once more after the map).
+// have placed it.
 inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
 {
     const WId id = f.hWnd()->winId();
     ::testing::AssertionResult shownNow = waitUntil([id] { return viewable(id); });
-    if (shownNow) {
-        shownNow = waitUntil([id]() -> ::testing::AssertionResult {
-            const QRect before = xWindow(id).rect;
-            syncWithDesktop();
-            const QRect after = xWindow(id).rect;
-            if (after == before)
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << "still moving: " << shown(before) << " to "
-                                                 << shown(after);
-        });
-    }
+    if (shownNow)
+        shownNow = waitUntilPlaced(id);
     EXPECT_TRUE(shownNow) << f.name().toStdString();
     return shownNow;
 }
