@@ -137,6 +137,20 @@ namespace {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
         }
+        // Minimised as the manager says: ICCCM's Iconic state, or EWMH's hidden state, which a
+        // manager that keeps a minimised window mapped (for its picture) sets alone.
+        bool minimised() const
+        {
+            const xcb_atom_t wmState = atom("WM_STATE");
+            if (const auto reply = fetch(window_, wmState, wmState, 32, 2);
+                reply && xcb_get_property_value_length(reply.get()) >= 4) {
+                constexpr uint32_t iconic = 3;
+                if (*static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == iconic)
+                    return true;
+            }
+            const auto states = items(window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+            return std::ranges::find(states, atom("_NET_WM_STATE_HIDDEN")) != states.end();
+        }
         bool mapped() const
         {
             const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
@@ -318,6 +332,12 @@ void keepOutOfTaskBars(QWidget& window)
         });
 }
 
+bool windowMinimised(QWidget& window)
+{
+    const XDisplay x(window);
+    return x.valid() ? x.minimised() : window.isMinimized();
+}
+
 void activateWindow(QWidget& window)
 {
     window.activateWindow();
@@ -342,10 +362,19 @@ void restoreMinimisedDialog(
 {
     QTimer::singleShot(
         0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
-            if (!w->isMinimized() || (stillWanted && !stillWanted()))
+            if (!windowMinimised(*w) || (stillWanted && !stillWanted()))
                 return;
+            // Mapped again, which brings it back where the manager unmapped it (ICCCM); one
+            // that keeps it mapped and hidden is asked to activate it, which un-minimises it.
             w->showNormal();
             w->raise();
+            XDisplay x(*w);
+            if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+                && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+                const QWindow* focus = QGuiApplication::focusWindow();
+                x.askActivation(
+                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE));
+            }
             then();
         });
 }
