@@ -1,15 +1,30 @@
 #!/bin/sh
 # Runs a test program's real-window tests on the display xvfb-run gave it, under the window
-# manager named by the first argument: "none", "openbox", "xfwm4", "icewm" or "mutter". The tests
-# read KSXT_WINDOW_MANAGER to know which.
+# manager named by the first argument: "none", "openbox", "xfwm4", "icewm", "mutter" or "kwin_x11".
+# The tests read KSXT_WINDOW_MANAGER to know which.
 set -u
 wm=$1
 shift
-# xfwm4 reads its settings through a session bus, and does not start without one; mutter, which
-# speaks to the rest of its desktop there, neither.
-if { [ "$wm" = xfwm4 ] || [ "$wm" = mutter ]; } && [ -z "${KSXT_SESSION_BUS:-}" ]; then
-    KSXT_SESSION_BUS=1 exec dbus-run-session -- "$0" "$wm" "$@"
-fi
+# xfwm4 reads its settings through a session bus, and does not start without one; mutter and
+# kwin_x11, which speak to the rest of their desktops there, neither.
+case "$wm" in
+xfwm4 | mutter | kwin_x11)
+    if [ -z "${KSXT_SESSION_BUS:-}" ]; then
+        KSXT_SESSION_BUS=1 exec dbus-run-session -- "$0" "$wm" "$@"
+    fi
+    ;;
+esac
+# A manager started before the X server answers gives up at once: waited for first (a loaded
+# machine may be slow to bring the server up).
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 600 ]; then
+        echo "the X display ${DISPLAY:-} does not answer" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
 # The manager's own output, shown when it does not start, and its settings.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ksxt-$wm.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -31,6 +46,15 @@ mutter)
         >"$scratch/glib-2.0/settings/keyfile"
     GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$scratch \
         mutter --x11 --replace --sm-disable >"$wm_log" 2>&1 &
+    wm_pid=$!
+    ;;
+# It composites too; its settings (files of its own) switch the animations off, and its frames
+# are the Breeze decoration's (kwin-style-breeze).
+kwin_x11)
+    mkdir -p "$scratch/kde"
+    printf '[KDE]\nAnimationDurationFactor=0\n' >"$scratch/kde/kdeglobals"
+    printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$scratch/kde/kwinrc"
+    XDG_CONFIG_HOME=$scratch/kde kwin_x11 --replace >"$wm_log" 2>&1 &
     wm_pid=$!
     ;;
 *)

@@ -3,6 +3,7 @@
 # wall clock through Qt, the C++ clocks or the C library, a timer that measures on its own, or a
 # random source seeded elsewhere. Such a read escapes the virtual clock, so no test can steer it.
 # What a line says after "//" is a comment and not looked at.
+include("${CMAKE_CURRENT_LIST_DIR}/sourcelines.cmake")
 if(NOT IS_DIRECTORY "${ROOT}")
     message(FATAL_ERROR "wallclock: ROOT '${ROOT}' is not a folder")
 endif()
@@ -26,14 +27,7 @@ foreach(path ${files})
     if(name MATCHES "^platform/")
         continue()
     endif()
-    # One list element a line: a semicolon, backslash or square bracket in the text would split
-    # or join them.
-    file(READ "${path}" text)
-    string(REPLACE "\\" "<backslash>" text "${text}")
-    string(REPLACE ";" "<semicolon>" text "${text}")
-    string(REPLACE "[" "<open>" text "${text}")
-    string(REPLACE "]" "<close>" text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    ksxt_source_lines("${path}" lines)
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")

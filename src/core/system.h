@@ -44,7 +44,8 @@ public:
     // A file of the program folder ("\" separators allowed).
     QString programFile(const QString& name) const;
 
-    // Appends `text` to this run's log (core::AppendLog), stamped with the runtime's clock.
+    // Appends `text` to this run's log (core::appendRunLog: nothing once the records folder is
+    // lost), stamped with the runtime's clock.
     void appendToRunLog(const QString& text);
 
     // A skin picture that did not load leaves its control blank and the window goes on; the run

@@ -34,7 +34,6 @@ namespace {
             c_ = x11 ? x11->connection() : nullptr;
             if (c_)
                 root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-
         }
         explicit XDisplay(QWidget& window)
             : XDisplay()
@@ -106,13 +105,46 @@ namespace {
             return time.empty() ? 0 : time[0];
         }
         // Asks the manager to activate the window, as an application does (EWMH): `active` is
-        // the window of the program that has the focus now. The time is the one the platform
-        // gave the window as it set the focus (the latest it knows of the X server): an older
-        // one, the press of the click that focused `active`, was refused by mutter.
+        // the window of the program that has the focus now. The time is the X server's now: an
+        // older one was refused by managers that prevent focus stealing (mutter refused the
+        // press of the click that focused `active`; kwin left a minimised dialog hidden when
+        // asked with the time of the dialog's last input, from before the minimise).
         void askActivation(xcb_window_t active)
         {
             constexpr uint32_t fromApplication = 1;
-            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
+            const uint32_t now = serverTime();
+            ask("_NET_ACTIVE_WINDOW",
+                { fromApplication, now != 0 ? now : userTime(window_), active });
+        }
+        // The X server's time now, as ICCCM finds it: the time of the PropertyNotify a
+        // zero-length append to a property of a window of its own brings. On a connection of
+        // its own, so that the event is not taken by the platform's event reader. 0 when that
+        // connection fails.
+        static uint32_t serverTime()
+        {
+            xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+            uint32_t time = 0;
+            if (!xcb_connection_has_error(own)) {
+                const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+                const xcb_window_t w = xcb_generate_id(own);
+                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_create_window(own, 0, w, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+                xcb_change_property(
+                    own, XCB_PROP_MODE_APPEND, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+                xcb_flush(own);
+                // Ends when the connection breaks, too.
+                while (xcb_generic_event_t* event = xcb_wait_for_event(own)) {
+                    const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+                    if (notify)
+                        time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+                    std::free(event);
+                    if (notify)
+                        break;
+                }
+            }
+            xcb_disconnect(own);
+            return time;
         }
         // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
         // read at the map (the platform keeps what is there when it sets its own states).
@@ -127,10 +159,30 @@ namespace {
                 uint32_t(now.size()), now.data());
             xcb_flush(c_);
         }
+        // Asks the manager to take a state from the window, as an application does (EWMH).
+        void askStateRemoved(const char* state)
+        {
+            constexpr uint32_t remove = 0, fromApplication = 1;
+            ask("_NET_WM_STATE", { remove, atom(state), XCB_ATOM_NONE, fromApplication });
+        }
         void deleteProperty(xcb_atom_t property)
         {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
+        }
+        // Minimised as the manager says: ICCCM's Iconic state, or EWMH's hidden state, which a
+        // manager that keeps a minimised window mapped (for its picture) sets alone.
+        bool minimised() const
+        {
+            const xcb_atom_t wmState = atom("WM_STATE");
+            if (const auto reply = fetch(window_, wmState, wmState, 32, 2);
+                reply && xcb_get_property_value_length(reply.get()) >= 4) {
+                constexpr uint32_t iconic = 3;
+                if (*static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == iconic)
+                    return true;
+            }
+            const auto states = items(window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+            return std::ranges::find(states, atom("_NET_WM_STATE_HIDDEN")) != states.end();
         }
         bool mapped() const
         {
@@ -143,7 +195,7 @@ namespace {
 
     private:
         // A request about the window to the window manager: a client message to the root.
-        void ask(const char* type, std::array<uint32_t, 3> data)
+        void ask(const char* type, std::array<uint32_t, 4> data)
         {
             xcb_client_message_event_t request {};
             request.response_type = XCB_CLIENT_MESSAGE;
@@ -297,8 +349,26 @@ bool compositingManagerRuns()
 void keepOutOfTaskBars(QWidget& window)
 {
     XDisplay x(window);
-    if (x.valid())
-        x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
+    if (!x.valid())
+        return;
+    x.addStates({ "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
+    // A window that asks for attention is listed whatever its other states say; a manager may
+    // flag one that maps without the keyboard so (IceWM and kwin flagged the picture window).
+    // Its owner's entry stands for it: the flag is taken away again whenever it is set.
+    const xcb_atom_t states = x.atom("_NET_WM_STATE");
+    const xcb_atom_t attention = x.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+    new PropertyWatch(window, x.window(), states, XCB_ATOM_ATOM,
+        [w = &window, attention](const std::vector<uint32_t>& now) {
+            if (std::ranges::find(now, attention) != now.end())
+                XDisplay(*w).askStateRemoved("_NET_WM_STATE_DEMANDS_ATTENTION");
+            return true;
+        });
+}
+
+bool windowMinimised(QWidget& window)
+{
+    const XDisplay x(window);
+    return x.valid() ? x.minimised() : window.isMinimized();
 }
 
 void activateWindow(QWidget& window)
@@ -325,10 +395,19 @@ void restoreMinimisedDialog(
 {
     QTimer::singleShot(
         0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
-            if (!w->isMinimized() || (stillWanted && !stillWanted()))
+            if (!windowMinimised(*w) || (stillWanted && !stillWanted()))
                 return;
+            // Mapped again, which brings it back where the manager unmapped it (ICCCM); one
+            // that keeps it mapped and hidden is asked to activate it, which un-minimises it.
             w->showNormal();
             w->raise();
+            XDisplay x(*w);
+            if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+                && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+                const QWindow* focus = QGuiApplication::focusWindow();
+                x.askActivation(
+                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE));
+            }
             then();
         });
 }

@@ -185,11 +185,7 @@ void HttpExchange::closed()
         return;
     case Stage::Body:
         if (length_) {
-            finish(Status::failure(err::Network,
-                QStringLiteral("The reply from %1 ended after %2 of the %3 bytes it announced")
-                    .arg(url_.toString())
-                    .arg(received_)
-                    .arg(*length_)));
+            endedShort();
             return;
         }
         // A body that states no end ends here, and says so.
@@ -532,11 +528,7 @@ void HttpExchange::bodyEnded()
         return;
     }
     if (length_ && received_ < *length_) {
-        finish(Status::failure(err::Network,
-            QStringLiteral("The reply from %1 ended after %2 of the %3 bytes it announced")
-                .arg(url_.toString())
-                .arg(received_)
-                .arg(*length_)));
+        endedShort();
         return;
     }
     endStated_ = true;
@@ -557,6 +549,15 @@ void HttpExchange::fail(const QString& why)
 {
     finish(Status::failure(
         err::Network, QStringLiteral("The reply from %1 is refused: %2").arg(url_.toString(), why)));
+}
+
+void HttpExchange::endedShort()
+{
+    finish(Status::failure(err::Network,
+        QStringLiteral("The reply from %1 ended after %2 of the %3 bytes it announced")
+            .arg(url_.toString())
+            .arg(received_)
+            .arg(*length_)));
 }
 
 void HttpExchange::tooLong()

@@ -88,6 +88,7 @@ private:
     void bodyEnded();
     void finish(Status outcome);
     void fail(const QString& why);
+    void endedShort(); // before the length it announced
     void tooLong();
 
     QUrl url_; // as asked: the failures name it

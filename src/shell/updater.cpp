@@ -301,6 +301,16 @@ namespace {
 
     QStringList linesOf(const QByteArray& body) { return plat::splitLines(plat::decodeGbk(body)); }
 
+    // A check that takes what the program's own reader `usable` takes, and refuses the rest
+    // saying `why`.
+    template <typename Usable>
+    std::function<plat::Status(const QByteArray&)> acceptWhen(Usable usable, const QString& why)
+    {
+        return [usable = std::move(usable), why](const QByteArray& body) {
+            return usable(body) ? plat::Status() : refuse(why);
+        };
+    }
+
     plat::Status textLines(const QByteArray& body)
     {
         if (plat::isAllTextLines(linesOf(body)))
@@ -346,11 +356,8 @@ namespace {
             break;
         }
         case FileKind::AnswerFile:
-            check.accept = [](const QByteArray& body) {
-                if (stepengine::isAnswerFile(body))
-                    return plat::Status();
-                return refuse(QStringLiteral("not whole lines of answer text"));
-            };
+            check.accept = acceptWhen(&stepengine::isAnswerFile,
+                QStringLiteral("not whole lines of answer text"));
             break;
         case FileKind::ModuleNumber:
             check.accept = [moduleNo = installed.moduleNo](const QByteArray& body) {
@@ -364,11 +371,8 @@ namespace {
             check.accept = textLines;
             break;
         case FileKind::HelpPage:
-            check.accept = [](const QByteArray& body) {
-                if (plat::HtmlView::isWholePage(body))
-                    return plat::Status();
-                return refuse(QStringLiteral("not a whole page"));
-            };
+            check.accept
+                = acceptWhen(&plat::HtmlView::isWholePage, QStringLiteral("not a whole page"));
             break;
         case FileKind::Picture:
             check.accept = [](const QByteArray& body) {
@@ -380,26 +384,20 @@ namespace {
             };
             break;
         case FileKind::LearnerRecord:
-            check.accept = [localPath](const QByteArray& body) {
-                if (!records::io::isDamaged(localPath, body))
-                    return plat::Status();
-                return refuse(
-                    QStringLiteral("not readable as the learner record it would replace"));
-            };
+            check.accept = acceptWhen(
+                [localPath](const QByteArray& body) {
+                    return !records::io::isDamaged(localPath, body);
+                },
+                QStringLiteral("not readable as the learner record it would replace"));
             break;
         case FileKind::Advert:
-            check.accept = [](const QByteArray& body) {
-                if (records::isAdvert(linesOf(body)))
-                    return plat::Status();
-                return refuse(QStringLiteral("not an advert"));
-            };
+            check.accept = acceptWhen(
+                [](const QByteArray& body) { return records::isAdvert(linesOf(body)); },
+                QStringLiteral("not an advert"));
             break;
         case FileKind::MenuFile:
-            check.accept = [](const QByteArray& body) {
-                if (menus::isMenuFile(body))
-                    return plat::Status();
-                return refuse(QStringLiteral("not whole CR LF lines of menu text"));
-            };
+            check.accept = acceptWhen(
+                &menus::isMenuFile, QStringLiteral("not whole CR LF lines of menu text"));
             break;
         case FileKind::ModuleValues:
             check.accept = [own = installed.values](const QByteArray& body) {

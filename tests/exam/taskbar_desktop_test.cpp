@@ -109,6 +109,11 @@ TEST(RealDisplay, TaskBarsListOnlyTheMainWindows)
             EXPECT_FALSE(xd::outOfTaskBars(id));
         } else {
             EXPECT_TRUE(xd::waitUntil([&] { return xd::outOfTaskBars(id); }));
+            // A window that asks for attention is listed whatever else it says (IceWM listed
+            // the picture window, shown without the keyboard, so).
+            EXPECT_TRUE(xd::waitUntil([&] {
+                return !xd::windowStates(id).contains(QStringLiteral("DEMANDS_ATTENTION"));
+            }));
         }
     }
 }

@@ -498,6 +498,12 @@ TEST(RealDisplay, KeysWithThePictureUpReachTheSimulatedWindow)
         // Given the keyboard back without a refusal: mutter flags a window whose activation it
         // refused, and a task bar then flashes it.
         EXPECT_FALSE(windowStates(main).contains(QStringLiteral("DEMANDS_ATTENTION")));
+        // Nor does the picture ask for attention, shown without the keyboard: IceWM listed it in
+        // its task bar so.
+        EXPECT_TRUE(waitUntil([&] {
+            return !windowStates(picture.hWnd()->winId())
+                        .contains(QStringLiteral("DEMANDS_ATTENTION"));
+        }));
         screenshot(QStringLiteral("picture-%1").arg(QString::fromLatin1(c.what)));
         key(QStringLiteral("ctrl+a")); // the field's preset 1.0 selected, to be typed over
         xdo({ QStringLiteral("type"), QStringLiteral("3") });

@@ -404,6 +404,18 @@ TEST_F(TextFiles, ReadLinesRefusesAFileLargerThanTheLimit)
     EXPECT_FALSE(readLines(path("huge.txt"), 4097).ok());
 }
 
+
+// A journal of a few dozen bytes read under its 16 MB limit: the memory taken follows the file,
+// not the limit (reading "up to the limit" in one call takes the whole limit first).
+TEST_F(TextFiles, ReadBytesTakesMemoryForWhatTheFileHoldsNotForItsLimit)
+{
+    const QByteArray journal = "set 288862.mxy 288862.mxy.new\r\ncommit\r\n";
+    writeFile(path("journal"), journal);
+    const Result<QByteArray> read = readBytes(path("journal"), 16 * 1024 * 1024);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), journal);
+    EXPECT_LT(read.value().capacity(), 64 * 1024);
+}
 TEST_F(TextFiles, ReadLinesFindsANameThatDiffersInCase)
 {
     writeFile(path("Data/Lines.TXT"), "a\r\nb\r\n");

@@ -449,6 +449,33 @@ QString updatedText(int successful, int attempted)
     return QStringLiteral("已更新%1/%2文件。请重新打开软件！").arg(successful).arg(attempted);
 }
 
+// Where the server keeps a listed file: its folder under the module's, its name as ".rar".
+QString serverPathOf(const QString& local)
+{
+    const QString folder = QFileInfo(local).path() == "." ? "" : QFileInfo(local).path() + "/";
+    return QStringLiteral("/up/plmrx/图像处理/") + folder + QFileInfo(local).completeBaseName()
+        + ".rar";
+}
+
+// After a one-file update: either the file and the list copy were taken and the learner is told
+// one of one, or the old file and the installed version stay and the notice names the file.
+void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken,
+    const QByteArray& whole, const QByteArray& old, const QByteArray& list)
+{
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    const QString said = app.boxes().shown[1].text;
+    if (taken) {
+        EXPECT_EQ(readFile(app.file(local)), whole);
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+        EXPECT_EQ(said, updatedText(1, 1));
+    } else {
+        EXPECT_EQ(readFile(app.file(local)), old);
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+        EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
+    }
+}
+
 TEST(UpdWindow, CheckWithoutANewerListLeavesTheWindowOpen)
 {
     struct Case {
@@ -1013,8 +1040,7 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
             UpdateServer server;
             const QByteArray list = "201601011200\r\n" + QByteArray(k.line) + "\r\n";
             const QString local = QString::fromUtf8(k.local);
-            const QString serverPath = QStringLiteral("/up/plmrx/图像处理/")
-                + QFileInfo(local).path() + "/" + QFileInfo(local).baseName() + ".rar";
+            const QString serverPath = serverPathOf(local);
             const QByteArray reply = replyOf(r.reply, k.whole, k.otherKind, k.cutAt);
             server.routes[kListPath] = { 200, list };
             server.routes[serverPath] = { 200, {}, false, false, reply };
@@ -1025,19 +1051,9 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
 
             app.open();
 
-            ASSERT_EQ(app.boxes().shown.size(), 2u);
-            const QString said = app.boxes().shown[1].text;
             EXPECT_TRUE(app.sys->ended());
-            if (r.reply == Reply::Whole || r.reply == Reply::Chunked) {
-                EXPECT_EQ(readFile(app.file(local)), k.whole);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
-                EXPECT_EQ(said, updatedText(1, 1));
-            } else {
-                EXPECT_EQ(readFile(app.file(local)), old);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
-                EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
-                EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
-            }
+            expectTakenOrKept(app, local, r.reply == Reply::Whole || r.reply == Reply::Chunked,
+                k.whole, old, list);
             EXPECT_EQ(lines(QDir(QFileInfo(app.file(local)).path())
                                 .entryList({ ".*" }, QDir::Files | QDir::Hidden)),
                 QString())
@@ -1105,9 +1121,7 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             UpdateServer server;
             const QByteArray list = "201601011200\r\n" + QByteArray(k.line) + "\r\n";
             const QString local = QString::fromUtf8(k.local);
-            const QString folder = QFileInfo(local).path() == "." ? "" : QFileInfo(local).path() + "/";
-            const QString serverPath = QStringLiteral("/up/plmrx/图像处理/") + folder
-                + QFileInfo(local).completeBaseName() + ".rar";
+            const QString serverPath = serverPathOf(local);
             const QByteArray firstLine = k.whole.left(k.whole.indexOf('\n') + 1);
             const QByteArray reply = v.sent == Sent::Whole ? replyOf(Reply::Whole, k.whole, {}, 0)
                 : v.sent == Sent::Other ? replyOf(Reply::WrongKind, k.whole, k.other, 0)
@@ -1125,18 +1139,7 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
 
             app.open();
 
-            ASSERT_EQ(app.boxes().shown.size(), 2u);
-            const QString said = app.boxes().shown[1].text;
-            if (v.sent == Sent::Whole) {
-                EXPECT_EQ(readFile(app.file(local)), k.whole);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
-                EXPECT_EQ(said, updatedText(1, 1));
-            } else {
-                EXPECT_EQ(readFile(app.file(local)), old);
-                EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
-                EXPECT_TRUE(said.startsWith(updatedText(0, 1))) << said.toStdString();
-                EXPECT_TRUE(said.contains(QString(local).replace('/', '\\'))) << said.toStdString();
-            }
+            expectTakenOrKept(app, local, v.sent == Sent::Whole, k.whole, old, list);
         }
     }
 }
