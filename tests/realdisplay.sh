@@ -10,7 +10,8 @@ shift
 case "$wm" in
 xfwm4 | mutter | kwin_x11)
     if [ -z "${KSXT_SESSION_BUS:-}" ]; then
-        KSXT_SESSION_BUS=1 exec dbus-run-session -- "$0" "$wm" "$@"
+        KSXT_SESSION_BUS=1 exec dbus-run-session --dbus-daemon="$(dirname "$0")/busdaemon.sh" \
+            -- "$0" "$wm" "$@"
     fi
     ;;
 esac
