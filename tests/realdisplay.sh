@@ -5,6 +5,9 @@
 set -u
 wm=$1
 shift
+# Everything here draws on the X display, the managers and their services too (kwin_x11 is a Qt
+# program): the offscreen platform the other tests run on would leave them without a screen.
+export QT_QPA_PLATFORM=xcb
 # xfwm4 reads its settings through a session bus, and does not start without one; mutter and
 # kwin_x11, which speak to the rest of their desktops there, neither.
 case "$wm" in
