@@ -105,46 +105,13 @@ namespace {
             return time.empty() ? 0 : time[0];
         }
         // Asks the manager to activate the window, as an application does (EWMH): `active` is
-        // the window of the program that has the focus now. The time is the X server's now: an
-        // older one was refused by managers that prevent focus stealing (mutter refused the
-        // press of the click that focused `active`; kwin left a minimised dialog hidden when
-        // asked with the time of the dialog's last input, from before the minimise).
+        // the window of the program that has the focus now. The time is the one the platform
+        // gave the window as it set the focus (the latest it knows of the X server): an older
+        // one, the press of the click that focused `active`, was refused by mutter.
         void askActivation(xcb_window_t active)
         {
             constexpr uint32_t fromApplication = 1;
-            const uint32_t now = serverTime();
-            ask("_NET_ACTIVE_WINDOW",
-                { fromApplication, now != 0 ? now : userTime(window_), active });
-        }
-        // The X server's time now, as ICCCM finds it: the time of the PropertyNotify a
-        // zero-length append to a property of a window of its own brings. On a connection of
-        // its own, so that the event is not taken by the platform's event reader. 0 when that
-        // connection fails.
-        static uint32_t serverTime()
-        {
-            xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-            uint32_t time = 0;
-            if (!xcb_connection_has_error(own)) {
-                const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
-                const xcb_window_t w = xcb_generate_id(own);
-                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_create_window(own, 0, w, screen->root, 0, 0, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-                xcb_change_property(
-                    own, XCB_PROP_MODE_APPEND, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
-                xcb_flush(own);
-                // Ends when the connection breaks, too.
-                while (xcb_generic_event_t* event = xcb_wait_for_event(own)) {
-                    const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-                    if (notify)
-                        time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
-                    std::free(event);
-                    if (notify)
-                        break;
-                }
-            }
-            xcb_disconnect(own);
-            return time;
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
         }
         // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
         // read at the map (the platform keeps what is there when it sets its own states).
@@ -169,20 +136,6 @@ namespace {
         {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
-        }
-        // Minimised as the manager says: ICCCM's Iconic state, or EWMH's hidden state, which a
-        // manager that keeps a minimised window mapped (for its picture) sets alone.
-        bool minimised() const
-        {
-            const xcb_atom_t wmState = atom("WM_STATE");
-            if (const auto reply = fetch(window_, wmState, wmState, 32, 2);
-                reply && xcb_get_property_value_length(reply.get()) >= 4) {
-                constexpr uint32_t iconic = 3;
-                if (*static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == iconic)
-                    return true;
-            }
-            const auto states = items(window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
-            return std::ranges::find(states, atom("_NET_WM_STATE_HIDDEN")) != states.end();
         }
         bool mapped() const
         {
@@ -365,12 +318,6 @@ void keepOutOfTaskBars(QWidget& window)
         });
 }
 
-bool windowMinimised(QWidget& window)
-{
-    const XDisplay x(window);
-    return x.valid() ? x.minimised() : window.isMinimized();
-}
-
 void activateWindow(QWidget& window)
 {
     window.activateWindow();
@@ -395,19 +342,10 @@ void restoreMinimisedDialog(
 {
     QTimer::singleShot(
         0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
-            if (!windowMinimised(*w) || (stillWanted && !stillWanted()))
+            if (!w->isMinimized() || (stillWanted && !stillWanted()))
                 return;
-            // Mapped again, which brings it back where the manager unmapped it (ICCCM); one
-            // that keeps it mapped and hidden is asked to activate it, which un-minimises it.
             w->showNormal();
             w->raise();
-            XDisplay x(*w);
-            if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
-                && x.managerSupports("_NET_ACTIVE_WINDOW")) {
-                const QWindow* focus = QGuiApplication::focusWindow();
-                x.askActivation(
-                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE));
-            }
             then();
         });
 }

@@ -36,10 +36,6 @@ bool compositingManagerRuns();
 // window's states when it is hidden.
 void keepOutOfTaskBars(QWidget& window);
 
-// Whether `window` is minimised as its window manager says (the Iconic state, or the hidden
-// state of one that keeps a minimised window mapped); without X, as the platform says.
-bool windowMinimised(QWidget& window);
-
 // Asks for `window` to be given the keyboard focus (its activation; a window manager may refuse).
 // The window manager is asked also while a window that belongs to this one holds the focus,
 // where the platform leaves the request out and only sets the focus itself.

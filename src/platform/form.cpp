@@ -474,7 +474,7 @@ void Form::noteShowing()
 
 bool Form::ownerMinimised() const
 {
-    return owner_ && owner_->visible() && windowMinimised(*owner_->window_);
+    return owner_ && owner_->visible() && owner_->window_->isMinimized();
 }
 
 void Form::setOwner(Form* owner)

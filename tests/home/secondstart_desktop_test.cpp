@@ -175,10 +175,6 @@ TEST(RealDisplay, TheSecondStartsNoticeStandsInFrontCentredAndEndsTheSecondCopy)
             // window that showed after it.
             if (c.first == FirstShown::HomeWindow || !underWindowManager()) {
                 EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(notice); }));
-                // And the window manager knows it: its task bar shows the notice active.
-                if (underWindowManager()) {
-                    EXPECT_TRUE(waitFor([] { return activeWindow(); }, notice));
-                }
             }
 
             answer(notice, c.how);

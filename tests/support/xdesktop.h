@@ -455,17 +455,6 @@ inline WId focusedWindow()
         .toULongLong();
 }
 
-// The window the window manager names active (_NET_ACTIVE_WINDOW), which task bars show so; 0
-// for none.
-inline WId activeWindow()
-{
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-    const QString said = run(
-        QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") });
-    const QRegularExpressionMatch m = id.match(said);
-    return m.hasMatch() ? m.captured().toULongLong(nullptr, 16) : 0;
-}
-
 // Whether the whole window (the window manager's frame included) is centred on `on`'s to within
 // a few pixels.
 inline ::testing::AssertionResult centred(WId window, WId on)
