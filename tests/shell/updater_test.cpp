@@ -906,16 +906,23 @@ TEST(UpdWindow, AFileCutShortOrUnfitForItsKindKeepsTheOldOne)
     }
 }
 
-// A JPEG whose header claims 16384 by 16384 pixels (a gigabyte decoded): a small real JPEG with
-// the size in its frame header changed.
-QByteArray jpegClaiming16384Square()
+// A real JPEG of one colour.
+QByteArray jpegOf(QSize size, QColor colour)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(QColor(90, 90, 90));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// A JPEG whose header claims 16384 by 16384 pixels (a gigabyte decoded): a small real JPEG with
+// the size in its frame header changed.
+QByteArray jpegClaiming16384Square()
+{
+    QByteArray bytes = jpegOf(QSize(8, 8), QColor(90, 90, 90));
     const qsizetype frame = bytes.indexOf("\xff\xc0");
     if (frame < 0)
         return {};
@@ -1078,15 +1085,7 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
     const QByteArray page = gbk(u"<html><head><title>软件介绍</title></head>\n"
                                 u"<body><p>本软件用于练习。</p></body></html>\n");
     const QByteArray menu = gbk(u"0\r\n文件\r\n新建|打开|-|关闭\r\n0\r\n");
-    const QByteArray jpeg = [] {
-        QImage image(4, 3, QImage::Format_RGB32);
-        image.fill(QColor(30, 90, 150));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
-    }();
+    const QByteArray jpeg = jpegOf(QSize(4, 3), QColor(30, 90, 150));
     const struct {
         const char* name;
         const char* line;
