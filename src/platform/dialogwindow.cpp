@@ -113,15 +113,33 @@ namespace {
             constexpr uint32_t fromApplication = 1;
             ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
         }
-        // Adds `states` to the _NET_WM_STATE of the window before it maps, for the manager to
-        // read at the map (the platform keeps what is there when it sets its own states).
+        // Adds `states` to the window's _NET_WM_STATE. Before the window maps it is the
+        // program's to write, for the manager to read at the map (the platform keeps what is
+        // there when it sets its own states). Once the manager has taken the window (it is
+        // shown, or minimised: its WM_STATE says so) the property is the manager's and the
+        // program asks for the states instead (EWMH): a window brought back from a minimise is
+        // shown again before the manager has taken its hidden state away, and writing back what
+        // was read then put that state back over the manager's, leaving the window hidden.
         void addStates(std::initializer_list<const char*> states)
         {
             const xcb_atom_t property = atom("_NET_WM_STATE");
             std::vector<uint32_t> now = items(window_, property, XCB_ATOM_ATOM);
+            std::vector<xcb_atom_t> missing;
             for (const char* state : states)
                 if (const xcb_atom_t a = atom(state); std::ranges::find(now, a) == now.end())
-                    now.push_back(a);
+                    missing.push_back(a);
+            if (missing.empty())
+                return;
+            if (managed()) {
+                constexpr uint32_t add = 1, fromApplication = 1;
+                for (std::size_t i = 0; i < missing.size(); i += 2)
+                    ask("_NET_WM_STATE",
+                        { add, missing[i],
+                            i + 1 < missing.size() ? missing[i + 1] : uint32_t(XCB_ATOM_NONE),
+                            fromApplication });
+                return;
+            }
+            now.insert(now.end(), missing.begin(), missing.end());
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, property, XCB_ATOM_ATOM, 32,
                 uint32_t(now.size()), now.data());
             xcb_flush(c_);
@@ -144,6 +162,17 @@ namespace {
                     c_, xcb_get_window_attributes(c_, window_), nullptr),
                 &std::free);
             return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        }
+        // A window manager runs and has the window in its care: shown, or minimised (ICCCM's
+        // WM_STATE Normal or Iconic); else the window is withdrawn, and its states are its own.
+        bool managed() const
+        {
+            if (managerWindow() == XCB_WINDOW_NONE)
+                return false;
+            const xcb_atom_t wmState = atom("WM_STATE");
+            const auto state = items(window_, wmState, wmState);
+            constexpr uint32_t normal = 1, iconic = 3;
+            return mapped() || (!state.empty() && (state[0] == normal || state[0] == iconic));
         }
 
     private:

@@ -10,10 +10,24 @@
 #include "examapp.h"
 #include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
+#include "platform/dialogwindow.h"
 #include "support/xdesktop.h"
 #include "workspace/frmmain.h"
 
+#include <QElapsedTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -119,3 +133,138 @@ TEST(RealDisplay, TaskBarsListOnlyTheMainWindows)
 }
 
 } // namespace
+
+// A window manager of the test's own, on a display without one: it names itself on the root
+// window and takes the requests sent there, and answers none of them, so the test sees what the
+// program wrote and what it asked.
+class StandInManager {
+public:
+    StandInManager()
+        : c_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> refused(
+            xcb_request_check(
+                c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &redirect)),
+            &std::free);
+        ok_ = !refused;
+        check_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, check_, root_, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        for (const xcb_window_t w : { root_, check_ })
+            setProperty(w, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, { check_ });
+        xcb_flush(c_);
+    }
+    ~StandInManager()
+    {
+        xcb_delete_property(c_, root_, atom("_NET_SUPPORTING_WM_CHECK"));
+        xcb_disconnect(c_); // gives up the root's requests and destroys the check window
+    }
+    bool ok() const { return ok_; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    void setProperty(
+        xcb_window_t w, const char* name, xcb_atom_t type, const std::vector<uint32_t>& value)
+    {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom(name), type, 32,
+            uint32_t(value.size()), value.data());
+        xcb_flush(c_);
+    }
+    std::vector<uint32_t> atoms(xcb_window_t w, const char* name)
+    {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, w, atom(name), XCB_ATOM_ATOM, 0, 64), nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+        return { data, data + xcb_get_property_value_length(reply.get()) / 4 };
+    }
+    // The data of the next request of this type about `w` whose first item is `action` that
+    // reaches the manager, if one comes while the program handles its events for `waitMs`. (The
+    // platform asks for its own states too, in requests of their own.)
+    std::optional<std::array<uint32_t, 5>> request(
+        xcb_window_t w, const char* type, uint32_t action, int waitMs)
+    {
+        const xcb_atom_t t = atom(type);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < waitMs) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(
+                    e, &std::free);
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m->window == w
+                    && m->type == t && m->data.data32[0] == action) {
+                    std::array<uint32_t, 5> data;
+                    std::copy_n(m->data.data32, 5, data.begin());
+                    return data;
+                }
+            }
+            xd::handleEventsAWhile();
+        }
+        return std::nullopt;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_window_t check_ = XCB_WINDOW_NONE;
+    bool ok_ = false;
+};
+
+// The skip states of a window the manager has in its care are asked for, never written over
+// the manager's: a dialog brought back from a minimise is shown before the manager has taken
+// its hidden state away, and the states read then and written back left it hidden for good
+// (seen under openbox). A window not yet mapped has them written, for the manager to read.
+TEST(RealDisplay, TaskBarStatesAreAskedOfTheManagerOnceItHasTheWindow)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    struct Case {
+        const char* what;
+        std::optional<uint32_t> wmState; // ICCCM: 1 normal, 3 iconic; none: withdrawn
+        bool asked;
+    };
+    for (const Case& c : { Case { "withdrawn", std::nullopt, false }, Case { "shown", 1u, true },
+             Case { "minimised", 3u, true } }) {
+        SCOPED_TRACE(c.what);
+        StandInManager wm;
+        ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+        QWidget window;
+        const xcb_window_t id = xcb_window_t(window.winId());
+        const xcb_atom_t hidden = wm.atom("_NET_WM_STATE_HIDDEN");
+        const xcb_atom_t skipTaskBar = wm.atom("_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_atom_t skipPager = wm.atom("_NET_WM_STATE_SKIP_PAGER");
+        if (c.wmState) {
+            const xcb_atom_t wmState = wm.atom("WM_STATE");
+            wm.setProperty(id, "WM_STATE", wmState, { *c.wmState, XCB_WINDOW_NONE });
+        }
+        wm.setProperty(id, "_NET_WM_STATE", XCB_ATOM_ATOM, { hidden });
+
+        plat::keepOutOfTaskBars(window);
+
+        constexpr uint32_t add = 1, fromApplication = 1;
+        const auto request = wm.request(id, "_NET_WM_STATE", add, c.asked ? xd::kDeadlineMs : 500);
+        if (c.asked) {
+            ASSERT_TRUE(request) << "no request for the states";
+            EXPECT_EQ((std::array<uint32_t, 5> { add, skipTaskBar, skipPager, fromApplication, 0 }),
+                *request);
+            EXPECT_EQ(std::vector<uint32_t> { hidden }, wm.atoms(id, "_NET_WM_STATE"));
+        } else {
+            EXPECT_FALSE(request);
+            EXPECT_EQ((std::vector<uint32_t> { hidden, skipTaskBar, skipPager }),
+                wm.atoms(id, "_NET_WM_STATE"));
+        }
+    }
+}
