@@ -280,12 +280,6 @@ inline QPoint globalCentre(plat::Control& c)
 {
     return c.form().hWnd()->mapToGlobal(HeadlessDriver::pixelRect(c).center());
 }
-inline void clickAt(plat::Control& c)
-{
-    const QPoint at = globalCentre(c);
-    xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()), QStringLiteral("click"),
-        QStringLiteral("1") });
-}
 inline void key(const QString& combination) { xdo({ QStringLiteral("key"), combination }); }
 
 // The states a window has (the end of each name, e.g. "FULLSCREEN"): what the window manager
@@ -590,6 +584,18 @@ inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
         shownNow = waitUntilPlaced(id);
     EXPECT_TRUE(shownNow) << f.name().toStdString();
     return shownNow;
+}
+
+// A click where the control is on the screen: once the X server shows its window and the
+// manager has placed it (on a loaded machine a window shown a moment ago may not be yet, and the
+// click went to whatever stood there).
+inline void clickAt(plat::Control& c)
+{
+    if (!waitUntilViewable(c.form()))
+        return;
+    const QPoint at = globalCentre(c);
+    xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()), QStringLiteral("click"),
+        QStringLiteral("1") });
 }
 
 inline void screenshot(const QString& file)
