@@ -34,46 +34,62 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/ksxt-$wm.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 wm_log=$scratch/output
 wm_pid=
-case "$wm" in
-none) ;;
-openbox) openbox --sm-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
-# Without its compositor: the virtual display has no GL, and the tests read the X server's own
-# stacking.
-xfwm4) xfwm4 --compositor=off --sm-client-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
-icewm) icewm >"$wm_log" 2>&1 & wm_pid=$! ;;
-# It always composites, drawing with the software renderer on the virtual display; its settings
-# (a file of its own, read without a settings service) switch its animations off, so a window is
-# on the screen as soon as it maps.
-mutter)
-    mkdir -p "$scratch/glib-2.0/settings"
-    printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
-        >"$scratch/glib-2.0/settings/keyfile"
-    GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$scratch \
-        mutter --x11 --replace --sm-disable >"$wm_log" 2>&1 &
-    wm_pid=$!
-    ;;
-# It composites too; its settings (files of its own) switch the animations off, and its frames
-# are the Breeze decoration's (kwin-style-breeze).
-kwin_x11)
-    mkdir -p "$scratch/kde"
-    printf '[KDE]\nAnimationDurationFactor=0\n' >"$scratch/kde/kdeglobals"
-    printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$scratch/kde/kwinrc"
-    XDG_CONFIG_HOME=$scratch/kde kwin_x11 --replace >"$wm_log" 2>&1 &
-    wm_pid=$!
-    ;;
-*)
-    echo "unknown window manager: $wm" >&2
-    exit 2
-    ;;
-esac
+start_manager() {
+    case "$wm" in
+    none) ;;
+    openbox) openbox --sm-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
+    # Without its compositor: the virtual display has no GL, and the tests read the X server's
+    # own stacking.
+    xfwm4) xfwm4 --compositor=off --sm-client-disable >"$wm_log" 2>&1 & wm_pid=$! ;;
+    icewm) icewm >"$wm_log" 2>&1 & wm_pid=$! ;;
+    # It always composites, drawing with the software renderer on the virtual display; its
+    # settings (a file of its own, read without a settings service) switch its animations off,
+    # so a window is on the screen as soon as it maps.
+    mutter)
+        mkdir -p "$scratch/glib-2.0/settings"
+        printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
+            >"$scratch/glib-2.0/settings/keyfile"
+        GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$scratch \
+            mutter --x11 --replace --sm-disable >"$wm_log" 2>&1 &
+        wm_pid=$!
+        ;;
+    # It composites too; its settings (files of its own) switch the animations off, and its
+    # frames are the Breeze decoration's (kwin-style-breeze).
+    kwin_x11)
+        mkdir -p "$scratch/kde"
+        printf '[KDE]\nAnimationDurationFactor=0\n' >"$scratch/kde/kdeglobals"
+        printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' \
+            >"$scratch/kde/kwinrc"
+        XDG_CONFIG_HOME=$scratch/kde kwin_x11 --replace >"$wm_log" 2>&1 &
+        wm_pid=$!
+        ;;
+    *)
+        echo "unknown window manager: $wm" >&2
+        exit 2
+        ;;
+    esac
+}
+start_manager
 if [ -n "$wm_pid" ]; then
     # The tests need the manager in charge before their first window maps. It may take long to
     # start on a loaded machine (the first run on a fresh one reads every font and setting):
-    # waited for as long as it runs, up to a limit well past the slowest start seen.
+    # waited for as long as it runs, up to a limit well past the slowest start seen. One that
+    # exits at once is started again, twice at most: on a loaded machine openbox and mutter
+    # each failed once to open a display that had just answered.
     limit=90
+    starts=1
     started=$(date +%s)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         waited=$(($(date +%s) - started))
+        if ! kill -0 "$wm_pid" 2>/dev/null && [ "$starts" -lt 3 ] \
+            && [ "$waited" -lt "$limit" ]; then
+            wait "$wm_pid"
+            echo "$wm exited with status $? after ${waited} s; started again. Its output:" >&2
+            cat "$wm_log" >&2
+            starts=$((starts + 1))
+            start_manager
+            continue
+        fi
         if ! kill -0 "$wm_pid" 2>/dev/null || [ "$waited" -ge "$limit" ]; then
             if kill -0 "$wm_pid" 2>/dev/null; then
                 echo "$wm did not start within ${limit} s; its output:" >&2
