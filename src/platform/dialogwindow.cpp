@@ -209,26 +209,29 @@ namespace {
         xcb_window_t root_ = XCB_WINDOW_NONE;
     };
 
-    // Hands `onValue` each new value of one 32-bit property of a window, as the X server
-    // announces it, until `onValue` answers false; it goes with the window. One watch a window
-    // and property: a new one ends the one before.
+    // Hands `onValue` the value one 32-bit property of a window has when the watch starts, then
+    // each new value as the X server announces it, until `onValue` answers false; it goes with
+    // `holder`, and ends when the watched window goes. One watch a holder, window and property: a
+    // new one ends the one before, and reads the value first because a change the old one had
+    // heard of but not yet taken dies with it.
     class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
     public:
         using OnValue = std::function<bool(const std::vector<uint32_t>&)>;
-        PropertyWatch(
-            QWidget& window, xcb_window_t id, xcb_atom_t property, xcb_atom_t type, OnValue onValue)
-            : window_(window)
-            , id_(id)
+        PropertyWatch(QWidget& holder, QWidget& watched, xcb_atom_t property, xcb_atom_t type,
+            OnValue onValue)
+            : watched_(&watched)
+            , id_(xcb_window_t(watched.winId()))
             , property_(property)
             , type_(type)
             , onValue_(std::move(onValue))
         {
             for (PropertyWatch* before :
-                window.findChildren<PropertyWatch*>(Qt::FindDirectChildrenOnly))
-                if (before->property_ == property)
+                holder.findChildren<PropertyWatch*>(Qt::FindDirectChildrenOnly))
+                if (before->id_ == id_ && before->property_ == property)
                     delete before;
-            setParent(&window);
+            setParent(&holder);
             QCoreApplication::instance()->installNativeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { take(); });
         }
         ~PropertyWatch() override
         {
@@ -254,14 +257,16 @@ namespace {
         {
             if (done_)
                 return;
-            const XDisplay x(window_);
-            if (x.valid() && x.window() == id_ && onValue_(x.items(id_, property_, type_)))
-                return;
+            if (watched_) {
+                const XDisplay x(*watched_);
+                if (x.valid() && x.window() == id_ && onValue_(x.items(id_, property_, type_)))
+                    return;
+            }
             done_ = true;
             deleteLater();
         }
 
-        QWidget& window_;
+        QPointer<QWidget> watched_;
         xcb_window_t id_ = XCB_WINDOW_NONE;
         xcb_atom_t property_ = XCB_ATOM_NONE;
         xcb_atom_t type_ = XCB_ATOM_NONE;
@@ -339,7 +344,7 @@ void keepOutOfTaskBars(QWidget& window)
     // Its owner's entry stands for it: the flag is taken away again whenever it is set.
     const xcb_atom_t states = x.atom("_NET_WM_STATE");
     const xcb_atom_t attention = x.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
-    new PropertyWatch(window, x.window(), states, XCB_ATOM_ATOM,
+    new PropertyWatch(window, window, states, XCB_ATOM_ATOM,
         [w = &window, attention](const std::vector<uint32_t>& now) {
             if (std::ranges::find(now, attention) != now.end())
                 XDisplay(*w).askStateRemoved("_NET_WM_STATE_DEMANDS_ATTENTION");
@@ -379,7 +384,8 @@ void restoreMinimisedDialog(
         });
 }
 
-void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& place)
+void placeDialog(
+    QWidget& window, QWidget* served, const std::function<void(const QMargins&)>& place)
 {
     XDisplay x(window);
     if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE) {
@@ -389,22 +395,50 @@ void placeDialog(QWidget& window, const std::function<void(const QMargins&)>& pl
     const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
     // The widget counts as shown already while its show event runs, before it maps.
     const qreal pixelRatio = window.devicePixelRatioF();
+    // The frame the window was last placed for: the served window's frame can come after it.
+    auto frame = std::make_shared<QMargins>();
+    if (served) {
+        // Shown just before the dialog, the served window may not be framed yet (kwin_x11
+        // framed it after answering for the dialog): the dialog is placed again once it is.
+        const XDisplay s(*served);
+        if (s.valid() && s.mapped() && s.items(s.window(), extents, XCB_ATOM_CARDINAL).size() != 4)
+            new PropertyWatch(window, *served, extents, XCB_ATOM_CARDINAL,
+                [place, frame](const std::vector<uint32_t>& servedFrame) {
+                    if (servedFrame.size() != 4)
+                        return true;
+                    place(*frame);
+                    return false;
+                });
+    }
     if (x.mapped()) {
-        place(marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL), pixelRatio));
+        *frame = marginsOf(x.items(x.window(), extents, XCB_ATOM_CARDINAL), pixelRatio);
+        place(*frame);
         return;
     }
     // What a former showing left there would pass for the manager's answer.
     x.deleteProperty(extents);
-    new PropertyWatch(window, x.window(), extents, XCB_ATOM_CARDINAL,
-        [place, pixelRatio](const std::vector<uint32_t>& frame) {
-            if (frame.size() != 4)
+    new PropertyWatch(window, window, extents, XCB_ATOM_CARDINAL,
+        [place, pixelRatio, frame](const std::vector<uint32_t>& told) {
+            if (told.size() != 4)
                 return true;
-            place(marginsOf(frame, pixelRatio));
+            *frame = marginsOf(told, pixelRatio);
+            place(*frame);
             return false;
         });
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
         x.askFrameExtents();
     place({});
+}
+
+QRect frameRect(QWidget& window)
+{
+    XDisplay x(window);
+    if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE) {
+        const auto extents = x.items(x.window(), x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        if (extents.size() == 4)
+            return window.geometry().marginsAdded(marginsOf(extents, window.devicePixelRatioF()));
+    }
+    return window.frameGeometry();
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)

@@ -50,9 +50,15 @@ void restoreMinimisedDialog(
 // Places `window` as it is shown: `place` sets its geometry for the frame the window manager
 // puts around it. Called at once, with the frame the manager has put around the window when it
 // is mapped, else with none; for a window not yet framed again once, when the manager tells
-// its frame (asked of it now where it answers that, else as it frames the window). Without a
-// window manager, or on a display that is no X display, the window has no frame.
-void placeDialog(QWidget& window, const std::function<void(const QMargins& frame)>& place);
+// its frame (asked of it now where it answers that, else as it frames the window); and again
+// once `served` (the window it is placed on, if any), shown but not yet framed, has its frame.
+// Without a window manager, or on a display that is no X display, the window has no frame.
+void placeDialog(
+    QWidget& window, QWidget* served, const std::function<void(const QMargins& frame)>& place);
+
+// `window`'s rectangle with the frame the window manager has put around it, as the manager
+// tells it now (the platform's own idea of the frame can lag behind it).
+QRect frameRect(QWidget& window);
 
 // The client rectangle of a dialog of `client` size whose whole window (the client and its
 // `frame`) is centred on `over`, kept on `screen`.

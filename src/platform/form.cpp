@@ -193,17 +193,18 @@ void Form::show(bool modal)
         const bool first = !everShown_;
         everShown_ = true;
         if (owner && centered_) {
-            // Over the window it serves as it is now, the frame the window manager adds
-            // included, kept on the screen.
-            const QRect over = owner->window_->frameGeometry();
+            // Over the window it serves as it is when placed, the frame the window manager
+            // adds included, kept on the screen.
             const QRect screen = rt_->screenRect();
-            placeDialog(
-                *window_, [this, placing = window_.data(), over, screen](const QMargins& frame) {
+            QWidget* served = owner->window_.data();
+            placeDialog(*window_, served,
+                [this, placing = window_.data(), served = QPointer<QWidget>(served), screen](
+                    const QMargins& frame) {
                     // Not after an unload, nor under a caption drag the learner began.
-                    if (window_ != placing || drag_.armed)
+                    if (window_ != placing || !served || drag_.armed)
                         return;
-                    const QRect placed
-                        = centredDialogRect(pixelGeometry().size(), frame, over, screen);
+                    const QRect placed = centredDialogRect(
+                        pixelGeometry().size(), frame, frameRect(*served), screen);
                     left_ = placed.left() * rt_->twipsPerPixelX();
                     top_ = placed.top() * rt_->twipsPerPixelY();
                     applyWindowGeometry();

@@ -683,9 +683,7 @@ namespace {
             if (e->spontaneous() || (!over_ && !standalone_))
                 return;
             const QScreen* screen = (standalone_ ? this : over_.data())->screen();
-            const QRect served = standalone_ ? QRect() : over_->frameGeometry();
-            const QRect area = screen ? screen->geometry() : served;
-            const QRect over = standalone_ ? area : served;
+            const QRect area = screen ? screen->geometry() : frameRect(*over_->window());
             if (standalone_) {
                 if (!stayInFront_ && !windowManagerRuns()) {
                     stayInFront_ = new StayInFront(*this);
@@ -698,9 +696,15 @@ namespace {
             // own requests (openbox answers the frame query with the window's size from before
             // the show), and a box centred by that size landed well off the middle.
             const QSize client = size();
-            placeDialog(*this, [this, client, over, area](const QMargins& frame) {
-                setGeometry(centredDialogRect(client, frame, over, area));
-            });
+            // The served window is read as the box is placed: shown just before the box, it may
+            // not have its frame yet.
+            placeDialog(*this, standalone_ ? nullptr : over_->window(),
+                [this, client, area](const QMargins& frame) {
+                    if (!standalone_ && !over_)
+                        return;
+                    const QRect over = standalone_ ? area : frameRect(*over_->window());
+                    setGeometry(centredDialogRect(client, frame, over, area));
+                });
         }
 
     private:

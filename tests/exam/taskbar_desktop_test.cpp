@@ -3,7 +3,9 @@
 // that belongs to another (the question panel, the picture window; the dialogs are checked with
 // the rest of a dialog's make, xdesktop.h's expectDialogOf). IceWM listed the panel, the picture
 // and every dialog with the same title as the simulated window, and a click on the picture's
-// entry took the learner's keyboard.
+// entry took the learner's keyboard. Below, with a window manager of the test's own, what the
+// platform asks of a manager and reads from it: the states, the attention flag, the frames a
+// dialog is placed by.
 #include "demo/frmyanshi.h"
 #include "exam/frmchengji.h"
 #include "exam/frmlogon.h"
@@ -162,6 +164,12 @@ public:
         xcb_disconnect(c_); // gives up the root's requests and destroys the check window
     }
     bool ok() const { return ok_; }
+    // Shows `w` as a manager does, without a frame.
+    void map(xcb_window_t w)
+    {
+        xcb_map_window(c_, w);
+        xcb_flush(c_);
+    }
 
     xcb_atom_t atom(const char* name)
     {
@@ -267,4 +275,81 @@ TEST(RealDisplay, TaskBarStatesAreAskedOfTheManagerOnceItHasTheWindow)
                 wm.atoms(id, "_NET_WM_STATE"));
         }
     }
+}
+
+// A window that already asks for attention when the platform starts watching its states has the
+// flag asked away too: a new showing ends the watch before, and a flag that watch had heard of
+// but not yet taken stayed (kwin_x11 then listed the picture window for good).
+TEST(RealDisplay, AnAttentionFlagSetBeforeTheWatchIsAskedAway)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    StandInManager wm;
+    ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+    QWidget window;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const xcb_atom_t wmState = wm.atom("WM_STATE");
+    constexpr uint32_t normal = 1;
+    wm.setProperty(id, "WM_STATE", wmState, { normal, XCB_WINDOW_NONE });
+    const xcb_atom_t attention = wm.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+    wm.setProperty(id, "_NET_WM_STATE", XCB_ATOM_ATOM, { attention });
+    // The program has heard of the change before the watch starts.
+    QGuiApplication::sync();
+    xd::handleEventsAWhile();
+
+    plat::keepOutOfTaskBars(window);
+
+    // Qt asks other states away for the window too, in requests of its own.
+    constexpr uint32_t remove = 0, fromApplication = 1;
+    std::optional<std::array<uint32_t, 5>> request;
+    while ((request = wm.request(id, "_NET_WM_STATE", remove, xd::kDeadlineMs))
+        && (*request)[1] != attention) { }
+    ASSERT_TRUE(request) << "the flag was not asked away";
+    EXPECT_EQ((std::array<uint32_t, 5> { remove, attention, XCB_ATOM_NONE, fromApplication, 0 }),
+        *request);
+}
+
+// A dialog is centred on the frame its window has when the manager has framed it: the window
+// shown just before the dialog was framed only after the manager had told the dialog's frame
+// (seen under kwin_x11), and the dialog stayed half a title bar off the middle.
+TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    StandInManager wm;
+    ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+    QWidget served;
+    served.setGeometry(100, 100, 400, 300);
+    const xcb_window_t servedId = xcb_window_t(served.winId());
+    wm.map(servedId);
+    QWidget dialog;
+    const xcb_window_t dialogId = xcb_window_t(dialog.winId());
+    ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(served.winId()); }));
+
+    struct Placing {
+        QMargins frame;
+        QRect over;
+    };
+    std::vector<Placing> placings;
+    plat::placeDialog(dialog, &served, [&](const QMargins& frame) {
+        placings.push_back({ frame, plat::frameRect(served) });
+    });
+    ASSERT_FALSE(placings.empty());
+    EXPECT_EQ(QRect(100, 100, 400, 300), placings.back().over);
+
+    auto placedWith = [&](const QMargins& frame, const QRect& over) {
+        return xd::waitUntil([&] {
+            return std::ranges::any_of(
+                placings, [&](const Placing& p) { return p.frame == frame && p.over == over; });
+        });
+    };
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    wm.setProperty(servedId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 0, 0, 30, 0 });
+    EXPECT_TRUE(placedWith(QMargins(), QRect(100, 70, 400, 330)))
+        << "not placed again when the served window had its frame";
+    wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 2, 2, 20, 2 });
+    EXPECT_TRUE(placedWith(QMargins(2, 20, 2, 2), QRect(100, 70, 400, 330)))
+        << "not placed for its own frame";
 }
