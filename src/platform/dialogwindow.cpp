@@ -376,7 +376,8 @@ void restoreMinimisedDialog(
 {
     QTimer::singleShot(
         0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
-            if (!w->isMinimized() || (stillWanted && !stillWanted()))
+            // Not one hidden since: the manager's word of a minimise can come after the hide.
+            if (!w->isVisible() || !w->isMinimized() || (stillWanted && !stillWanted()))
                 return;
             w->showNormal();
             w->raise();

@@ -423,6 +423,14 @@ void Form::noteWindowState()
 {
     if (!window_ || syncing_)
         return;
+    // A hidden window's state is the program's: a manager's word of it can come after the hide
+    // (kwin_x11 marked the question panel minimised as the demonstration hid it with the
+    // simulated window), and would show the window again, or minimised at its next showing.
+    if (!window_->isVisible()) {
+        if (windowState_ != 1 && window_->isMinimized())
+            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
     const int wanted = windowState_;
     windowState_ = window_->isMinimized() ? 1 : window_->isMaximized() ? 2 : 0;
     // A modal dialog hidden while it blocks would leave every window of the program dead; a

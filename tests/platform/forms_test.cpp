@@ -410,6 +410,27 @@ TEST_F(FormsTest, AFixedWindowGoesBackToItsSizeAndOneThatMustStayComesBack)
     EXPECT_EQ(f.hWnd()->maximumSize(), f.pixelGeometry().size());
 }
 
+// A window manager's word of a minimise can come after the program hid the window (kwin_x11
+// marked the question panel so as the demonstration hid it): the window that must stay stays
+// hidden, and its next showing is a normal one.
+TEST_F(FormsTest, AMinimiseToldAfterTheHideShowsNothing)
+{
+    LogForm& f = form();
+    f.setMinimisable(false);
+    f.show();
+    HeadlessDriver::processEvents();
+    f.hide();
+    f.hWnd()->windowHandle()->setWindowStates(Qt::WindowMinimized); // the late word
+    HeadlessDriver::processEvents();
+    HeadlessDriver::processEvents();
+    EXPECT_FALSE(f.hWnd()->isVisible());
+    f.show();
+    HeadlessDriver::processEvents();
+    EXPECT_TRUE(f.hWnd()->isVisible());
+    EXPECT_FALSE(f.hWnd()->isMinimized());
+    EXPECT_EQ(f.windowState(), 0);
+}
+
 // Every change of the top-most state re-created the shown window, hidden: it blinked.
 TEST_F(FormsTest, AShownWindowEntersAndLeavesTheTopMostBandWithoutBeingReplaced)
 {
