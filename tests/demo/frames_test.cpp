@@ -8,10 +8,8 @@
 #include "support/testsupport.h"
 #include "support/xdesktop.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -43,16 +41,55 @@ std::pair<int, int> greysAround(const QImage& frame, QPoint p)
 }
 
 // The arrow at the pointer: its dark outline on the left edge, white inside.
-void expectArrowAt(demo::FrmYanShi& w, const QImage& frame)
+::testing::AssertionResult arrowAt(demo::FrmYanShi& w, const QImage& frame)
 {
     auto& ui = w.ui();
     const plat::Line& edge = ui.LPoint[0];
     const plat::Line& fill = ui.LPoinB[0];
     const QPoint dark = pixelOf(w, { edge.x1(), (edge.y1() + edge.y2()) / 2 });
     const QPoint white = pixelOf(w, { fill.x1(), (fill.y1() + fill.y2()) / 2 });
-    EXPECT_LT(greysAround(frame, dark).first, 80) << "outline at " << dark.x() << ", " << dark.y();
-    EXPECT_GT(greysAround(frame, white).second, 230)
-        << "fill at " << white.x() << ", " << white.y();
+    if (const int g = greysAround(frame, dark).first; g >= 80)
+        return ::testing::AssertionFailure()
+            << "no outline at " << dark.x() << ", " << dark.y() << " (darkest " << g << ")";
+    if (const int g = greysAround(frame, white).second; g <= 230)
+        return ::testing::AssertionFailure()
+            << "no fill at " << white.x() << ", " << white.y() << " (lightest " << g << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The drawn menu: a white body with its entries' text, the arrow on it.
+::testing::AssertionResult menuDrawn(demo::FrmYanShi& w, const QImage& frame)
+{
+    auto& ui = w.ui();
+    const plat::Label& body = ui.LRightSub.visible() ? ui.LRightSub : ui.LRightMMenu;
+    const QPoint inside = pixelOf(w, { body.left() + 150, body.top() + 45 });
+    if ((frame.pixel(inside) & 0xFFFFFF) != 0xFFFFFFu)
+        return ::testing::AssertionFailure()
+            << "the menu's body is not white at " << inside.x() << ", " << inside.y();
+    bool text = false;
+    (ui.LRightSub.visible() ? ui.LRS : ui.LRM2).forEach([&](plat::Label& l) {
+        if (!l.visible() || l.caption().isEmpty())
+            return;
+        for (int x = 0; x < int(l.width() / 15); ++x)
+            text
+                = text || qGray(frame.pixel(pixelOf(w, { l.left() + 15 * x, l.top() + 90 }))) < 100;
+    });
+    if (!text)
+        return ::testing::AssertionFailure() << "no entry text in the drawn menu";
+    return arrowAt(w, frame);
+}
+
+// A frame that shows what `drawn` looks for. A rendered frame is whole at once; the screen
+// shows a real window's frame in the X server's and the window manager's own time (a
+// compositing manager on a busy machine drew its part late): it is grabbed again until it
+// shows it, within the deadline.
+::testing::AssertionResult frameShowing(const Grab& grab, demo::FrmYanShi& w, QImage& frame,
+    ::testing::AssertionResult (*drawn)(demo::FrmYanShi&, const QImage&))
+{
+    return testsupport::desktop::waitUntil([&] {
+        frame = grab(w);
+        return drawn(w, frame);
+    });
 }
 
 // "使用横排文字工具右击文字，将消除锯齿的方式设置为“浑厚”": a glide, then the context menu
@@ -75,29 +112,15 @@ void framesOfADemonstration(const Grab& grab, const QString& prefix)
         if (ui.LRightSub.visible() || ui.LRightMMenu.visible()) {
             if (menuFrames == 1 && !ui.LRightSub.visible())
                 continue;
-            const QImage frame = grab(w);
+            QImage frame;
+            EXPECT_TRUE(frameShowing(grab, w, frame, menuDrawn));
             frame.save(out + QStringLiteral("/%1-menu-%2.png").arg(prefix).arg(++menuFrames));
-            // A white body with its entries, separators in grey, the red frame on the entry.
-            const plat::Label& body = ui.LRightSub.visible() ? ui.LRightSub : ui.LRightMMenu;
-            const QPoint inside = pixelOf(w, { body.left() + 150, body.top() + 45 });
-            EXPECT_EQ(frame.pixel(inside) & 0xFFFFFF, 0xFFFFFFu);
-            bool text = false;
-            (ui.LRightSub.visible() ? ui.LRS : ui.LRM2).forEach([&](plat::Label& l) {
-                if (!l.visible() || l.caption().isEmpty())
-                    return;
-                for (int x = 0; x < int(l.width() / 15); ++x)
-                    text = text
-                        || qGray(frame.pixel(pixelOf(w, { l.left() + 15 * x, l.top() + 90 })))
-                            < 100;
-            });
-            EXPECT_TRUE(text) << "no entry text in the drawn menu";
-            expectArrowAt(w, frame);
             continue;
         }
         if (ui.Timer2.enabled() && glideFrames < 4 && !ui.ImgICO.visible()) {
-            const QImage frame = grab(w);
+            QImage frame;
+            EXPECT_TRUE(frameShowing(grab, w, frame, arrowAt));
             frame.save(out + QStringLiteral("/%1-glide-%2.png").arg(prefix).arg(++glideFrames));
-            expectArrowAt(w, frame);
             tips.push_back(pixelOf(w, { double(w.PointerX), double(w.PointerY) }));
         }
     }
@@ -123,36 +146,20 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
             testsupport::HeadlessDriver::processEvents();
             QWidget* window = w.hWnd();
             // A window manager maps and places the window in its own time.
-            EXPECT_TRUE(testsupport::desktop::waitUntil(
-                [window] { return window->windowHandle()->isExposed(); }))
-                << "not exposed";
+            EXPECT_TRUE(testsupport::desktop::waitUntil([window] {
+                return window->windowHandle()->isExposed();
+            })) << "not exposed";
             // Paint now and wait for the X server to have it, so the grab is not a frame behind.
+            // The demonstration's clock stands still while the frame is read: the caller grabs
+            // again until the screen shows the frame.
             window->repaint();
             QGuiApplication::sync();
-            // The demonstration's clock stands still while the frame is read, so the screen
-            // settles; a busy machine can show a region still unpainted at the first read, and a
-            // compositing window manager puts what the window drew on the screen in its own time
-            // (it may show one frame twice): settled is the same over three reads.
-            auto grabScreen = [window] {
-                const QRect onScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
-                return QGuiApplication::primaryScreen()
-                    ->grabWindow(0)
-                    .toImage()
-                    .copy(onScreen)
-                    .convertToFormat(QImage::Format_RGB32);
-            };
-            QImage frame = grabScreen();
-            int same = 0;
-            testsupport::desktop::waitUntil([&] {
-                QThread::msleep(50);
-                QCoreApplication::processEvents();
-                QGuiApplication::sync();
-                QImage again = grabScreen();
-                same = again == frame ? same + 1 : 0;
-                frame = std::move(again);
-                return same >= 2;
-            });
-            return frame;
+            const QRect onScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(0)
+                .toImage()
+                .copy(onScreen)
+                .convertToFormat(QImage::Format_RGB32);
         },
         QStringLiteral("demo-xcb"));
 }
