@@ -551,6 +551,11 @@ TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
                         { panel(a).hWnd()->winId(), simulated(a).hWnd()->winId() },
                         simulated(a).hWnd()->winId());
                 xd::clickAt(d.close(a).control());
+                // Handled when the click reaches the program, which a round trip through the
+                // manager did not always wait for under kwin_x11; a dialog still open after the
+                // answer is hidden, and a click come late is lost.
+                EXPECT_TRUE(xd::waitUntil([&] { return !d.dialog(a).isLoaded(); }))
+                    << "opening " << opening << " not closed";
             });
             d.open(a);
             ASSERT_FALSE(d.dialog(a).isLoaded()) << "opening " << opening << " not closed";
