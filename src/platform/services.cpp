@@ -549,16 +549,22 @@ namespace {
             if (!w)
                 return false;
             constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
-            switch (e->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-                // Its place, while it has its own size: a geometry of another size is a grown
-                // state about to be undone (the state may come after the geometry).
+            // Its place, while it has its own size: a geometry of another size is a grown state
+            // about to be undone (the state may come after the geometry).
+            const auto notePlace = [this, w, grown] {
                 if (!(w->windowState() & (grown | Qt::WindowMinimized))
                     && w->size() == w->minimumSize())
                     placed_ = w->geometry();
+            };
+            switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                notePlace();
                 break;
             case QEvent::WindowStateChange:
+                // Back from a minimise, where the manager put it back: its move may have come
+                // while the window was still minimised.
+                notePlace();
                 if (w->isMinimized()) {
                     restoreMinimisedDialog(*w, {}, [w] { w->activateWindow(); });
                 } else if (w->windowState() & grown) {
