@@ -689,7 +689,9 @@ namespace {
             if (e->spontaneous() || (!over_ && !standalone_))
                 return;
             const QScreen* screen = (standalone_ ? this : over_.data())->screen();
-            const QRect area = screen ? screen->geometry() : frameRect(*over_->window());
+            const QRect area = screen ? screen->geometry()
+                : standalone_         ? QRect()
+                                      : frameRect(*over_->window());
             if (standalone_) {
                 if (!stayInFront_ && !windowManagerRuns()) {
                     stayInFront_ = new StayInFront(*this);
