@@ -9,6 +9,8 @@
 #include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
 
+#include <cstdint>
+
 namespace demo {
 
 namespace {
@@ -24,7 +26,6 @@ namespace {
     constexpr double kArrowAway = -100;
     constexpr int kPauseTicks = 5;
     constexpr int kBlinkTicks = 3;
-    constexpr int16_t kSelectAll = 300;
 
     using stepengine::ActionKind;
     using stepengine::StepAction;
