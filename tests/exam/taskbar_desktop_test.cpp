@@ -205,15 +205,18 @@ public:
         return { data, data + xcb_get_property_value_length(reply.get()) / 4 };
     }
     // The data of the next request of this type about `w` whose first item is `action` that
-    // reaches the manager, if one comes while the program handles its events for `waitMs`. (The
-    // platform asks for its own states too, in requests of their own.)
+    // reaches the manager, if one has come or comes while the program handles its events for
+    // `waitMs` (0: only what has come). (The platform asks for its own states too, in requests
+    // of their own.)
     std::optional<std::array<uint32_t, 5>> request(
         xcb_window_t w, const char* type, uint32_t action, int waitMs)
     {
         const xcb_atom_t t = atom(type);
+        // What the X server sent before this answer is in the connection's queue.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < waitMs) {
+        do {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
                 const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(
                     e, &std::free);
@@ -225,8 +228,9 @@ public:
                     return data;
                 }
             }
-            xd::handleEventsAWhile();
-        }
+            if (waited.elapsed() < waitMs)
+                xd::handleEventsAWhile();
+        } while (waited.elapsed() < waitMs);
         return std::nullopt;
     }
 
@@ -284,14 +288,17 @@ TEST(RealDisplay, TaskBarStatesAreAskedOfTheManagerOnceItHasTheWindow)
         plat::keepOutOfTaskBars(window);
 
         constexpr uint32_t add = 1, fromApplication = 1;
-        const auto request = wm.request(id, "_NET_WM_STATE", add, c.asked ? xd::kDeadlineMs : 500);
         if (c.asked) {
+            const auto request = wm.request(id, "_NET_WM_STATE", add, xd::kDeadlineMs);
             ASSERT_TRUE(request) << "no request for the states";
             EXPECT_EQ((std::array<uint32_t, 5> { add, skipTaskBar, skipPager, fromApplication, 0 }),
                 *request);
             EXPECT_EQ(std::vector<uint32_t> { hidden }, wm.atoms(id, "_NET_WM_STATE"));
         } else {
-            EXPECT_FALSE(request);
+            // Whatever the program sent has reached the manager once the program and the X
+            // server have handled all it asked so far.
+            xd::syncWithDesktop();
+            EXPECT_FALSE(wm.request(id, "_NET_WM_STATE", add, 0));
             EXPECT_EQ((std::vector<uint32_t> { hidden, skipTaskBar, skipPager }),
                 wm.atoms(id, "_NET_WM_STATE"));
         }
