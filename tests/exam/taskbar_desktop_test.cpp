@@ -253,7 +253,7 @@ std::optional<std::array<uint32_t, 5>> attentionRemoval(StandInManager& wm, xcb_
         && (*request)[1] != attention) { }
     return request;
 }
-}
+} // namespace
 
 // The skip states of a window the manager has in its care are asked for, never written over
 // the manager's: a dialog brought back from a minimise is shown before the manager has taken
@@ -336,8 +336,8 @@ TEST(RealDisplay, AnAttentionFlagSetBeforeTheWatchIsAskedAway)
 }
 
 // The flag is asked away each time the manager sets it, as long as the window lives: the watch
-// on its states goes on after the first value (IceWM and kwin_x11 flag a window anew whenever it
-// maps without the keyboard).
+// on its states goes on after the first value (the picture window is shown again and again
+// without the keyboard, and a manager may flag it at each showing).
 TEST(RealDisplay, AnAttentionFlagSetAgainIsAskedAwayAgain)
 {
     SKIP_WITHOUT_DISPLAY();
