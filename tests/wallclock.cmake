@@ -7,17 +7,31 @@ include("${CMAKE_CURRENT_LIST_DIR}/sourcelines.cmake")
 if(NOT IS_DIRECTORY "${ROOT}")
     message(FATAL_ERROR "wallclock: ROOT '${ROOT}' is not a folder")
 endif()
+# One entry a kind of read; the probe of tests/CMakeLists.txt holds a line for each, and each line
+# is caught by its entry alone, so an entry dropped from here fails the probe.
 set(reads
+    # Qt's wall clock.
     "QDateTime::current"
     "QDate::currentDate"
     "QTime::currentTime"
-    "(system|steady|high_resolution)_clock"
+    # The C++ clocks.
+    "(system|steady|high_resolution|utc|tai|gps|file)_clock"
+    # Qt's timers that measure on their own.
     "QElapsedTimer"
     "QDeadlineTimer"
+    # The C library's clocks. A bare clock() cannot be told from an accessor of that name (the
+    # program's own clock()); its CLOCKS_PER_SEC, which gives its ticks a meaning, can.
     "(^|[^A-Za-z0-9_.>])(std::|::)?time[(][ \t]*(nullptr|NULL|0|&)"
-    "gettimeofday|clock_gettime"
+    "gettimeofday"
+    "clock_gettime"
+    "timespec_get"
+    "(^|[^A-Za-z0-9_.>:])(std)?::clock[ \t]*[(]"
+    "CLOCKS_PER_SEC"
+    # Random sources seeded past the program's clock.
     "random_device"
-    "QRandomGenerator::(global|system|securelySeeded)")
+    "QRandomGenerator::global"
+    "QRandomGenerator64::global"
+    "QRandomGenerator(64)?::(system|securelySeeded)")
 list(JOIN reads "|" pattern)
 file(GLOB_RECURSE files LIST_DIRECTORIES false "${ROOT}/*.h" "${ROOT}/*.cpp")
 list(SORT files)

@@ -13,10 +13,16 @@
 #include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
 #include "platform/dialogwindow.h"
+#include "platform/services.h"
 #include "support/xdesktop.h"
+#include "widgets/msgbox.h"
 #include "workspace/frmmain.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QMessageBox>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +33,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -198,15 +205,18 @@ public:
         return { data, data + xcb_get_property_value_length(reply.get()) / 4 };
     }
     // The data of the next request of this type about `w` whose first item is `action` that
-    // reaches the manager, if one comes while the program handles its events for `waitMs`. (The
-    // platform asks for its own states too, in requests of their own.)
+    // reaches the manager, if one has come or comes while the program handles its events for
+    // `waitMs` (0: only what has come). (The platform asks for its own states too, in requests
+    // of their own.)
     std::optional<std::array<uint32_t, 5>> request(
         xcb_window_t w, const char* type, uint32_t action, int waitMs)
     {
         const xcb_atom_t t = atom(type);
+        // What the X server sent before this answer is in the connection's queue.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < waitMs) {
+        do {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
                 const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(
                     e, &std::free);
@@ -218,8 +228,9 @@ public:
                     return data;
                 }
             }
-            xd::handleEventsAWhile();
-        }
+            if (waited.elapsed() < waitMs)
+                xd::handleEventsAWhile();
+        } while (waited.elapsed() < waitMs);
         return std::nullopt;
     }
 
@@ -229,6 +240,20 @@ private:
     xcb_window_t check_ = XCB_WINDOW_NONE;
     bool ok_ = false;
 };
+
+namespace {
+// The next request to take the attention flag from `w` that reaches the manager within the
+// deadline. Qt asks other states away for the window too, in requests of its own.
+std::optional<std::array<uint32_t, 5>> attentionRemoval(StandInManager& wm, xcb_window_t w)
+{
+    constexpr uint32_t remove = 0;
+    const xcb_atom_t attention = wm.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+    std::optional<std::array<uint32_t, 5>> request;
+    while ((request = wm.request(w, "_NET_WM_STATE", remove, xd::kDeadlineMs))
+        && (*request)[1] != attention) { }
+    return request;
+}
+} // namespace
 
 // The skip states of a window the manager has in its care are asked for, never written over
 // the manager's: a dialog brought back from a minimise is shown before the manager has taken
@@ -263,14 +288,17 @@ TEST(RealDisplay, TaskBarStatesAreAskedOfTheManagerOnceItHasTheWindow)
         plat::keepOutOfTaskBars(window);
 
         constexpr uint32_t add = 1, fromApplication = 1;
-        const auto request = wm.request(id, "_NET_WM_STATE", add, c.asked ? xd::kDeadlineMs : 500);
         if (c.asked) {
+            const auto request = wm.request(id, "_NET_WM_STATE", add, xd::kDeadlineMs);
             ASSERT_TRUE(request) << "no request for the states";
             EXPECT_EQ((std::array<uint32_t, 5> { add, skipTaskBar, skipPager, fromApplication, 0 }),
                 *request);
             EXPECT_EQ(std::vector<uint32_t> { hidden }, wm.atoms(id, "_NET_WM_STATE"));
         } else {
-            EXPECT_FALSE(request);
+            // Whatever the program sent has reached the manager once the program and the X
+            // server have handled all it asked so far.
+            xd::syncWithDesktop();
+            EXPECT_FALSE(wm.request(id, "_NET_WM_STATE", add, 0));
             EXPECT_EQ((std::vector<uint32_t> { hidden, skipTaskBar, skipPager }),
                 wm.atoms(id, "_NET_WM_STATE"));
         }
@@ -300,14 +328,40 @@ TEST(RealDisplay, AnAttentionFlagSetBeforeTheWatchIsAskedAway)
 
     plat::keepOutOfTaskBars(window);
 
-    // Qt asks other states away for the window too, in requests of its own.
-    constexpr uint32_t remove = 0, fromApplication = 1;
-    std::optional<std::array<uint32_t, 5>> request;
-    while ((request = wm.request(id, "_NET_WM_STATE", remove, xd::kDeadlineMs))
-        && (*request)[1] != attention) { }
+    const auto request = attentionRemoval(wm, id);
     ASSERT_TRUE(request) << "the flag was not asked away";
+    constexpr uint32_t remove = 0, fromApplication = 1;
     EXPECT_EQ((std::array<uint32_t, 5> { remove, attention, XCB_ATOM_NONE, fromApplication, 0 }),
         *request);
+}
+
+// The flag is asked away each time the manager sets it, as long as the window lives: the watch
+// on its states goes on after the first value (the picture window is shown again and again
+// without the keyboard, and a manager may flag it at each showing).
+TEST(RealDisplay, AnAttentionFlagSetAgainIsAskedAwayAgain)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    StandInManager wm;
+    ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+    QWidget window;
+    const xcb_window_t id = xcb_window_t(window.winId());
+    constexpr uint32_t normal = 1;
+    wm.setProperty(id, "WM_STATE", wm.atom("WM_STATE"), { normal, XCB_WINDOW_NONE });
+    plat::keepOutOfTaskBars(window);
+    // The watch has taken the states as they are, without the flag.
+    QGuiApplication::sync();
+    xd::handleEventsAWhile();
+
+    const xcb_atom_t attention = wm.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+    for (const char* time : { "first", "second", "third" }) {
+        SCOPED_TRACE(time);
+        wm.setProperty(id, "_NET_WM_STATE", XCB_ATOM_ATOM, { attention });
+        ASSERT_TRUE(attentionRemoval(wm, id)) << "the flag was not asked away";
+        // The manager takes it away, as asked.
+        wm.setProperty(id, "_NET_WM_STATE", XCB_ATOM_ATOM, {});
+    }
 }
 
 // A dialog is centred on the frame its window has when the manager has framed it: the window
@@ -352,4 +406,71 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
     wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 2, 2, 20, 2 });
     EXPECT_TRUE(placedWith(QMargins(2, 20, 2, 2), QRect(100, 70, 400, 330)))
         << "not placed for its own frame";
+}
+
+// A dialog is centred on the frame the manager reports for the window it serves
+// (_NET_FRAME_EXTENTS), which Qt may not know of: Qt takes a window's frame from the manager's
+// report only where the manager names the report among what it supports, else from the window's
+// parents (none, where a manager frames without reparenting). Here the manager names nothing and
+// reports a title bar, and both kinds of dialog stand on its middle.
+TEST(RealDisplay, ADialogIsCentredOnTheFrameTheManagerReportsForTheWindowItServes)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    struct Case {
+        const char* what;
+        // Opens the dialog over the home window; `atDialog` sees it while it is open.
+        void (*open)(ExamApp&, StandInManager&, const std::function<void(QWidget&)>& atDialog);
+    };
+    const Case cases[] = {
+        { "a form shown as a dialog",
+            [](ExamApp& a, StandInManager& wm, const std::function<void(QWidget&)>& atDialog) {
+                a.driver->answerModal([&a, &wm, atDialog](plat::Form& f) {
+                    atDialog(*f.hWnd());
+                    // Shown, for the driver's click.
+                    wm.map(xcb_window_t(f.hWnd()->winId()));
+                    auto& box = a.sys->form<widgets::FrmMTMSGBOX>();
+                    a.driver->click(box.ui().LblClick[1].control());
+                });
+                widgets::ask(*a.sys, QStringLiteral("删除试卷"), QStringLiteral("？"),
+                    widgets::kMsgIconQuestion);
+            } },
+        { "a standard message box",
+            [](ExamApp& a, StandInManager&, const std::function<void(QWidget&)>& atDialog) {
+                auto boxes
+                    = plat::makeRealServices(a.out(QStringLiteral("taskbar-desktop-test.ini")))
+                          .messageBoxes;
+                xd::whenAMessageBoxShows([atDialog](QMessageBox& box) {
+                    atDialog(box);
+                    box.reject();
+                });
+                boxes->open({ .text = QStringLiteral("？"), .title = QStringLiteral("随机试卷") });
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInManager wm;
+        ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+        ExamApp a;
+        a.readModuleOnTheRealScreen();
+        a.home().show();
+        QWidget& home = *a.home().hWnd();
+        const xcb_window_t homeId = xcb_window_t(home.winId());
+        wm.map(homeId);
+        ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(home.winId()); }));
+        // _NET_FRAME_EXTENTS: left, right, top, bottom.
+        wm.setProperty(homeId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 0, 0, 40, 0 });
+        QGuiApplication::sync();
+        const QRect framed = home.geometry().marginsAdded(QMargins(0, 40, 0, 0));
+        ASSERT_NE(home.frameGeometry(), framed) << "Qt knows the frame: nothing to tell apart";
+
+        std::optional<QRect> placed;
+        c.open(a, wm, [&](QWidget& dialog) { placed = dialog.geometry(); });
+        ASSERT_TRUE(placed) << "no dialog";
+        // The dialog has no frame of its own here: its window is what is centred.
+        EXPECT_LE((placed->center() - framed.center()).manhattanLength(), 1)
+            << xd::shown(*placed) << " over " << xd::shown(framed);
+    }
 }

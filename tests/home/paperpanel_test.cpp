@@ -5,6 +5,7 @@
 #include "core/errorreport.h"
 #include "exam/frmlogon.h"
 #include "exercise/frmtm.h"
+#include "home/homecommands.h"
 #include "home/homefixture.h"
 #include "home/homeflow.h"
 #include "home/paperpanel.h"
@@ -14,6 +15,7 @@
 #include "workspace/frmmain.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -297,6 +299,34 @@ TEST_F(PaperPanelTest, ANewRandomPaperIsFortyDistinctIdsAndShiftsTheOlderPapers)
                 QStringList { idsFrom(101, 1) });
         }
     }
+}
+
+// The generate button draws from a source seeded anew by the program's clock at each press: on
+// the virtual clock one moment always draws one paper, whatever was drawn before, and another
+// moment another paper. A source seeded past that clock could be steered by no test.
+TEST_F(PaperPanelTest, TheGenerateButtonDrawsThePaperOfTheProgramsTime)
+{
+    const auto generateAt = [&](const QDateTime& t) {
+        QDir(h.dir.path() + "/ksdata").removeRecursively();
+        QDir().mkpath(h.dir.path() + "/ksdata");
+        if (h.sys->form<exam::FrmLogon>().isLoaded())
+            h.sys->form<exam::FrmLogon>().unload();
+        show();
+        h.click(home::cmd::NewRandomPaperPage);
+        h.clock->setLocalNow(t);
+        h.click(home::cmd::NewRandomPaper);
+        EXPECT_TRUE(h.sys->form<exam::FrmLogon>().visible()) << "not launched";
+        const QString ids = plat::readLines(h.recordFile("288891")).valueOr({}).value(0);
+        EXPECT_EQ(ids.size(), 160);
+        return ids;
+    };
+    const QDateTime at(QDate(2027, 3, 14), QTime(9, 26, 53, 589));
+    const QString paper = generateAt(at);
+    EXPECT_NE(generateAt(at.addMSecs(1)), paper) << "a millisecond later";
+    EXPECT_EQ(generateAt(at), paper) << "the same moment again, after another draw";
+    EXPECT_NE(generateAt(at.addDays(1)), paper) << "a day later";
+    h.restart();
+    EXPECT_EQ(generateAt(at), paper) << "the same moment in another run";
 }
 
 TEST_F(PaperPanelTest, GeneratingFromOneUnitOrATooSmallBank)
