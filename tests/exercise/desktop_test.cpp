@@ -265,9 +265,16 @@ TEST(RealDisplay, TheViewAnswerQuestionStandsAboveTheNoticeInChinese)
             { QStringLiteral("-id"), hex(notice.hWnd()->winId()),
                 QStringLiteral("_NET_WM_ALLOWED_ACTIONS"), QStringLiteral("WM_NORMAL_HINTS"),
                 QStringLiteral("WM_TRANSIENT_FOR") });
+        const WId boxId = box->winId();
         box->button(QMessageBox::No)->click(); // the notice stays open
-        QTimer::singleShot(200, [&] {
-            // A minimise while the notice blocks every other window must not hide it.
+        QTimer::singleShot(0, [&, boxId] {
+            // A minimise while the notice blocks every other window must not hide it; sent once
+            // the box is off the screen, so that it reaches the notice and not the box.
+            EXPECT_TRUE(waitUntil([boxId]() -> ::testing::AssertionResult {
+                if (xWindow(boxId, true).viewable)
+                    return ::testing::AssertionFailure() << "the box is still shown";
+                return ::testing::AssertionSuccess();
+            }));
             const WId id = notice.hWnd()->winId();
             xdo({ QStringLiteral("windowminimize"), hex(id) });
             noticeStaysShown = waitUntil([&]() -> ::testing::AssertionResult {
