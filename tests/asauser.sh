@@ -51,6 +51,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "asauser: a step failed at line $LINENO" >&2' ERR
 
 fb=""
 die() {
@@ -173,7 +174,9 @@ convert "xwd:$fb" "$keep/$label-home.png"
 click "$home" 783 17 # the ×, at the right of the window's own title bar
 question="$(wait_shown 370x250 "the exit question" "$home")"
 convert "xwd:$fb" "$keep/$label-exit-question.png"
-click "$question" 209 207 # 确定
+# 确定. The program ends at once, and without a display xvfb-run ends the X server with it, so
+# the click's own connection may break before xdotool is done: the command's status tells.
+click "$question" 209 207 || true
 
 for _ in $(seq 600); do
     kill -0 "$cmd_pid" 2>/dev/null || break
