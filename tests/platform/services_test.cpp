@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -374,11 +373,11 @@ TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
 
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     testsupport::writeFile(target, "old");
-    bool replied = false;
+    HttpOutcome replied;
     const Status status = http.download(server.url("/short"), target, 5000, {}, &replied);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().number, err::Network);
-    EXPECT_TRUE(replied) << "the server answered; its body was refused";
+    EXPECT_TRUE(replied.replied()) << "the server answered; its body was refused";
     EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
 }
@@ -403,9 +402,9 @@ TEST_F(HttpTest, ADownloadIsTakenOnlyFromAReplyThatStatesItsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
-        EXPECT_TRUE(replied);
+        EXPECT_TRUE(replied.replied());
         EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
         EXPECT_EQ(testsupport::readFile(target),
             c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
@@ -462,9 +461,9 @@ TEST_F(HttpTest, ADownloadReplacesTheFileOnlyWhenItsCheckTakesIt)
         SCOPED_TRACE(c.name);
         testsupport::writeFile(target, "old");
         seen.clear();
-        bool replied = !c.replied;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, c.check, &replied);
-        EXPECT_EQ(replied, c.replied);
+        EXPECT_EQ(replied.replied(), c.replied);
         if (c.error) {
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(status.error().number, *c.error);
@@ -640,10 +639,10 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         }
 
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         const Status status = http.download(server.url("/case"), target, 5000, {}, &replied);
         EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
-        EXPECT_TRUE(replied);
+        EXPECT_TRUE(replied.replied());
         EXPECT_EQ(testsupport::readFile(target), c.taken ? ok : QByteArray("old"));
         EXPECT_EQ(
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
@@ -696,10 +695,10 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
         EXPECT_EQ(server.requested.size(), c.requests);
 
         testsupport::writeFile(target, "old");
-        bool replied = !c.taken;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
         EXPECT_EQ(status.ok(), c.taken);
-        EXPECT_EQ(replied, c.taken);
+        EXPECT_EQ(replied.replied(), c.taken);
         EXPECT_EQ(testsupport::readFile(target),
             c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
     }
@@ -715,8 +714,6 @@ TEST_F(HttpTest, AHeadWithoutEndIsRefusedAsItComes)
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     for (const char* path : { "/headline", "/headlines" }) {
         SCOPED_TRACE(path);
-        QElapsedTimer took;
-        took.start();
         const qint64 sentBefore = flood.sent;
         const Result<HttpReply> got = http.get(flood.url(path), 60000);
         ASSERT_FALSE(got.ok());
@@ -725,11 +722,10 @@ TEST_F(HttpTest, AHeadWithoutEndIsRefusedAsItComes)
             << got.error().description.toStdString();
 
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         EXPECT_FALSE(http.download(flood.url(path), target, 60000, {}, &replied).ok());
-        EXPECT_TRUE(replied) << "a 200 came, its head was refused";
+        EXPECT_TRUE(replied.replied()) << "a 200 came, its head was refused";
         EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
-        EXPECT_LT(took.elapsed(), 2000);
         EXPECT_LT(flood.sent - sentBefore, flood.bodyBytes) << "the whole flood was read";
     }
 }

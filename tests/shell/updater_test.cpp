@@ -390,6 +390,8 @@ public:
         run.emplace(programDir, std::move(services));
         sys = &run->sys;
         sys->services().http->timeLimitClock = &run->clock;
+        // A listed file that stops coming is given up after a second without a byte.
+        sys->services().http->stallLimitMs = 1000;
         driver = &run->driver;
 
         auto& st = sys->state;
@@ -599,10 +601,11 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
     struct Case {
         const char* name;
         UpdateServer::Route failing;
+        QString why; // as the notice names the file
     };
     const Case cases[] = {
-        { "error reply", { 500, "server error page" } },
-        { "no reply within the limit", { 200, "", true } },
+        { "error reply", { 500, "server error page" }, "服务器答复500，未发送整个文件" },
+        { "no reply within the limit", { 200, "", true }, "下载超时，已收到0字节" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,7 +640,11 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
 
             EXPECT_EQ(dueAtItsLimit, c.failing.hang);
             ASSERT_EQ(app.boxes().shown.size(), 2u);
-            EXPECT_EQ(app.boxes().shown[1].text, updatedText(2, 3));
+            EXPECT_EQ(app.boxes().shown[1].text,
+                updatedText(2, 3)
+                    + "\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n"
+                      "tx\\l30002.mxy（"
+                    + c.why + "）");
             EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
             EXPECT_EQ(readFile(app.file("tx/l30002.mxy")), "old 2");
             EXPECT_EQ(readFile(app.file("tx/l30003.mxy")), picture("new 3"));
@@ -1314,7 +1321,8 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
               });
     };
 
-    // A file's own limit far beyond the whole update's.
+    // A file's own limits far beyond the whole update's.
+    app.sys->services().http->stallLimitMs = 30000;
     app.open({ 1000, 30000, 500, 1200 });
 
     EXPECT_TRUE(dueAtTheUpdatesEnd) << "the file's wait ends with the update";
