@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace plat {
 
 namespace {
@@ -60,6 +64,10 @@ struct CurlCallbacks {
         const size_t n = size * count;
         return static_cast<CurlTransfer*>(self)->header(QByteArray(data, qsizetype(n)), n);
     }
+    static int closeSocket(void* self, curl_socket_t s)
+    {
+        return static_cast<CurlTransfer*>(self)->closeSocket(s);
+    }
     static size_t body(char* data, size_t size, size_t count, void* self)
     {
         return static_cast<CurlTransfer*>(self)->body(data, size * count);
@@ -111,6 +119,7 @@ CurlTransfer::~CurlTransfer()
     totalTimer_.reset();
     stallTimer_.reset();
     dropHop();
+    closeDrained();
     curl_multi_cleanup(multi_);
     curl_slist_free_all(static_cast<curl_slist*>(headers_));
 }
@@ -137,6 +146,7 @@ void CurlTransfer::abort()
     stallTimer_->stop();
     curlTimer_.stop();
     dropHop();
+    closeDrained();
 }
 
 void CurlTransfer::startHop()
@@ -151,6 +161,7 @@ void CurlTransfer::startHop()
     headLines_ = 0;
     refusal_.reset();
     next_.reset();
+    closeDrained();
     outcome_.status = 0;
     outcome_.received = 0;
     errorText_[0] = 0;
@@ -181,6 +192,8 @@ void CurlTransfer::startHop()
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlCallbacks::body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlCallbacks::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &CurlCallbacks::debug);
     curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
@@ -222,13 +235,39 @@ void CurlTransfer::watch(int socket, int what)
         watches_.erase(socket);
 }
 
+int CurlTransfer::closeSocket(int socket)
+{
+    // The connection a body came on stays open a little longer: what follows its end is
+    // looked at (watchAfterTheEnd).
+    if (socket == dataSocket_ && drainSocket_ < 0) {
+        drainSocket_ = socket;
+        return 0;
+    }
+    return ::close(socket);
+}
+
+void CurlTransfer::closeDrained()
+{
+    if (drainer_) {
+        // Possibly inside its own signal: it goes once the event loop is back.
+        drainer_->setEnabled(false);
+        drainer_.release()->deleteLater();
+    }
+    if (drainSocket_ >= 0)
+        ::close(drainSocket_);
+    drainSocket_ = -1;
+    dataSocket_ = -1;
+}
+
 void CurlTransfer::act(int socket, int flags)
 {
     if (finished_ || !easy_)
         return;
     int running = 0;
     ++inCurl_;
+    actingOn_ = socket;
     curl_multi_socket_action(multi_, socket, flags, &running);
+    actingOn_ = -1;
     --inCurl_;
     readMessages();
 }
@@ -386,15 +425,42 @@ size_t CurlTransfer::body(const char* data, size_t size)
         return refuse(HttpOutcome::Ending::BadReply,
             QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes));
     outcome_.received += qint64(size);
+    if (actingOn_ >= 0)
+        dataSocket_ = actingOn_;
     if (!sink_(QByteArray::fromRawData(data, qsizetype(size))))
         return refuse(HttpOutcome::Ending::NotStored, QStringLiteral("its body was not stored"));
     return size;
+}
+
+void CurlTransfer::watchAfterTheEnd()
+{
+    drainer_ = std::make_unique<QSocketNotifier>(qintptr(drainSocket_), QSocketNotifier::Read);
+    connect(drainer_.get(), &QSocketNotifier::activated, this, [this] { drain(); });
+}
+
+bool CurlTransfer::drain()
+{
+    char byte = 0;
+    const ssize_t n = ::recv(drainSocket_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return false; // nothing yet
+    drainer_->setEnabled(false);
+    if (n > 0)
+        leftovers_ = true;
+    judgeWhole(); // the close (or a failed connection) after the end, or bytes past it
+    return true;
 }
 
 void CurlTransfer::stallPassed()
 {
     if (finished_)
         return;
+    if (drainer_) {
+        // Silent after its last chunk without a close: nothing came past its end.
+        if (!drain())
+            judgeWhole();
+        return;
+    }
     // What is there to read is read before the silence is judged: a byte the event loop has not
     // yet handed over is no stall.
     const qint64 before = headBytes_ + outcome_.received;
@@ -406,6 +472,12 @@ void CurlTransfer::stallPassed()
         act(socket, CURL_CSELECT_IN);
     if (finished_ || headBytes_ + outcome_.received != before)
         return;
+    if (finalHead_ && length_ && outcome_.received == *length_) {
+        // The whole length came and then nothing, not even the close: nothing came past it.
+        dropHop();
+        judgeWhole();
+        return;
+    }
     finishAs(HttpOutcome::Ending::TimedOut, err::Timeout,
         QStringLiteral("No byte came for %1 ms: %2 (%3 bytes of its body received)")
             .arg(limits_.stallMs)
@@ -460,6 +532,18 @@ void CurlTransfer::hopDone(int code)
         finishAs(Ending::NotHttp, err::Network, QStringLiteral("no reply came whole"));
         return;
     }
+    if (chunked_ && !leftovers_ && drainSocket_ >= 0) {
+        // Whatever follows the last chunk before the close refuses the reply, in the same read
+        // or a later one: the connection is watched until it closes or falls silent.
+        watchAfterTheEnd();
+        return;
+    }
+    judgeWhole();
+}
+
+void CurlTransfer::judgeWhole()
+{
+    using Ending = HttpOutcome::Ending;
     if (leftovers_) {
         finishAs(Ending::BadReply, err::Network, QStringLiteral("bytes came after its last chunk"));
         return;

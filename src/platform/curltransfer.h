@@ -75,6 +75,11 @@ private:
     size_t refuse(HttpOutcome::Ending ending, const QString& why);
     void stallPassed();
     void hopDone(int code);
+    void judgeWhole();
+    int closeSocket(int socket);
+    void closeDrained();
+    void watchAfterTheEnd();
+    bool drain(); // whether the connection closed, failed or sent more
     void finish(const Status& status);
     void finishAs(HttpOutcome::Ending ending, int number, const QString& why);
     void bytesCame();
@@ -96,6 +101,10 @@ private:
     std::unique_ptr<TimerBackend> totalTimer_ {};
     std::unique_ptr<TimerBackend> stallTimer_ {};
     int inCurl_ = 0; // inside a curl call: nothing may end the transfer meanwhile
+    int actingOn_ = -1; // the socket curl is handed now
+    int dataSocket_ = -1; // the socket the body came on
+    int drainSocket_ = -1; // that socket, kept open past curl's close
+    std::unique_ptr<QSocketNotifier> drainer_ {}; // watches it after the last chunk
 
     // One reply's reading; a redirect starts it afresh.
     bool inHead_ = false; // a status line came and its head has not ended

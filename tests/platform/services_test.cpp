@@ -26,6 +26,10 @@
 #include <functional>
 #include <optional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -672,16 +676,23 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
     server.raw["/tls"] = redirect(
         "308 Permanent Redirect", server.url("/ok").toEncoded().replace("http:", "https:"));
     server.raw["/nowhere"] = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n";
+    server.raw["/itself"] = redirect("302 Found", "/itself");
+    // Another address of this machine, on the same port: another host all the same.
+    const QByteArray otherHost = server.url("/ok").toEncoded().replace("127.0.0.1", "127.0.0.2");
+    server.raw["/otherhost"] = redirect("302 Found", otherHost);
     const struct {
         const char* path;
         bool taken;
         int requests; // to this server
+        QByteArray location; // where the refused redirect pointed
     } cases[] = {
-        { "/hop/10", true, 11 },
-        { "/hop/11", false, 11 }, // the eleventh redirect is not followed
-        { "/elsewhere", false, 1 },
-        { "/tls", false, 1 },
-        { "/nowhere", false, 1 },
+        { "/hop/10", true, 11, {} },
+        { "/hop/11", false, 11, server.url("/hop/0").toEncoded() }, // the eleventh is not followed
+        { "/itself", false, 11, server.url("/itself").toEncoded() },
+        { "/elsewhere", false, 1, other.url("/ok").toEncoded() },
+        { "/otherhost", false, 1, otherHost },
+        { "/tls", false, 1, server.url("/ok").toEncoded().replace("http:", "https:") },
+        { "/nowhere", false, 1, {} },
     };
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     for (const auto& c : cases) {
@@ -699,10 +710,192 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
         const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
         EXPECT_EQ(status.ok(), c.taken);
         EXPECT_EQ(replied.replied(), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(replied.ending, HttpOutcome::Ending::Redirect);
+            EXPECT_EQ(replied.location.toUtf8(), c.location);
+            EXPECT_TRUE(status.error().description.contains(QLatin1String("redirect")))
+                << status.error().description.toStdString();
+        }
         EXPECT_EQ(testsupport::readFile(target),
             c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
     }
     EXPECT_TRUE(other.requested.isEmpty());
+}
+
+// Writes `pieces` to a request's connection one by one, each flushed to the connection, with
+// `stepMs` of the virtual clock between them, then closes it (or, with `close` false, falls
+// silent). Each step runs on a pass of the event loop the client waits in, never on a real
+// timer. A silent connection's clock keeps moving on until the client gives up, `maxSteps`
+// times at most; then the connection closes, so a limit that does not hold fails its test
+// rather than hanging it.
+class PacedWriter : public QObject {
+public:
+    PacedWriter(testsupport::VirtualClock& clock, QTcpSocket* socket, QByteArrayList pieces,
+        int stepMs, bool close, int maxSteps = 50)
+        : clock(clock)
+        , socket(socket)
+        , pieces(std::move(pieces))
+        , stepMs(stepMs)
+        , close(close)
+        , stepsLeft(maxSteps)
+    {
+        step();
+    }
+
+private:
+    // Whether the client, in this process, has bytes of the connection it has not read yet: its
+    // end of the connection is the socket whose own port is the server's peer port.
+    bool clientHasUnread() const
+    {
+        for (int fd = 3; fd < 4096; ++fd) {
+            sockaddr_in address {};
+            socklen_t size = sizeof address;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0
+                || address.sin_family != AF_INET || ntohs(address.sin_port) != socket->peerPort())
+                continue;
+            int unread = 0;
+            return ::ioctl(fd, FIONREAD, &unread) == 0 && unread > 0;
+        }
+        return false;
+    }
+
+    void step()
+    {
+        if (!socket)
+            return;
+        if (clientHasUnread()) {
+            // Each piece is a read of its own: the next waits until the client took this one.
+            QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
+            return;
+        }
+        if (!pieces.isEmpty()) {
+            socket->write(pieces.takeFirst());
+            socket->flush();
+        } else if (close || --stepsLeft <= 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                clock.advance(stepMs);
+                step();
+            },
+            Qt::QueuedConnection);
+    }
+
+    testsupport::VirtualClock& clock;
+    QPointer<QTcpSocket> socket;
+    QByteArrayList pieces;
+    int stepMs;
+    bool close;
+    int stepsLeft;
+};
+
+// How each kind of reply ends, as a GET and as a download see it. A download names its end
+// (HttpOutcome), so the updater can say why a file was not taken; the time limits are the
+// stall limit (no byte for 300 ms of the virtual clock) and the connection's, never the whole
+// file's: a body that keeps coming a byte at a time arrives however long it takes.
+TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
+{
+    using Ending = HttpOutcome::Ending;
+    const QByteArray ok(LoopbackServer::okBody);
+    const QByteArray okLength = "Content-Length: " + QByteArray::number(ok.size()) + "\r\n";
+    const auto chunk = [](const QByteArray& bytes, const char* after = "\r\n") {
+        return QByteArray::number(bytes.size(), 16) + after + bytes + "\r\n";
+    };
+    const auto head = [](const QByteArray& fields) { return "HTTP/1.1 200 OK\r\n" + fields + "\r\n"; };
+    const QByteArray chunked = head("Transfer-Encoding: chunked\r\n");
+    QByteArrayList trickle { head(okLength) };
+    for (char c : ok)
+        trickle << QByteArray(1, c);
+    QByteArrayList smallChunks { chunked };
+    for (int i = 0; i < 20; ++i)
+        smallChunks << chunk(QByteArray(10, 'c'));
+    smallChunks << "0\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArrayList pieces; // written a step apart
+        bool close; // the connection closes after the last piece
+        Ending ending;
+        qint64 received = 0; // of a failure, when it says so
+        const char* says = "";
+        bool textTaken = false; // a GET takes it all the same
+    } cases[] = {
+        { "a byte at a time, 200 ms apart", trickle, true, Ending::Whole },
+        { "silent after part of its body", { head(okLength) + ok.left(7) }, false,
+            Ending::TimedOut, 7, "No byte came for 300 ms" },
+        { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
+        { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
+            "7 of the 23 bytes" },
+        { "bytes after its length in a later write", { head(okLength) + ok, "more" }, true,
+            Ending::BadReply, 0, "past its length" },
+        // A text is read to the close; a file must state its end.
+        { "neither a length nor chunks", { head("") + ok }, true, Ending::BadReply, 0,
+            "neither its length nor a chunked end", true },
+        { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply },
+        { "bytes after the last chunk in a later write", { chunked + chunk(ok) + "0\r\n\r\n",
+            "more" }, true, Ending::BadReply, 0, "after its last chunk" },
+        { "chunk lines ending in a bare LF",
+            { "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n" + QByteArray::number(ok.size(), 16)
+                + "\n" + ok + "\n0\n\n" },
+            true, Ending::Whole },
+        { "text after a chunk size", { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5))
+            + "0\r\n\r\n" }, true, Ending::Whole },
+        { "200 bytes in chunks of 10 past a limit of 100", smallChunks, true, Ending::BadReply, 0,
+            "longer than 100 bytes" },
+        { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, true,
+            Ending::BadReply, 0, "coded (gzip)" },
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true, Ending::Status, 0,
+            "HTTP status 304" },
+        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok }, true,
+            Ending::Status, 0, "HTTP status 206" },
+        { "no status line (HTTP/0.9)", { ok }, true, Ending::NotHttp, 0, "not an HTTP reply" },
+    };
+    http.stallLimitMs = 300;
+    http.maxReplyBytes = http.maxDownloadBytes = 100;
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asFile : { false, true }) {
+            SCOPED_TRACE(asFile ? "download" : "GET");
+            std::vector<std::unique_ptr<PacedWriter>> writers;
+            server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
+                writers.push_back(
+                    std::make_unique<PacedWriter>(virtualTime, socket, c.pieces, 200, c.close));
+            };
+            testsupport::writeFile(target, "old");
+            HttpOutcome outcome;
+            Status status;
+            if (asFile) {
+                status = http.download(server.url("/paced"), target, 60000, {}, &outcome);
+            } else {
+                const Result<HttpReply> got = http.get(server.url("/paced"), 60000);
+                status = got.status();
+                if (got.ok()) {
+                    EXPECT_EQ(got.value().body, ok);
+                }
+            }
+            server.arrived = {};
+            EXPECT_EQ(status.ok(), c.ending == Ending::Whole || (c.textTaken && !asFile))
+                << (status ? "" : status.error().description.toStdString());
+            if (!status.ok()) {
+                EXPECT_EQ(status.error().number,
+                    c.ending == Ending::TimedOut ? err::Timeout : err::Network);
+                EXPECT_TRUE(status.error().description.contains(QLatin1String(c.says)))
+                    << status.error().description.toStdString();
+            }
+            if (asFile) {
+                EXPECT_EQ(outcome.ending, c.ending);
+                if (c.ending != Ending::Whole && c.received) {
+                    EXPECT_EQ(outcome.received, c.received);
+                }
+                EXPECT_EQ(testsupport::readFile(target), c.ending == Ending::Whole ? ok : "old");
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                    QStringList { "update.mxy" });
+            }
+        }
+    }
 }
 
 // A server that sends a head without end: a 40 MB header line, or header lines without number.
