@@ -11,6 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -938,6 +945,82 @@ TEST_F(HttpTest, AnHttpsAddressIsNeverReadAsPlainText)
     const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(plain.serverPort()));
     const Result<HttpReply> got = http.get(url, 5000);
     EXPECT_FALSE(got.ok()) << got.value().body.toStdString();
+}
+
+// An https address is read only from a server whose certificate the system trusts: one that
+// signed its own certificate is refused before any request goes to it.
+TEST_F(HttpTest, AServerWithASelfSignedCertificateIsRefused)
+{
+    ASSERT_TRUE(QSslSocket::supportsSsl()) << "Qt's TLS backend (OpenSSL) is not installed";
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("certificate.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate });
+    ASSERT_TRUE(openssl.waitForFinished(60000)) << "openssl (Debian package openssl) did not run";
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(testsupport::readFile(certificate)));
+    tls.setPrivateKey(QSslKey(testsupport::readFile(key), QSsl::Rsa));
+    QSslServer secure;
+    secure.setSslConfiguration(tls);
+    int handshakes = 0;
+    QObject::connect(&secure, &QSslServer::startedEncryptionHandshake, [&] { ++handshakes; });
+    QByteArrayList requests;
+    QObject::connect(&secure, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = secure.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &requests] {
+                requests << socket->readAll();
+                LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody);
+            });
+    });
+    ASSERT_TRUE(secure.listen(QHostAddress::LocalHost, 0));
+
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(secure.serverPort()));
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    testsupport::writeFile(target, "old");
+    HttpOutcome outcome;
+    const Status status = http.download(url, target, 5000, {}, &outcome);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(outcome.ending, HttpOutcome::Ending::NoReply);
+    EXPECT_TRUE(status.error().description.contains(QLatin1String("certificate")))
+        << status.error().description.toStdString();
+    EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
+    EXPECT_GE(handshakes, 1) << "the client reached the server";
+    EXPECT_TRUE(requests.isEmpty()) << "a request went to an untrusted server";
+}
+
+// The proxy the environment names is used as programs on Linux use it: a network that lets
+// only its proxy through still gets the update. The proxy here answers the request it is
+// handed in absolute form for a server that does not exist; no_proxy naming that server sends
+// the request to it directly, and it fails.
+TEST_F(HttpTest, TheProxyTheEnvironmentNamesIsUsed)
+{
+    const QByteArray wasProxy = qgetenv("http_proxy");
+    const QByteArray wasNoProxy = qgetenv("no_proxy");
+    const auto restore = qScopeGuard([&] {
+        wasProxy.isNull() ? qunsetenv("http_proxy") : qputenv("http_proxy", wasProxy);
+        wasNoProxy.isNull() ? qunsetenv("no_proxy") : qputenv("no_proxy", wasNoProxy);
+    });
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(server.url("/").port());
+    const QByteArray address = "http://update.invalid/up/list.txt";
+    server.raw[address] = "HTTP/1.1 200 OK\r\nContent-Length: "
+        + QByteArray::number(qstrlen(LoopbackServer::okBody)) + "\r\n\r\n" + LoopbackServer::okBody;
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const bool direct : { false, true }) {
+        SCOPED_TRACE(direct ? "no_proxy names the server" : "through the proxy");
+        qputenv("http_proxy", proxy);
+        qputenv("no_proxy", direct ? "update.invalid" : "");
+        server.requested.clear();
+        testsupport::writeFile(target, "old");
+        const Status status = http.download(QUrl(QString::fromLatin1(address)), target, 5000);
+        EXPECT_EQ(status.ok(), !direct) << (status ? "" : status.error().description.toStdString());
+        EXPECT_EQ(server.requested, direct ? QByteArrayList {} : QByteArrayList { address });
+        EXPECT_EQ(testsupport::readFile(target),
+            direct ? QByteArray("old") : QByteArray(LoopbackServer::okBody));
+    }
 }
 
 // Under AddressSanitizer freed blocks wait in its quarantine (256 MB by default) instead of being
