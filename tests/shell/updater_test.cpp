@@ -13,6 +13,7 @@
 #include "core/errorreport.h"
 #include "support/fakeservices.h"
 #include "support/driven.h"
+#include "support/pacedwriter.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
 #include "support/virtualclock.h"
@@ -831,6 +832,89 @@ TEST(UpdWindow, ADamagedListIsSaidWithoutAskingToUpgrade)
     EXPECT_FALSE(QFileInfo::exists(app.file("ksdata/288895.mxy")));
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(app.sys->ended());
+}
+
+// Every listed file the server does not send whole is named in the notice with why, and the
+// run log says it under "tkup": a stall (with the bytes it got), a redirect not followed (with
+// where it pointed), not modified, a part of the file, a reply that is not HTTP, a body cut or
+// coded. A slow file that keeps coming, a byte at a time, arrives.
+TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
+{
+    const QByteArray whole = picture("new 1");
+    const QByteArray length = "Content-Length: " + QByteArray::number(whole.size()) + "\r\n";
+    QByteArrayList trickle { "HTTP/1.1 200 OK\r\n" + length + "\r\n" };
+    for (qsizetype at = 0; at < whole.size(); at += 16)
+        trickle << whole.mid(at, 16);
+    const QString path = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
+    const QString notTaken
+        = QStringLiteral("以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n");
+    const QString refused = QStringLiteral("以下文件收到的内容不完整、过大或不是该类文件");
+    struct Case {
+        const char* name;
+        QByteArrayList pieces; // a step of the virtual clock apart, then the close
+        bool close;
+        QString said; // after the count; empty when the file arrives
+        QString logged; // in the run log's entry that names the file
+    };
+    const auto redirectTo = [](const QByteArray& where) {
+        return QByteArrayList { "HTTP/1.1 302 Found\r\nLocation: " + where
+            + "\r\nContent-Length: 0\r\n\r\n" };
+    };
+    UpdateServer server;
+    const QString self = server.baseUrl() + "/up/plmrx/%E5%9B%BE%E5%83%8F%E5%A4%84%E7%90%86/tx/l30001.rar";
+    const QString otherHost = QString(self).replace("127.0.0.1", "127.0.0.2");
+    const Case cases[] = {
+        { "a byte at a time", trickle, true, {}, {} },
+        { "silent after part of its body", { trickle[0] + whole.left(9) }, false,
+            notTaken + "tx\\l30001.mxy（下载超时，已收到9字节）", "No byte came for 1000 ms" },
+        { "a redirect to another host", redirectTo(otherHost.toLatin1()), true,
+            notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(otherHost).toString() + "，未跟随）",
+            "redirect to another server" },
+        { "a redirect to itself", redirectTo(path.toUtf8()), true,
+            notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(self).toString() + "，未跟随）",
+            "past the 10th" },
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true,
+            notTaken + "tx\\l30001.mxy（服务器答复未修改（304），未发送文件）", "HTTP status 304" },
+        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + length + "\r\n" + whole },
+            true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
+        { "no status line", { whole }, true, notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）",
+            "not an HTTP reply" },
+        { "cut by the close", { trickle[0] + whole.left(9) }, true, refused, "9 of the" },
+        { "coded as gzip",
+            { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
+            refused, "coded (gzip)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        server.routes.clear();
+        server.routes[kListPath] = { 200, "201601011200\r\nD201601011200l30001\r\n" };
+        server.routes[path] = { 200, {}, true }; // answered below
+        writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
+        UpdaterApp app(dir.path(), server.baseUrl());
+        std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
+        server.arrived = [&](const QString& arrived) {
+            if (arrived == path)
+                writers.push_back(std::make_unique<testsupport::PacedWriter>(
+                    app.run->clock, server.latest, c.pieces, 500, c.close));
+        };
+        app.open();
+        server.arrived = {};
+
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        const QString said = app.boxes().shown[1].text;
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(said, updatedText(1, 1));
+            EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), whole);
+            continue;
+        }
+        EXPECT_TRUE(said.startsWith(updatedText(0, 1) + "\r\n\r\n" + c.said)) << said.toStdString();
+        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "old 1");
+        const QStringList logged = app.reports.filter(QStringLiteral("l30001.mxy"));
+        ASSERT_EQ(logged.size(), 1) << lines(app.reports).toStdString();
+        EXPECT_TRUE(logged[0].startsWith("tkup: ")) << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].contains(c.logged)) << logged[0].toStdString();
+    }
 }
 
 // A file whose reply is cut short, or that does not fit its kind (past the size of what it is, or,
