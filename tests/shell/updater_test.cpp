@@ -1603,6 +1603,48 @@ TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)
     EXPECT_FALSE(app.sys->ended());
 }
 
+// The advert's wait and the update never nest: an advert that comes whole within its limit is
+// taken, however long the update the window then runs takes. Once the update ran inside the
+// advert's wait, so the advert's limit passed while files arrived and the advert was dropped.
+TEST(UpdWindow, AWholeAdvertIsTakenWhateverTheUpdateDoes)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    const QByteArray advert = plat::encodeGbk(QStringLiteral("新题库已上线\r\n255\r\nhttp://example.org/\r\n"));
+    const QString file = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
+    server.routes[kListPath] = { 200, "201601011200\r\nD201601011200l30001\r\n" };
+    server.routes[kAdvertPath] = { 200, {}, true }; // answered below
+    server.routes[file] = { 200, {}, true };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    testsupport::VirtualClock& clock = app.run->clock;
+    // The advert comes whole 300 ms into its 500 ms; the listed file 800 ms after it is asked
+    // for, within its stall limit, long past the advert's limit.
+    qint64 advertAnswered = -1;
+    server.arrived = [&](const QString& path) {
+        QPointer<QTcpSocket> socket = server.latest;
+        if (path == kAdvertPath) {
+            clock.advance(300);
+            advertAnswered = clock.nowMs();
+            if (socket)
+                shelltest::reply(socket, "200 OK", advert);
+        } else if (path == file) {
+            clock.advance(800);
+            if (socket)
+                shelltest::reply(socket, "200 OK", picture("new 1"));
+        }
+    };
+
+    app.open();
+    server.arrived = {};
+
+    EXPECT_EQ(advertAnswered, 300);
+    EXPECT_EQ(readFile(app.file("ksdata/170100.mxy")), advert);
+    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
+    EXPECT_TRUE(app.reports.filter(QStringLiteral("170100")).isEmpty()) << lines(app.reports).toStdString();
+}
+
 TEST(UpdWindow, ClosingTheWindowDuringTheCheckEndsTheRun)
 {
     QTemporaryDir dir;
