@@ -82,8 +82,8 @@ struct CurlCallbacks {
     }
 };
 
-CurlTransfer::CurlTransfer(QUrl url, Limits limits, Clock& clock, Sink sink, Done done,
-    QObject* parent)
+CurlTransfer::CurlTransfer(
+    QUrl url, Limits limits, Clock& clock, Sink sink, Done done, QObject* parent)
     : QObject(parent)
     , url_(std::move(url))
     , at_(url_)

@@ -38,8 +38,8 @@ public:
         bool wholeFile = false;
     };
 
-    CurlTransfer(QUrl url, Limits limits, Clock& clock, Sink sink, Done done,
-        QObject* parent = nullptr);
+    CurlTransfer(
+        QUrl url, Limits limits, Clock& clock, Sink sink, Done done, QObject* parent = nullptr);
     ~CurlTransfer() override;
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

@@ -1,8 +1,8 @@
 #include "platform/services.h"
 
+#include "platform/curltransfer.h"
 #include "platform/dialogwindow.h"
 #include "platform/form.h"
-#include "platform/curltransfer.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/surface.h"
@@ -351,7 +351,8 @@ namespace {
     bool isHttpAddress(const QUrl& url)
     {
         const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        return url.isValid()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     }
 
     // Over libcurl (curltransfer.h), which reads the replies; the rules of what is taken are
@@ -364,9 +365,8 @@ namespace {
                 return;
             // Nobody reads the reply: its body is dropped as it comes, within the limit; the
             // transfer goes at its end, the time limit included.
-            auto* transfer = new CurlTransfer(
-                url, limitsOf(timeoutMs, maxReplyBytes, false), limitClock(),
-                [](const QByteArray&) { return true; }, {});
+            auto* transfer = new CurlTransfer(url, limitsOf(timeoutMs, maxReplyBytes, false),
+                limitClock(), [](const QByteArray&) { return true; }, {});
             transfer->setDone(
                 [transfer](const Status&, const HttpOutcome&) { transfer->deleteLater(); });
             transfer->start();

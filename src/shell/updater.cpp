@@ -188,11 +188,13 @@ QString updateResultText(const UpdateOutcome& outcome)
                                "原文件保留，下次更新时重新下载：\r\n")
             + outcome.refused.join(QStringLiteral("\r\n"));
     if (!outcome.failed.isEmpty())
-        text += QStringLiteral("\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n")
+        text += QStringLiteral(
+                    "\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n")
             + outcome.failed.join(QStringLiteral("\r\n"));
     if (!outcome.blocked.isEmpty())
-        text += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
-                               "未下载，原样保留：\r\n")
+        text
+            += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
+                              "未下载，原样保留：\r\n")
             + outcome.blocked.join(QStringLiteral("\r\n"));
     if (outcome.outOfTime)
         text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
@@ -210,8 +212,9 @@ QString notFetchedText(const plat::HttpOutcome& outcome)
             ? QStringLiteral("服务器转向未指明的地址，未跟随")
             : QStringLiteral("服务器转向%1，未跟随").arg(outcome.location);
     case Ending::Status:
-        return outcome.status == 304 ? QStringLiteral("服务器答复未修改（304），未发送文件")
-                                     : QStringLiteral("服务器答复%1，未发送整个文件").arg(outcome.status);
+        return outcome.status == 304
+            ? QStringLiteral("服务器答复未修改（304），未发送文件")
+            : QStringLiteral("服务器答复%1，未发送整个文件").arg(outcome.status);
     case Ending::NotHttp:
         return QStringLiteral("服务器的答复不是HTTP答复");
     case Ending::NotStored:
@@ -337,9 +340,8 @@ namespace {
     template <typename Usable>
     std::function<plat::Status(const QByteArray&)> acceptWhen(Usable usable, const QString& why)
     {
-        return [usable = std::move(usable), why](const QByteArray& body) {
-            return usable(body) ? plat::Status() : refuse(why);
-        };
+        return [usable = std::move(usable), why](
+                   const QByteArray& body) { return usable(body) ? plat::Status() : refuse(why); };
     }
 
     plat::Status textLines(const QByteArray& body)
@@ -360,7 +362,8 @@ namespace {
 
     // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
     // size and readable as its kind.
-    plat::DownloadCheck checkOf(const Kind& kind, const QString& localPath, const Installed& installed)
+    plat::DownloadCheck checkOf(
+        const Kind& kind, const QString& localPath, const Installed& installed)
     {
         plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
         switch (kind.kind) {
@@ -387,8 +390,8 @@ namespace {
             break;
         }
         case FileKind::AnswerFile:
-            check.accept = acceptWhen(&stepengine::isAnswerFile,
-                QStringLiteral("not whole lines of answer text"));
+            check.accept = acceptWhen(
+                &stepengine::isAnswerFile, QStringLiteral("not whole lines of answer text"));
             break;
         case FileKind::ModuleNumber:
             check.accept = [moduleNo = installed.moduleNo](const QByteArray& body) {
@@ -416,9 +419,8 @@ namespace {
             break;
         case FileKind::LearnerRecord:
             check.accept = acceptWhen(
-                [localPath](const QByteArray& body) {
-                    return !records::io::isDamaged(localPath, body);
-                },
+                [localPath](
+                    const QByteArray& body) { return !records::io::isDamaged(localPath, body); },
                 QStringLiteral("not readable as the learner record it would replace"));
             break;
         case FileKind::Advert:
@@ -544,8 +546,7 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
     // reason: no reply, a time limit, a status, a redirect, not HTTP, not written.
     if (ended.ending != Ending::BadReply && ended.ending != Ending::NotAccepted) {
         site.fail(got.error().number,
-            path + QStringLiteral(": not fetched, the old file stays: ")
-                + got.error().description);
+            path + QStringLiteral(": not fetched, the old file stays: ") + got.error().description);
         if (notFetched)
             *notFetched = notFetchedText(ended);
         return Fetched::Failed;

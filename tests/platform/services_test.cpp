@@ -13,14 +13,14 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -605,7 +605,8 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         bool taken;
     } cases[] = {
         { "chunks with an extension and a trailer",
-            chunked + "5;note=1\r\n" + ok.left(5) + "\r\n" + chunk(ok.mid(5)) + "0\r\nX-Sum: 1\r\n\r\n",
+            chunked + "5;note=1\r\n" + ok.left(5) + "\r\n" + chunk(ok.mid(5))
+                + "0\r\nX-Sum: 1\r\n\r\n",
             true },
         { "a chunk size that is not hexadecimal after a good chunk",
             chunked + chunk(ok.left(5)) + "zz\r\n" + chunk(ok.mid(5)) + "0\r\n\r\n", false },
@@ -638,8 +639,8 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         SCOPED_TRACE(c.name);
         server.raw["/case"] = c.reply;
         const Result<HttpReply> got = http.get(server.url("/case"), 5000);
-        EXPECT_EQ(got.ok(), c.taken) << (got ? got.value().body : got.error().description.toUtf8())
-                                            .toStdString();
+        EXPECT_EQ(got.ok(), c.taken)
+            << (got ? got.value().body : got.error().description.toUtf8()).toStdString();
         if (got.ok()) {
             EXPECT_EQ(got.value().body, ok);
         } else {
@@ -738,7 +739,8 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
     const auto chunk = [](const QByteArray& bytes, const char* after = "\r\n") {
         return QByteArray::number(bytes.size(), 16) + after + bytes + "\r\n";
     };
-    const auto head = [](const QByteArray& fields) { return "HTTP/1.1 200 OK\r\n" + fields + "\r\n"; };
+    const auto head
+        = [](const QByteArray& fields) { return "HTTP/1.1 200 OK\r\n" + fields + "\r\n"; };
     const QByteArray chunked = head("Transfer-Encoding: chunked\r\n");
     QByteArrayList trickle { head(okLength) };
     for (char c : ok)
@@ -757,8 +759,8 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
         bool textTaken = false; // a GET takes it all the same
     } cases[] = {
         { "a byte at a time, 200 ms apart", trickle, true, Ending::Whole },
-        { "silent after part of its body", { head(okLength) + ok.left(7) }, false,
-            Ending::TimedOut, 7, "No byte came for 300 ms" },
+        { "silent after part of its body", { head(okLength) + ok.left(7) }, false, Ending::TimedOut,
+            7, "No byte came for 300 ms" },
         { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
         { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
             "7 of the 23 bytes" },
@@ -768,22 +770,24 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
         { "neither a length nor chunks", { head("") + ok }, true, Ending::BadReply, 0,
             "neither its length nor a chunked end", true },
         { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply },
-        { "bytes after the last chunk in a later write", { chunked + chunk(ok) + "0\r\n\r\n",
-            "more" }, true, Ending::BadReply, 0, "after its last chunk" },
+        { "bytes after the last chunk in a later write",
+            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, true, Ending::BadReply, 0,
+            "after its last chunk" },
         { "chunk lines ending in a bare LF",
             { "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n" + QByteArray::number(ok.size(), 16)
                 + "\n" + ok + "\n0\n\n" },
             true, Ending::Whole },
-        { "text after a chunk size", { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5))
-            + "0\r\n\r\n" }, true, Ending::Whole },
+        { "text after a chunk size",
+            { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5)) + "0\r\n\r\n" }, true,
+            Ending::Whole },
         { "200 bytes in chunks of 10 past a limit of 100", smallChunks, true, Ending::BadReply, 0,
             "longer than 100 bytes" },
         { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, true,
             Ending::BadReply, 0, "coded (gzip)" },
         { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true, Ending::Status, 0,
             "HTTP status 304" },
-        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok }, true,
-            Ending::Status, 0, "HTTP status 206" },
+        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok },
+            true, Ending::Status, 0, "HTTP status 206" },
         { "no status line (HTTP/0.9)", { ok }, true, Ending::NotHttp, 0, "not an HTTP reply" },
     };
     http.stallLimitMs = 300;
@@ -795,8 +799,8 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
             SCOPED_TRACE(asFile ? "download" : "GET");
             std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
             server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
-                writers.push_back(
-                    std::make_unique<testsupport::PacedWriter>(virtualTime, socket, c.pieces, 200, c.close));
+                writers.push_back(std::make_unique<testsupport::PacedWriter>(
+                    virtualTime, socket, c.pieces, 200, c.close));
             };
             testsupport::writeFile(target, "old");
             HttpOutcome outcome;
@@ -865,9 +869,8 @@ TEST_F(HttpTest, AnHttpsAddressIsNeverReadAsPlainText)
     ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&plain, &QTcpServer::newConnection, [&plain] {
         while (QTcpSocket* socket = plain.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody);
-            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                [socket] { LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody); });
     });
     const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(plain.serverPort()));
     const Result<HttpReply> got = http.get(url, 5000);

@@ -4,15 +4,15 @@
 #include "shell/frmupdata.h"
 #include "shell/updater.h"
 
+#include "core/errorreport.h"
 #include "loopbackserver.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
-#include "core/errorreport.h"
-#include "support/fakeservices.h"
 #include "support/driven.h"
+#include "support/fakeservices.h"
 #include "support/pacedwriter.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
@@ -462,8 +462,8 @@ QString serverPathOf(const QString& local)
 
 // After a one-file update: either the file and the list copy were taken and the learner is told
 // one of one, or the old file and the installed version stay and the notice names the file.
-void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken,
-    const QByteArray& whole, const QByteArray& old, const QByteArray& list)
+void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken, const QByteArray& whole,
+    const QByteArray& old, const QByteArray& list)
 {
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     const QString said = app.boxes().shown[1].text;
@@ -861,7 +861,8 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
             + "\r\nContent-Length: 0\r\n\r\n" };
     };
     UpdateServer server;
-    const QString self = server.baseUrl() + "/up/plmrx/%E5%9B%BE%E5%83%8F%E5%A4%84%E7%90%86/tx/l30001.rar";
+    const QString self
+        = server.baseUrl() + "/up/plmrx/%E5%9B%BE%E5%83%8F%E5%A4%84%E7%90%86/tx/l30001.rar";
     const QString otherHost = QString(self).replace("127.0.0.1", "127.0.0.2");
     const Case cases[] = {
         { "a byte at a time", trickle, true, {}, {} },
@@ -877,8 +878,8 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
             notTaken + "tx\\l30001.mxy（服务器答复未修改（304），未发送文件）", "HTTP status 304" },
         { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + length + "\r\n" + whole },
             true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
-        { "no status line", { whole }, true, notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）",
-            "not an HTTP reply" },
+        { "no status line", { whole }, true,
+            notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）", "not an HTTP reply" },
         { "cut by the close", { trickle[0] + whole.left(9) }, true, refused, "9 of the" },
         { "coded as gzip",
             { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
@@ -1193,8 +1194,8 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
         { "menu file", "M209901011200sMenu.sys", "sMenu.sys", menu, page, menu.size() - 4 },
         { "advert", "K209901011200170100", "ksdata/170100.mxy", advert, questions, 1 },
         { "help page", "D209901011200l38180", "tx/l38180.mxy", page, advert, page.size() / 2 },
-        { "picture with a picture's suffix", "E209901011200pic001.jpg", "examdata/pic001.jpg",
-            jpeg, advert, 40 },
+        { "picture with a picture's suffix", "E209901011200pic001.jpg", "examdata/pic001.jpg", jpeg,
+            advert, 40 },
     };
     enum class Sent { Whole, Other, Cut, OneBadLine };
     const struct {
@@ -1215,9 +1216,9 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             const QByteArray firstLine = k.whole.left(k.whole.indexOf('\n') + 1);
             const QByteArray reply = v.sent == Sent::Whole ? replyOf(Reply::Whole, k.whole, {}, 0)
                 : v.sent == Sent::Other ? replyOf(Reply::WrongKind, k.whole, k.other, 0)
-                : v.sent == Sent::Cut   ? replyOf(Reply::CutAtMalformedChunk, k.whole, {}, k.cutAt)
-                                        : replyOf(Reply::WrongKind, k.whole,
-                                            firstLine + QByteArray("\x01\x02\r\n"), 0);
+                : v.sent == Sent::Cut
+                ? replyOf(Reply::CutAtMalformedChunk, k.whole, {}, k.cutAt)
+                : replyOf(Reply::WrongKind, k.whole, firstLine + QByteArray("\x01\x02\r\n"), 0);
             server.routes[kListPath] = { 200, list };
             server.routes[serverPath] = { 200, {}, false, false, reply };
             server.routes[kAdvertPath] = { 200, {}, false, false, reply };
@@ -1247,14 +1248,16 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
     UpdaterApp app(dir.path(), server.baseUrl());
     // More old run logs than are kept: a copy that holds its folder would remove some.
     for (int n = 0; n < 40; ++n)
-        writeFile(app.file(QStringLiteral("ksdata/201501010800%1.txt").arg(n, 2, 10, QLatin1Char('0'))),
+        writeFile(
+            app.file(QStringLiteral("ksdata/201501010800%1.txt").arg(n, 2, 10, QLatin1Char('0'))),
             "log\r\n");
     auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
     records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
     app.sys->state.LogPath = app.file("ksdata/20160101120000.txt");
     const auto listing = [&] {
         QStringList entries;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator it(dir.path(),
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
             QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo f(it.next());
@@ -1266,8 +1269,9 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
     lock.lost = true;
     const QString before = listing();
 
-    core::ErrorReporter(app.sys->state, nullptr, {}, [] { return QDateTime(QDate(2016, 1, 1), QTime(12, 0)); })
-        .ReportError("tkup", 1, "an entry", {});
+    core::ErrorReporter(app.sys->state, nullptr, {}, [] {
+        return QDateTime(QDate(2016, 1, 1), QTime(12, 0));
+    }).ReportError("tkup", 1, "an entry", {});
     core::removeOldRunLogs(app.sys->state.LogPath, core::ErrorSite(app.sys->state, "updataexe"));
     app.open();
 
@@ -1610,7 +1614,8 @@ TEST(UpdWindow, AWholeAdvertIsTakenWhateverTheUpdateDoes)
 {
     QTemporaryDir dir;
     UpdateServer server;
-    const QByteArray advert = plat::encodeGbk(QStringLiteral("新题库已上线\r\n255\r\nhttp://example.org/\r\n"));
+    const QByteArray advert
+        = plat::encodeGbk(QStringLiteral("新题库已上线\r\n255\r\nhttp://example.org/\r\n"));
     const QString file = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
     server.routes[kListPath] = { 200, "201601011200\r\nD201601011200l30001\r\n" };
     server.routes[kAdvertPath] = { 200, {}, true }; // answered below
@@ -1642,7 +1647,8 @@ TEST(UpdWindow, AWholeAdvertIsTakenWhateverTheUpdateDoes)
     EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
-    EXPECT_TRUE(app.reports.filter(QStringLiteral("170100")).isEmpty()) << lines(app.reports).toStdString();
+    EXPECT_TRUE(app.reports.filter(QStringLiteral("170100")).isEmpty())
+        << lines(app.reports).toStdString();
 }
 
 TEST(UpdWindow, ClosingTheWindowDuringTheCheckEndsTheRun)

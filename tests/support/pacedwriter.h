@@ -63,7 +63,8 @@ private:
             return;
         if (clientHasUnread()) {
             // Each piece is a read of its own: the next waits until the client took this one.
-            QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { step(); }, Qt::QueuedConnection);
             return;
         }
         if (!pieces.isEmpty()) {
