@@ -762,6 +762,10 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
         { "silent after part of its body", { head(okLength) + ok.left(7) }, false, Ending::TimedOut,
             7, "No byte came for 300 ms" },
         { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
+        // A server that keeps the connection open after the whole reply: nothing came past it.
+        { "silent after its whole length", { head(okLength) + ok }, false, Ending::Whole },
+        { "silent after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, false,
+            Ending::Whole },
         { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
             "7 of the 23 bytes" },
         { "bytes after its length in a later write", { head(okLength) + ok, "more" }, true,
