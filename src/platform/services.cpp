@@ -20,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -365,8 +366,10 @@ namespace {
                 return;
             // Nobody reads the reply: its body is dropped as it comes, within the limit; the
             // transfer goes at its end, the time limit included.
-            auto* transfer = new CurlTransfer(url, limitsOf(timeoutMs, maxReplyBytes, false),
-                limitClock(), [](const QByteArray&) { return true; }, {});
+            // The service owns what is still on its way when it goes.
+            auto* transfer = new CurlTransfer(
+                url, limitsOf(timeoutMs, maxReplyBytes, false), limitClock(),
+                [](const QByteArray&) { return true; }, {}, &sent_);
             transfer->setDone(
                 [transfer](const Status&, const HttpOutcome&) { transfer->deleteLater(); });
             transfer->start();
@@ -467,6 +470,7 @@ namespace {
         }
 
         RealClock realClock_ {};
+        QObject sent_ {}; // the parent of the reports' transfers
     };
 
 } // namespace
