@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <cerrno>
 #include <sys/socket.h>

@@ -10,6 +10,7 @@
 #include "platform/status.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
