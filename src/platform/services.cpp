@@ -1,8 +1,8 @@
 #include "platform/services.h"
 
+#include "platform/curltransfer.h"
 #include "platform/dialogwindow.h"
 #include "platform/form.h"
-#include "platform/httpclient.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/surface.h"
@@ -20,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -351,150 +352,125 @@ namespace {
     bool isHttpAddress(const QUrl& url)
     {
         const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        return url.isValid()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     }
 
-    // Over the platform's own client (httpclient.h), which reads a reply's head within a bound
-    // and its body only to the end it states.
+    // Over libcurl (curltransfer.h), which reads the replies; the rules of what is taken are
+    // the transfer's.
     class RealHttp : public Http {
     public:
         void send(const QUrl& url, int timeoutMs) override
         {
             if (!isHttpAddress(url) || timeoutMs <= 0)
                 return;
-            // Nobody reads the reply: its body is dropped as it comes, within the limit.
-            auto* exchange = new HttpExchange(
-                url, maxReplyBytes, [](const QByteArray&) { return true; }, {});
-            // The exchange goes at its end or at the limit, whichever comes first; the limit
-            // goes with it.
-            new ExchangeTimeLimit(*exchange, limitClock(), timeoutMs);
-            exchange->start();
+            // Nobody reads the reply: its body is dropped as it comes, within the limit; the
+            // transfer goes at its end, the time limit included.
+            // The service owns what is still on its way when it goes.
+            auto* transfer = new CurlTransfer(
+                url, limitsOf(timeoutMs, maxReplyBytes, false), limitClock(),
+                [](const QByteArray&) { return true; }, {}, &sent_);
+            transfer->setDone(
+                [transfer](const Status&, const HttpOutcome&) { transfer->deleteLater(); });
+            transfer->start();
         }
 
         Result<HttpReply> get(const QUrl& url, int timeoutMs) override
         {
             HttpReply result;
+            HttpOutcome outcome;
             Status status = fetch(
-                url, timeoutMs, maxReplyBytes, Body::AsItCame,
+                url, limitsOf(timeoutMs, maxReplyBytes, false),
                 [&result](const QByteArray& bytes) {
                     result.body += bytes;
                     return true;
                 },
-                &result.status);
+                outcome);
+            result.status = outcome.status;
             if (!status)
                 return status.error();
             return result;
         }
 
         Status download(const QUrl& url, const QString& path, int timeoutMs,
-            const DownloadCheck& check, bool* replied) override
+            const DownloadCheck& check, HttpOutcome* outcome) override
+        {
+            HttpOutcome ended;
+            Status status = downloadTo(url, path, timeoutMs, check, ended);
+            if (outcome)
+                *outcome = ended;
+            return status;
+        }
+
+    private:
+        Status downloadTo(const QUrl& url, const QString& path, int timeoutMs,
+            const DownloadCheck& check, HttpOutcome& outcome)
         {
             // The atomic save's own temporary file, so a download cut short leaves only what a
             // start removes; like any save it replaces only a plain file or a free name.
             FileReplacement file(resolvePath(path));
-            if (Status opened = file.open(); !opened)
+            if (Status opened = file.open(); !opened) {
+                outcome.ending = HttpOutcome::Ending::NotStored;
                 return opened;
+            }
             QByteArray body;
-            int httpStatus = 0;
+            QString notWritten;
             Status status = fetch(
-                url, timeoutMs, std::min(maxDownloadBytes, check.maxBytes), Body::Whole,
+                url, limitsOf(timeoutMs, std::min(maxDownloadBytes, check.maxBytes), true),
                 [&](const QByteArray& bytes) {
                     if (check.accept)
                         body += bytes;
                     return file.write(bytes);
                 },
-                &httpStatus);
-            if (replied)
-                *replied = isSuccessStatus(httpStatus);
+                outcome);
             if (!status)
                 return status;
             if (check.accept)
-                if (Status accepted = check.accept(body); !accepted)
+                if (Status accepted = check.accept(body); !accepted) {
+                    outcome.ending = HttpOutcome::Ending::NotAccepted;
                     return accepted;
-            return file.commit();
+                }
+            if (Status committed = file.commit(); !committed) {
+                outcome.ending = HttpOutcome::Ending::NotStored;
+                return committed;
+            }
+            return {};
         }
 
-    private:
-        // A sent report's time limit: at it the exchange is dropped; at the exchange's own end
-        // both go.
-        class ExchangeTimeLimit : public QObject {
-        public:
-            ExchangeTimeLimit(HttpExchange& exchange, Clock& clock, int timeoutMs)
-                : QObject(&exchange)
-                , limit_(clock.createTimer([&exchange] {
-                    exchange.abort();
-                    exchange.deleteLater();
-                }))
-            {
-                exchange.setDone([&exchange](const Status&) { exchange.deleteLater(); });
-                limit_->start(timeoutMs);
-            }
-
-        private:
-            std::unique_ptr<TimerBackend> limit_;
-        };
-
-        // What a body must be beyond its limit: as it came (a text, whose caller judges it), or
-        // whole (a file that replaces another).
-        enum class Body { AsItCame, Whole };
+        CurlTransfer::Limits limitsOf(int timeoutMs, qint64 maxBytes, bool wholeFile) const
+        {
+            return { maxBytes, timeoutMs, connectLimitMs, stallLimitMs, wholeFile };
+        }
 
         Clock& limitClock() { return timeLimitClock ? *timeLimitClock : realClock_; }
 
         // Sends a GET and waits for it in a local event loop, so windows and timers keep working
         // meanwhile. `consume` takes the body as it arrives and returns false when it cannot
-        // store it, which ends the transfer as a failure; so does everything the exchange
-        // refuses (httpclient.h), and, for a whole body, one that is empty or has no stated end.
-        // `httpStatus` gets the reply's status whenever one came.
-        template <class Consume>
-        Status fetch(const QUrl& url, int timeoutMs, qint64 maxBytes, Body body, Consume consume,
-            int* httpStatus = nullptr)
+        // store it, which ends the transfer as a failure.
+        Status fetch(const QUrl& url, const CurlTransfer::Limits& limits,
+            const CurlTransfer::Sink& consume, HttpOutcome& outcome)
         {
-            if (!isHttpAddress(url))
+            if (!isHttpAddress(url)) {
+                outcome.ending = HttpOutcome::Ending::NoReply;
                 return Status::failure(
                     err::Network, QStringLiteral("Not an HTTP address: %1").arg(url.toString()));
-            if (timeoutMs <= 0)
-                return Status::failure(
-                    err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
-
+            }
             QEventLoop loop;
-            bool timedOut = false;
-            std::optional<Status> outcome;
-            HttpExchange exchange(url, maxBytes, consume, [&](const Status& s) {
-                outcome = s;
-                loop.quit();
-            });
-            const std::unique_ptr<TimerBackend> limit = limitClock().createTimer([&] {
-                timedOut = true;
-                exchange.abort();
-                loop.quit();
-            });
-            limit->start(timeoutMs);
-            exchange.start();
-            if (!outcome && !timedOut)
+            std::optional<Status> ended;
+            CurlTransfer transfer(
+                url, limits, limitClock(), consume, [&](const Status& s, const HttpOutcome& o) {
+                    ended = s;
+                    outcome = o;
+                    loop.quit();
+                });
+            transfer.start();
+            if (!ended)
                 loop.exec();
-            limit->stop();
-
-            if (httpStatus)
-                *httpStatus = exchange.status();
-            if (timedOut)
-                return Status::failure(
-                    err::Timeout, QStringLiteral("Time limit reached: %1").arg(url.toString()));
-            if (!outcome->ok())
-                return *outcome;
-            if (body == Body::AsItCame)
-                return {};
-            if (!exchange.endStated())
-                return Status::failure(err::Network,
-                    QStringLiteral("The reply from %1 states neither its length nor a chunked "
-                                   "end: a body cut short cannot be told from a whole one")
-                        .arg(url.toString()));
-            if (exchange.received() == 0)
-                return Status::failure(
-                    err::Network, QStringLiteral("The reply from %1 is empty").arg(url.toString()));
-            return {};
+            return *ended;
         }
 
         RealClock realClock_ {};
+        QObject sent_ {}; // the parent of the reports' transfers
     };
 
 } // namespace

@@ -138,29 +138,67 @@ struct DownloadCheck {
     std::function<Status(const QByteArray& body)> accept {};
 };
 
-// HTTP (and HTTPS), the real one over the platform's own client (httpclient.h). Both calls wait
-// with a time limit while window events (and timers) keep being processed, so the windows stay
-// painted and their clocks keep running during a slow reply.
+// How an HTTP exchange ended, for a caller that names what it did not take and why.
+struct HttpOutcome {
+    enum class Ending {
+        Whole, // a 200 whose body ended where its reply said (a text: at the close, when it
+               // states no end)
+        NoReply, // no connection, no trusted server, or no reply before the connection ended
+        TimedOut, // the whole exchange's time limit, or no byte for the stall limit
+        Status, // a final status other than 200: 304, 206, 404 and the rest are no whole file
+        Redirect, // a redirect not followed: to another server, without a Location, one too many
+        NotHttp, // a reply without a status line (HTTP/0.9) or none that reads as one
+        BadReply, // refused as it came: its head, a coding, its framing, cut short, past its
+                  // stated end, past the size limit, empty, or with no stated end
+        NotStored, // the body could not be written where it was to go
+        NotAccepted, // a whole body the download's check refused
+    };
+    Ending ending = Ending::NoReply;
+    int status = 0; // the status of the last reply whose head came; 0 when none did
+    qint64 received = 0; // the body bytes of the last reply that came
+    QString location {}; // Redirect: where it pointed, resolved; empty when it named nowhere
+
+    // A 200 came: a failure then is its body refused (or not stored), not the server's silence.
+    bool replied() const { return status == 200; }
+};
+
+// The most a reply's head may hold (its status line, fields and empty line, of every head an
+// interim 1xx reply adds; a chunked body's trailer counts alike). Real servers send a few
+// hundred bytes in a dozen lines.
+inline constexpr qint64 kMaxHttpHeadBytes = 64 * 1024;
+inline constexpr int kMaxHttpHeadLines = 128;
+// Redirects followed for one GET, each to the same scheme, host and port.
+inline constexpr int kMaxHttpRedirects = 10;
+// The usual connect and stall limits: a server that takes a connection and then sends nothing
+// for this long is given up, while a slow file that keeps coming arrives.
+inline constexpr int kHttpConnectLimitMs = 10000;
+inline constexpr int kHttpStallLimitMs = 20000;
+
+// HTTP (and HTTPS, verified against the system's certificates), the real one over libcurl
+// (curltransfer.h), through the proxy the environment names (http_proxy, no_proxy). Every call
+// waits with a time limit while window events (and timers) keep being processed, so the windows
+// stay painted and their clocks keep running during a slow reply.
+//
+// What is taken: a 200 with a body as it was sent (Accept-Encoding identity asked, any coding
+// but identity refused), ending exactly where its reply says (its Content-Length, every one
+// alike, counted to the close, so bytes past it are refused however they arrive; or its last
+// chunk, nothing after it), within the size limit in total. Redirects are followed on the same
+// scheme, host and port, kMaxHttpRedirects at most. A connection must be made within
+// connectLimitMs and a byte must come every stallLimitMs, besides the call's own time limit.
 class Http {
 public:
     virtual ~Http() = default;
-    // A GET. A reply with a non-2xx status, a network error, the time limit, a body longer
-    // than maxReplyBytes or shorter than its announced length is a failure (err::Timeout for the
-    // time limit); the request is aborted at the limit or as soon as the body passes its size
-    // limit. So is a reply the client refuses to read: a head past its bound, a coded body,
-    // a malformed chunk, lengths that disagree, a redirect to another server (httpclient.h).
+    // A GET. Anything but a whole reply is a failure (err::Timeout for a time limit, err::Network
+    // for the rest), within maxReplyBytes; a body that states no end is read to the close.
     // Time limits are in milliseconds.
     virtual Result<HttpReply> get(const QUrl& url, int timeoutMs) = 0;
     // Downloads to a file: into a temporary file beside it, renamed over `path` only after a
-    // whole 2xx reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept`
-    // takes; a failure leaves an existing file whole. Whole means a clean finish, a body that
-    // is not empty, and an end the reply states: its announced length, all of it, or the last
-    // piece of a chunked reply (a body that merely stops when the connection closes cannot be
-    // told from one cut short). When `replied` is given it tells whether the server answered
-    // 2xx, so a failure then, the time limit aside, is a body refused: cut short, empty, too
-    // long or not accepted.
+    // whole reply of at most maxDownloadBytes (and `check.maxBytes`) that `check.accept` takes;
+    // a failure leaves an existing file whole. Whole here also means not empty and with a stated
+    // end (a body that merely stops when the connection closes cannot be told from one cut
+    // short). When `outcome` is given it tells how the exchange ended.
     virtual Status download(const QUrl& url, const QString& path, int timeoutMs,
-        const DownloadCheck& check = {}, bool* replied = nullptr)
+        const DownloadCheck& check = {}, HttpOutcome* outcome = nullptr)
         = 0;
     // A GET whose reply nobody waits for: it starts and returns at once, without running any
     // events; the body is read and dropped as it comes, never kept, and the request is aborted
@@ -169,8 +207,10 @@ public:
 
     qint64 maxReplyBytes = kMaxReplyBytes;
     qint64 maxDownloadBytes = kMaxDownloadBytes;
-    // The clock the time limits run on; none is the real one. Tests give a virtual clock, so a
-    // time limit passes when they say and never because the machine is slow.
+    int connectLimitMs = kHttpConnectLimitMs;
+    int stallLimitMs = kHttpStallLimitMs;
+    // The clock the time and stall limits run on; none is the real one. Tests give a virtual
+    // clock, so a limit passes when they say and never because the machine is slow.
     Clock* timeLimitClock = nullptr;
 };
 

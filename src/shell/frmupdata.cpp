@@ -95,8 +95,12 @@ void FrmUpdata::Form_Load()
     ui.Label2.setCaption(QStringLiteral("已是最新版本，无需升级。"));
 
     hide();
-    ui.Timer1.setEnabled(true);
+    // The timer that starts the update runs from the advert's end, as it would after a download
+    // that blocks: were it on during the advert's wait, the whole update would run inside that
+    // wait, and a whole advert would count as timed out once the update outlasted its limit.
     updater().fetchAdvert();
+    if (isLoaded())
+        ui.Timer1.setEnabled(true);
 }
 
 void FrmUpdata::Timer1_Timer()

@@ -1,7 +1,7 @@
 #pragma once
 
 // FrmUpdata: the question-bank updater window. Its load shows the installed bank version and
-// fetches the home screen's advert; 100 ms later its timer checks the update server once and,
+// fetches the home screen's advert; 100 ms after that its timer checks the update server once and,
 // when the server's bank is newer and the user agrees, downloads the newer files within the
 // update's time limit, whose end it shows meanwhile, and ends the program. A damaged list is
 // said without asking, and the program goes on as it was.

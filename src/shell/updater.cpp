@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace shell {
@@ -186,13 +187,46 @@ QString updateResultText(const UpdateOutcome& outcome)
         text += QStringLiteral("\r\n\r\n以下文件收到的内容不完整、过大或不是该类文件，未替换，"
                                "原文件保留，下次更新时重新下载：\r\n")
             + outcome.refused.join(QStringLiteral("\r\n"));
+    if (!outcome.failed.isEmpty())
+        text += QStringLiteral(
+                    "\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n")
+            + outcome.failed.join(QStringLiteral("\r\n"));
     if (!outcome.blocked.isEmpty())
-        text += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
-                               "未下载，原样保留：\r\n")
+        text
+            += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
+                              "未下载，原样保留：\r\n")
             + outcome.blocked.join(QStringLiteral("\r\n"));
     if (outcome.outOfTime)
         text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
     return text;
+}
+
+QString notFetchedText(const plat::HttpOutcome& outcome)
+{
+    using Ending = plat::HttpOutcome::Ending;
+    switch (outcome.ending) {
+    case Ending::TimedOut:
+        return QStringLiteral("下载超时，已收到%1字节").arg(outcome.received);
+    case Ending::Redirect:
+        return outcome.location.isEmpty()
+            ? QStringLiteral("服务器转向未指明的地址，未跟随")
+            : QStringLiteral("服务器转向%1，未跟随").arg(outcome.location);
+    case Ending::Status:
+        return outcome.status == 304
+            ? QStringLiteral("服务器答复未修改（304），未发送文件")
+            : QStringLiteral("服务器答复%1，未发送整个文件").arg(outcome.status);
+    case Ending::NotHttp:
+        return QStringLiteral("服务器的答复不是HTTP答复");
+    case Ending::NotStored:
+        return QStringLiteral("文件无法写入");
+    case Ending::BadReply:
+    case Ending::NotAccepted:
+        return QStringLiteral("收到的内容不完整、过大或不是该类文件");
+    case Ending::Whole:
+    case Ending::NoReply:
+        break;
+    }
+    return QStringLiteral("未能连接服务器或服务器未答复");
 }
 
 QString updatingText(const QDateTime& latestEnd)
@@ -306,9 +340,8 @@ namespace {
     template <typename Usable>
     std::function<plat::Status(const QByteArray&)> acceptWhen(Usable usable, const QString& why)
     {
-        return [usable = std::move(usable), why](const QByteArray& body) {
-            return usable(body) ? plat::Status() : refuse(why);
-        };
+        return [usable = std::move(usable), why](
+                   const QByteArray& body) { return usable(body) ? plat::Status() : refuse(why); };
     }
 
     plat::Status textLines(const QByteArray& body)
@@ -329,7 +362,8 @@ namespace {
 
     // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
     // size and readable as its kind.
-    plat::DownloadCheck checkOf(const Kind& kind, const QString& localPath, const Installed& installed)
+    plat::DownloadCheck checkOf(
+        const Kind& kind, const QString& localPath, const Installed& installed)
     {
         plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
         switch (kind.kind) {
@@ -356,8 +390,8 @@ namespace {
             break;
         }
         case FileKind::AnswerFile:
-            check.accept = acceptWhen(&stepengine::isAnswerFile,
-                QStringLiteral("not whole lines of answer text"));
+            check.accept = acceptWhen(
+                &stepengine::isAnswerFile, QStringLiteral("not whole lines of answer text"));
             break;
         case FileKind::ModuleNumber:
             check.accept = [moduleNo = installed.moduleNo](const QByteArray& body) {
@@ -385,9 +419,8 @@ namespace {
             break;
         case FileKind::LearnerRecord:
             check.accept = acceptWhen(
-                [localPath](const QByteArray& body) {
-                    return !records::io::isDamaged(localPath, body);
-                },
+                [localPath](
+                    const QByteArray& body) { return !records::io::isDamaged(localPath, body); },
                 QStringLiteral("not readable as the learner record it would replace"));
             break;
         case FileKind::Advert:
@@ -495,19 +528,29 @@ QString BankUpdater::advertPath() const
 }
 
 BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& path, int timeoutMs,
-    const core::ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal) const
+    const core::ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal,
+    QString* notFetched) const
 {
+    using Ending = plat::HttpOutcome::Ending;
     // What has the name without being a plain file is kept aside whole, never written through.
-    if (!records::io::freeName(path, site))
+    if (!records::io::freeName(path, site)) {
+        if (notFetched)
+            *notFetched = notFetchedText({ Ending::NotStored });
         return Fetched::Failed;
-    bool replied = false;
-    const plat::Status got = http.download(QUrl(url), path, timeoutMs, check, &replied);
+    }
+    plat::HttpOutcome ended;
+    const plat::Status got = http.download(QUrl(url), path, timeoutMs, check, &ended);
     if (got.ok())
         return Fetched::Arrived;
-    // No reply, an error status or the time limit is only counted; a reply that came and was
-    // not taken is said.
-    if (!replied || got.error().number == plat::err::Timeout)
+    // A reply that came and was not taken is a refusal; every other end is said with its
+    // reason: no reply, a time limit, a status, a redirect, not HTTP, not written.
+    if (ended.ending != Ending::BadReply && ended.ending != Ending::NotAccepted) {
+        site.fail(got.error().number,
+            path + QStringLiteral(": not fetched, the old file stays: ") + got.error().description);
+        if (notFetched)
+            *notFetched = notFetchedText(ended);
         return Fetched::Failed;
+    }
     const plat::Error refused { got.error().number,
         path + QStringLiteral(": the download was refused, the old file stays: ")
             + got.error().description };
@@ -624,18 +667,21 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         }
 
         const QString url = fileBase() + entry.folderPart + entry.serverName();
-        const int timeoutMs = int(std::min<qint64>(limits.downloadMs, msLeft()));
+        const int timeoutMs = int(std::min<qint64>(std::numeric_limits<int>::max(), msLeft()));
         ++outcome.attempted;
         const Kind kind = kindOf(entry, programPath(entry.folderPart + localName),
             records::RecordsDir::in(programDir),
             dataFolderName(state.SkinPath, programDir) + QLatin1Char('/'), data);
-        const Fetched fetched
-            = download(url, localPath, timeoutMs, site, checkOf(kind, localPath, installed));
+        QString why;
+        const Fetched fetched = download(
+            url, localPath, timeoutMs, site, checkOf(kind, localPath, installed), nullptr, &why);
         if (fetched != Fetched::Arrived) {
             everyFileArrived = false;
             outcome.outOfTime = outcome.outOfTime || msLeft() <= 0;
             if (fetched == Fetched::Refused)
                 outcome.refused << shown;
+            else
+                outcome.failed << shown + QStringLiteral("（") + why + QStringLiteral("）");
             continue;
         }
         ++outcome.successful;

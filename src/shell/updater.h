@@ -32,7 +32,10 @@ namespace shell {
 // The time limits of the update's network waits, in milliseconds.
 struct UpdateLimits {
     int listMs = 2000; // the update check (the fetch of the list)
-    int downloadMs = 30000; // the local copy of the list and each listed file
+    // The local copy of the list. A listed file has no limit of its own but the whole update's:
+    // the service's connect and stall limits end a server that does not answer or stops
+    // sending, and a slow file that keeps coming arrives.
+    int downloadMs = 30000;
     int advertMs = 5000; // the advert file, fetched while the window loads
     int updateMs = 300000; // the whole update once the learner agreed: every listed file
 };
@@ -138,10 +141,17 @@ struct UpdateOutcome {
     // The listed names that something other than a plain file has (a folder, a link, a pipe),
     // as "folder\name": not fetched, left as they are.
     QStringList blocked {};
+    // The files the server did not send whole, or that could not be written, as
+    // "folder\name（why）": timed out, a redirect not followed, not modified, not an HTTP reply,
+    // a status, no reply; each old file stays.
+    QStringList failed {};
     bool outOfTime = false; // the update's time limit left files not fetched
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
     bool bankVersionReplaced = false; // every listed file arrived: the list is the new version
 };
+
+// Why a file was not fetched, in the learner's words: how its exchange ended.
+QString notFetchedText(const plat::HttpOutcome& outcome);
 
 // What the learner is told: why a list was refused, and what a pass did.
 QString damagedListText(const UpdateListFault& fault);
@@ -188,11 +198,12 @@ private:
     enum class Fetched { Arrived, Failed, Refused };
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
-    // file arrived, no reply came, or the reply was refused by `check`. A refusal is reported,
-    // or, given `refusal`, left there for the caller to say.
+    // file arrived, was not fetched (no whole reply of the file, or not written: `notFetched`
+    // gets why, in the learner's words), or came and was refused (its body, or by `check`).
+    // Either failure is reported, a refusal left for the caller to say when `refusal` is given.
     Fetched download(const QString& url, const QString& path, int timeoutMs,
         const core::ErrorSite& site, const plat::DownloadCheck& check = {},
-        plat::Error* refusal = nullptr) const;
+        plat::Error* refusal = nullptr, QString* notFetched = nullptr) const;
 
     core::AppState& state;
     plat::Http& http;

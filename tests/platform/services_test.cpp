@@ -1,19 +1,26 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "support/fakeservices.h"
+#include "support/pacedwriter.h"
 #include "support/virtualclock.h"
 
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -374,11 +381,11 @@ TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
 
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     testsupport::writeFile(target, "old");
-    bool replied = false;
+    HttpOutcome replied;
     const Status status = http.download(server.url("/short"), target, 5000, {}, &replied);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().number, err::Network);
-    EXPECT_TRUE(replied) << "the server answered; its body was refused";
+    EXPECT_TRUE(replied.replied()) << "the server answered; its body was refused";
     EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
 }
@@ -403,9 +410,9 @@ TEST_F(HttpTest, ADownloadIsTakenOnlyFromAReplyThatStatesItsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
-        EXPECT_TRUE(replied);
+        EXPECT_TRUE(replied.replied());
         EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
         EXPECT_EQ(testsupport::readFile(target),
             c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
@@ -462,9 +469,9 @@ TEST_F(HttpTest, ADownloadReplacesTheFileOnlyWhenItsCheckTakesIt)
         SCOPED_TRACE(c.name);
         testsupport::writeFile(target, "old");
         seen.clear();
-        bool replied = !c.replied;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, c.check, &replied);
-        EXPECT_EQ(replied, c.replied);
+        EXPECT_EQ(replied.replied(), c.replied);
         if (c.error) {
             ASSERT_FALSE(status.ok());
             EXPECT_EQ(status.error().number, *c.error);
@@ -598,7 +605,8 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         bool taken;
     } cases[] = {
         { "chunks with an extension and a trailer",
-            chunked + "5;note=1\r\n" + ok.left(5) + "\r\n" + chunk(ok.mid(5)) + "0\r\nX-Sum: 1\r\n\r\n",
+            chunked + "5;note=1\r\n" + ok.left(5) + "\r\n" + chunk(ok.mid(5))
+                + "0\r\nX-Sum: 1\r\n\r\n",
             true },
         { "a chunk size that is not hexadecimal after a good chunk",
             chunked + chunk(ok.left(5)) + "zz\r\n" + chunk(ok.mid(5)) + "0\r\n\r\n", false },
@@ -631,8 +639,8 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         SCOPED_TRACE(c.name);
         server.raw["/case"] = c.reply;
         const Result<HttpReply> got = http.get(server.url("/case"), 5000);
-        EXPECT_EQ(got.ok(), c.taken) << (got ? got.value().body : got.error().description.toUtf8())
-                                            .toStdString();
+        EXPECT_EQ(got.ok(), c.taken)
+            << (got ? got.value().body : got.error().description.toUtf8()).toStdString();
         if (got.ok()) {
             EXPECT_EQ(got.value().body, ok);
         } else {
@@ -640,10 +648,10 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         }
 
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         const Status status = http.download(server.url("/case"), target, 5000, {}, &replied);
         EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
-        EXPECT_TRUE(replied);
+        EXPECT_TRUE(replied.replied());
         EXPECT_EQ(testsupport::readFile(target), c.taken ? ok : QByteArray("old"));
         EXPECT_EQ(
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "update.mxy" });
@@ -673,16 +681,23 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
     server.raw["/tls"] = redirect(
         "308 Permanent Redirect", server.url("/ok").toEncoded().replace("http:", "https:"));
     server.raw["/nowhere"] = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n";
+    server.raw["/itself"] = redirect("302 Found", "/itself");
+    // Another address of this machine, on the same port: another host all the same.
+    const QByteArray otherHost = server.url("/ok").toEncoded().replace("127.0.0.1", "127.0.0.2");
+    server.raw["/otherhost"] = redirect("302 Found", otherHost);
     const struct {
         const char* path;
         bool taken;
         int requests; // to this server
+        QByteArray location; // where the refused redirect pointed
     } cases[] = {
-        { "/hop/10", true, 11 },
-        { "/hop/11", false, 11 }, // the eleventh redirect is not followed
-        { "/elsewhere", false, 1 },
-        { "/tls", false, 1 },
-        { "/nowhere", false, 1 },
+        { "/hop/10", true, 11, {} },
+        { "/hop/11", false, 11, server.url("/hop/0").toEncoded() }, // the eleventh is not followed
+        { "/itself", false, 11, server.url("/itself").toEncoded() },
+        { "/elsewhere", false, 1, other.url("/ok").toEncoded() },
+        { "/otherhost", false, 1, otherHost },
+        { "/tls", false, 1, server.url("/ok").toEncoded().replace("http:", "https:") },
+        { "/nowhere", false, 1, {} },
     };
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     for (const auto& c : cases) {
@@ -696,14 +711,133 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
         EXPECT_EQ(server.requested.size(), c.requests);
 
         testsupport::writeFile(target, "old");
-        bool replied = !c.taken;
+        HttpOutcome replied;
         const Status status = http.download(server.url(c.path), target, 5000, {}, &replied);
         EXPECT_EQ(status.ok(), c.taken);
-        EXPECT_EQ(replied, c.taken);
+        EXPECT_EQ(replied.replied(), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(replied.ending, HttpOutcome::Ending::Redirect);
+            EXPECT_EQ(replied.location.toUtf8(), c.location);
+            EXPECT_TRUE(status.error().description.contains(QLatin1String("redirect")))
+                << status.error().description.toStdString();
+        }
         EXPECT_EQ(testsupport::readFile(target),
             c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
     }
     EXPECT_TRUE(other.requested.isEmpty());
+}
+
+// How each kind of reply ends, as a GET and as a download see it. A download names its end
+// (HttpOutcome), so the updater can say why a file was not taken; the time limits are the
+// stall limit (no byte for 300 ms of the virtual clock) and the connection's, never the whole
+// file's: a body that keeps coming a byte at a time arrives however long it takes.
+TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
+{
+    using Ending = HttpOutcome::Ending;
+    const QByteArray ok(LoopbackServer::okBody);
+    const QByteArray okLength = "Content-Length: " + QByteArray::number(ok.size()) + "\r\n";
+    const auto chunk = [](const QByteArray& bytes, const char* after = "\r\n") {
+        return QByteArray::number(bytes.size(), 16) + after + bytes + "\r\n";
+    };
+    const auto head
+        = [](const QByteArray& fields) { return "HTTP/1.1 200 OK\r\n" + fields + "\r\n"; };
+    const QByteArray chunked = head("Transfer-Encoding: chunked\r\n");
+    QByteArrayList trickle { head(okLength) };
+    for (char c : ok)
+        trickle << QByteArray(1, c);
+    QByteArrayList smallChunks { chunked };
+    for (int i = 0; i < 20; ++i)
+        smallChunks << chunk(QByteArray(10, 'c'));
+    smallChunks << "0\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArrayList pieces; // written a step apart
+        bool close; // the connection closes after the last piece
+        Ending ending;
+        qint64 received = 0; // of a failure, when it says so
+        const char* says = "";
+        bool textTaken = false; // a GET takes it all the same
+    } cases[] = {
+        { "a byte at a time, 200 ms apart", trickle, true, Ending::Whole },
+        { "silent after part of its body", { head(okLength) + ok.left(7) }, false, Ending::TimedOut,
+            7, "No byte came for 300 ms" },
+        { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
+        // A server that keeps the connection open after the whole reply: nothing came past it.
+        { "silent after its whole length", { head(okLength) + ok }, false, Ending::Whole },
+        { "silent after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, false,
+            Ending::Whole },
+        { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
+            "7 of the 23 bytes" },
+        { "bytes after its length in a later write", { head(okLength) + ok, "more" }, true,
+            Ending::BadReply, 0, "past its length" },
+        // A text is read to the close; a file must state its end.
+        { "neither a length nor chunks", { head("") + ok }, true, Ending::BadReply, 0,
+            "neither its length nor a chunked end", true },
+        { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply },
+        { "bytes after the last chunk in a later write",
+            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, true, Ending::BadReply, 0,
+            "after its last chunk" },
+        { "chunk lines ending in a bare LF",
+            { "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n" + QByteArray::number(ok.size(), 16)
+                + "\n" + ok + "\n0\n\n" },
+            true, Ending::Whole },
+        { "text after a chunk size",
+            { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5)) + "0\r\n\r\n" }, true,
+            Ending::Whole },
+        { "200 bytes in chunks of 10 past a limit of 100", smallChunks, true, Ending::BadReply, 0,
+            "longer than 100 bytes" },
+        { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, true,
+            Ending::BadReply, 0, "coded (gzip)" },
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true, Ending::Status, 0,
+            "HTTP status 304" },
+        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok },
+            true, Ending::Status, 0, "HTTP status 206" },
+        { "no status line (HTTP/0.9)", { ok }, true, Ending::NotHttp, 0, "not an HTTP reply" },
+    };
+    http.stallLimitMs = 300;
+    http.maxReplyBytes = http.maxDownloadBytes = 100;
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asFile : { false, true }) {
+            SCOPED_TRACE(asFile ? "download" : "GET");
+            std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
+            server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
+                writers.push_back(std::make_unique<testsupport::PacedWriter>(
+                    virtualTime, socket, c.pieces, 200, c.close));
+            };
+            testsupport::writeFile(target, "old");
+            HttpOutcome outcome;
+            Status status;
+            if (asFile) {
+                status = http.download(server.url("/paced"), target, 60000, {}, &outcome);
+            } else {
+                const Result<HttpReply> got = http.get(server.url("/paced"), 60000);
+                status = got.status();
+                if (got.ok()) {
+                    EXPECT_EQ(got.value().body, ok);
+                }
+            }
+            server.arrived = {};
+            EXPECT_EQ(status.ok(), c.ending == Ending::Whole || (c.textTaken && !asFile))
+                << (status ? "" : status.error().description.toStdString());
+            if (!status.ok()) {
+                EXPECT_EQ(status.error().number,
+                    c.ending == Ending::TimedOut ? err::Timeout : err::Network);
+                EXPECT_TRUE(status.error().description.contains(QLatin1String(c.says)))
+                    << status.error().description.toStdString();
+            }
+            if (asFile) {
+                EXPECT_EQ(outcome.ending, c.ending);
+                if (c.ending != Ending::Whole && c.received) {
+                    EXPECT_EQ(outcome.received, c.received);
+                }
+                EXPECT_EQ(testsupport::readFile(target), c.ending == Ending::Whole ? ok : "old");
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                    QStringList { "update.mxy" });
+            }
+        }
+    }
 }
 
 // A server that sends a head without end: a 40 MB header line, or header lines without number.
@@ -715,8 +849,6 @@ TEST_F(HttpTest, AHeadWithoutEndIsRefusedAsItComes)
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     for (const char* path : { "/headline", "/headlines" }) {
         SCOPED_TRACE(path);
-        QElapsedTimer took;
-        took.start();
         const qint64 sentBefore = flood.sent;
         const Result<HttpReply> got = http.get(flood.url(path), 60000);
         ASSERT_FALSE(got.ok());
@@ -725,11 +857,10 @@ TEST_F(HttpTest, AHeadWithoutEndIsRefusedAsItComes)
             << got.error().description.toStdString();
 
         testsupport::writeFile(target, "old");
-        bool replied = false;
+        HttpOutcome replied;
         EXPECT_FALSE(http.download(flood.url(path), target, 60000, {}, &replied).ok());
-        EXPECT_TRUE(replied) << "a 200 came, its head was refused";
+        EXPECT_TRUE(replied.replied()) << "a 200 came, its head was refused";
         EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
-        EXPECT_LT(took.elapsed(), 2000);
         EXPECT_LT(flood.sent - sentBefore, flood.bodyBytes) << "the whole flood was read";
     }
 }
@@ -742,13 +873,88 @@ TEST_F(HttpTest, AnHttpsAddressIsNeverReadAsPlainText)
     ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&plain, &QTcpServer::newConnection, [&plain] {
         while (QTcpSocket* socket = plain.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody);
-            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                [socket] { LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody); });
     });
     const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(plain.serverPort()));
     const Result<HttpReply> got = http.get(url, 5000);
     EXPECT_FALSE(got.ok()) << got.value().body.toStdString();
+}
+
+// An https address is read only from a server whose certificate the system trusts: one that
+// signed its own certificate is refused before any request goes to it.
+TEST_F(HttpTest, AServerWithASelfSignedCertificateIsRefused)
+{
+    ASSERT_TRUE(QSslSocket::supportsSsl()) << "Qt's TLS backend (OpenSSL) is not installed";
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("certificate.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate });
+    ASSERT_TRUE(openssl.waitForFinished(60000)) << "openssl (Debian package openssl) did not run";
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(testsupport::readFile(certificate)));
+    tls.setPrivateKey(QSslKey(testsupport::readFile(key), QSsl::Rsa));
+    QSslServer secure;
+    secure.setSslConfiguration(tls);
+    int handshakes = 0;
+    QObject::connect(&secure, &QSslServer::startedEncryptionHandshake, [&] { ++handshakes; });
+    QByteArrayList requests;
+    QObject::connect(&secure, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = secure.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &requests] {
+                requests << socket->readAll();
+                LoopbackServer::answer(socket, "200 OK", LoopbackServer::okBody);
+            });
+    });
+    ASSERT_TRUE(secure.listen(QHostAddress::LocalHost, 0));
+
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/ok").arg(secure.serverPort()));
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    testsupport::writeFile(target, "old");
+    HttpOutcome outcome;
+    const Status status = http.download(url, target, 5000, {}, &outcome);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(outcome.ending, HttpOutcome::Ending::NoReply);
+    EXPECT_TRUE(status.error().description.contains(QLatin1String("certificate")))
+        << status.error().description.toStdString();
+    EXPECT_EQ(testsupport::readFile(target), QByteArray("old"));
+    EXPECT_GE(handshakes, 1) << "the client reached the server";
+    EXPECT_TRUE(requests.isEmpty()) << "a request went to an untrusted server";
+}
+
+// The proxy the environment names is used as programs on Linux use it: a network that lets
+// only its proxy through still gets the update. The proxy here answers the request it is
+// handed in absolute form for a server that does not exist; no_proxy naming that server sends
+// the request to it directly, and it fails.
+TEST_F(HttpTest, TheProxyTheEnvironmentNamesIsUsed)
+{
+    const QByteArray wasProxy = qgetenv("http_proxy");
+    const QByteArray wasNoProxy = qgetenv("no_proxy");
+    const auto restore = qScopeGuard([&] {
+        wasProxy.isNull() ? qunsetenv("http_proxy") : qputenv("http_proxy", wasProxy);
+        wasNoProxy.isNull() ? qunsetenv("no_proxy") : qputenv("no_proxy", wasNoProxy);
+    });
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(server.url("/").port());
+    const QByteArray address = "http://update.invalid/up/list.txt";
+    server.raw[address] = "HTTP/1.1 200 OK\r\nContent-Length: "
+        + QByteArray::number(qstrlen(LoopbackServer::okBody)) + "\r\n\r\n" + LoopbackServer::okBody;
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const bool direct : { false, true }) {
+        SCOPED_TRACE(direct ? "no_proxy names the server" : "through the proxy");
+        qputenv("http_proxy", proxy);
+        qputenv("no_proxy", direct ? "update.invalid" : "");
+        server.requested.clear();
+        testsupport::writeFile(target, "old");
+        const Status status = http.download(QUrl(QString::fromLatin1(address)), target, 5000);
+        EXPECT_EQ(status.ok(), !direct) << (status ? "" : status.error().description.toStdString());
+        EXPECT_EQ(server.requested, direct ? QByteArrayList {} : QByteArrayList { address });
+        EXPECT_EQ(testsupport::readFile(target),
+            direct ? QByteArray("old") : QByteArray(LoopbackServer::okBody));
+    }
 }
 
 // Under AddressSanitizer freed blocks wait in its quarantine (256 MB by default) instead of being

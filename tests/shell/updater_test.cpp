@@ -4,15 +4,16 @@
 #include "shell/frmupdata.h"
 #include "shell/updater.h"
 
+#include "core/errorreport.h"
 #include "loopbackserver.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
-#include "core/errorreport.h"
-#include "support/fakeservices.h"
 #include "support/driven.h"
+#include "support/fakeservices.h"
+#include "support/pacedwriter.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
 #include "support/virtualclock.h"
@@ -390,6 +391,8 @@ public:
         run.emplace(programDir, std::move(services));
         sys = &run->sys;
         sys->services().http->timeLimitClock = &run->clock;
+        // A listed file that stops coming is given up after a second without a byte.
+        sys->services().http->stallLimitMs = 1000;
         driver = &run->driver;
 
         auto& st = sys->state;
@@ -459,8 +462,8 @@ QString serverPathOf(const QString& local)
 
 // After a one-file update: either the file and the list copy were taken and the learner is told
 // one of one, or the old file and the installed version stay and the notice names the file.
-void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken,
-    const QByteArray& whole, const QByteArray& old, const QByteArray& list)
+void expectTakenOrKept(UpdaterApp& app, const QString& local, bool taken, const QByteArray& whole,
+    const QByteArray& old, const QByteArray& list)
 {
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     const QString said = app.boxes().shown[1].text;
@@ -599,10 +602,11 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
     struct Case {
         const char* name;
         UpdateServer::Route failing;
+        QString why; // as the notice names the file
     };
     const Case cases[] = {
-        { "error reply", { 500, "server error page" } },
-        { "no reply within the limit", { 200, "", true } },
+        { "error reply", { 500, "server error page" }, "服务器答复500，未发送整个文件" },
+        { "no reply within the limit", { 200, "", true }, "下载超时，已收到0字节" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,7 +641,11 @@ TEST(UpdWindow, AFailedDownloadKeepsTheOldFileAndIsFetchedByTheNextCheck)
 
             EXPECT_EQ(dueAtItsLimit, c.failing.hang);
             ASSERT_EQ(app.boxes().shown.size(), 2u);
-            EXPECT_EQ(app.boxes().shown[1].text, updatedText(2, 3));
+            EXPECT_EQ(app.boxes().shown[1].text,
+                updatedText(2, 3)
+                    + "\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n"
+                      "tx\\l30002.mxy（"
+                    + c.why + "）");
             EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
             EXPECT_EQ(readFile(app.file("tx/l30002.mxy")), "old 2");
             EXPECT_EQ(readFile(app.file("tx/l30003.mxy")), picture("new 3"));
@@ -824,6 +832,90 @@ TEST(UpdWindow, ADamagedListIsSaidWithoutAskingToUpgrade)
     EXPECT_FALSE(QFileInfo::exists(app.file("ksdata/288895.mxy")));
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(app.sys->ended());
+}
+
+// Every listed file the server does not send whole is named in the notice with why, and the
+// run log says it under "tkup": a stall (with the bytes it got), a redirect not followed (with
+// where it pointed), not modified, a part of the file, a reply that is not HTTP, a body cut or
+// coded. A slow file that keeps coming, a byte at a time, arrives.
+TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
+{
+    const QByteArray whole = picture("new 1");
+    const QByteArray length = "Content-Length: " + QByteArray::number(whole.size()) + "\r\n";
+    QByteArrayList trickle { "HTTP/1.1 200 OK\r\n" + length + "\r\n" };
+    for (qsizetype at = 0; at < whole.size(); at += 16)
+        trickle << whole.mid(at, 16);
+    const QString path = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
+    const QString notTaken
+        = QStringLiteral("以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n");
+    const QString refused = QStringLiteral("以下文件收到的内容不完整、过大或不是该类文件");
+    struct Case {
+        const char* name;
+        QByteArrayList pieces; // a step of the virtual clock apart, then the close
+        bool close;
+        QString said; // after the count; empty when the file arrives
+        QString logged; // in the run log's entry that names the file
+    };
+    const auto redirectTo = [](const QByteArray& where) {
+        return QByteArrayList { "HTTP/1.1 302 Found\r\nLocation: " + where
+            + "\r\nContent-Length: 0\r\n\r\n" };
+    };
+    UpdateServer server;
+    const QString self
+        = server.baseUrl() + "/up/plmrx/%E5%9B%BE%E5%83%8F%E5%A4%84%E7%90%86/tx/l30001.rar";
+    const QString otherHost = QString(self).replace("127.0.0.1", "127.0.0.2");
+    const Case cases[] = {
+        { "a byte at a time", trickle, true, {}, {} },
+        { "silent after part of its body", { trickle[0] + whole.left(9) }, false,
+            notTaken + "tx\\l30001.mxy（下载超时，已收到9字节）", "No byte came for 1000 ms" },
+        { "a redirect to another host", redirectTo(otherHost.toLatin1()), true,
+            notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(otherHost).toString() + "，未跟随）",
+            "redirect to another server" },
+        { "a redirect to itself", redirectTo(path.toUtf8()), true,
+            notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(self).toString() + "，未跟随）",
+            "past the 10th" },
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true,
+            notTaken + "tx\\l30001.mxy（服务器答复未修改（304），未发送文件）", "HTTP status 304" },
+        { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + length + "\r\n" + whole },
+            true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
+        { "no status line", { whole }, true,
+            notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）", "not an HTTP reply" },
+        { "cut by the close", { trickle[0] + whole.left(9) }, true, refused, "9 of the" },
+        { "coded as gzip",
+            { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
+            refused, "coded (gzip)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        server.routes.clear();
+        server.routes[kListPath] = { 200, "201601011200\r\nD201601011200l30001\r\n" };
+        server.routes[path] = { 200, {}, true }; // answered below
+        writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
+        UpdaterApp app(dir.path(), server.baseUrl());
+        std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
+        server.arrived = [&](const QString& arrived) {
+            if (arrived == path)
+                writers.push_back(std::make_unique<testsupport::PacedWriter>(
+                    app.run->clock, server.latest, c.pieces, 500, c.close));
+        };
+        app.open();
+        server.arrived = {};
+
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        const QString said = app.boxes().shown[1].text;
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(said, updatedText(1, 1));
+            EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), whole);
+            continue;
+        }
+        EXPECT_TRUE(said.startsWith(updatedText(0, 1) + "\r\n\r\n" + c.said)) << said.toStdString();
+        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), "old 1");
+        const QStringList logged = app.reports.filter(QStringLiteral("l30001.mxy"));
+        ASSERT_EQ(logged.size(), 1) << lines(app.reports).toStdString();
+        EXPECT_TRUE(logged[0].startsWith("tkup: ")) << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].contains(c.logged)) << logged[0].toStdString();
+    }
 }
 
 // A file whose reply is cut short, or that does not fit its kind (past the size of what it is, or,
@@ -1102,8 +1194,8 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
         { "menu file", "M209901011200sMenu.sys", "sMenu.sys", menu, page, menu.size() - 4 },
         { "advert", "K209901011200170100", "ksdata/170100.mxy", advert, questions, 1 },
         { "help page", "D209901011200l38180", "tx/l38180.mxy", page, advert, page.size() / 2 },
-        { "picture with a picture's suffix", "E209901011200pic001.jpg", "examdata/pic001.jpg",
-            jpeg, advert, 40 },
+        { "picture with a picture's suffix", "E209901011200pic001.jpg", "examdata/pic001.jpg", jpeg,
+            advert, 40 },
     };
     enum class Sent { Whole, Other, Cut, OneBadLine };
     const struct {
@@ -1124,9 +1216,9 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             const QByteArray firstLine = k.whole.left(k.whole.indexOf('\n') + 1);
             const QByteArray reply = v.sent == Sent::Whole ? replyOf(Reply::Whole, k.whole, {}, 0)
                 : v.sent == Sent::Other ? replyOf(Reply::WrongKind, k.whole, k.other, 0)
-                : v.sent == Sent::Cut   ? replyOf(Reply::CutAtMalformedChunk, k.whole, {}, k.cutAt)
-                                        : replyOf(Reply::WrongKind, k.whole,
-                                            firstLine + QByteArray("\x01\x02\r\n"), 0);
+                : v.sent == Sent::Cut
+                ? replyOf(Reply::CutAtMalformedChunk, k.whole, {}, k.cutAt)
+                : replyOf(Reply::WrongKind, k.whole, firstLine + QByteArray("\x01\x02\r\n"), 0);
             server.routes[kListPath] = { 200, list };
             server.routes[serverPath] = { 200, {}, false, false, reply };
             server.routes[kAdvertPath] = { 200, {}, false, false, reply };
@@ -1156,14 +1248,16 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
     UpdaterApp app(dir.path(), server.baseUrl());
     // More old run logs than are kept: a copy that holds its folder would remove some.
     for (int n = 0; n < 40; ++n)
-        writeFile(app.file(QStringLiteral("ksdata/201501010800%1.txt").arg(n, 2, 10, QLatin1Char('0'))),
+        writeFile(
+            app.file(QStringLiteral("ksdata/201501010800%1.txt").arg(n, 2, 10, QLatin1Char('0'))),
             "log\r\n");
     auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
     records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
     app.sys->state.LogPath = app.file("ksdata/20160101120000.txt");
     const auto listing = [&] {
         QStringList entries;
-        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator it(dir.path(),
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
             QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo f(it.next());
@@ -1175,8 +1269,9 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
     lock.lost = true;
     const QString before = listing();
 
-    core::ErrorReporter(app.sys->state, nullptr, {}, [] { return QDateTime(QDate(2016, 1, 1), QTime(12, 0)); })
-        .ReportError("tkup", 1, "an entry", {});
+    core::ErrorReporter(app.sys->state, nullptr, {}, [] {
+        return QDateTime(QDate(2016, 1, 1), QTime(12, 0));
+    }).ReportError("tkup", 1, "an entry", {});
     core::removeOldRunLogs(app.sys->state.LogPath, core::ErrorSite(app.sys->state, "updataexe"));
     app.open();
 
@@ -1314,7 +1409,8 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
               });
     };
 
-    // A file's own limit far beyond the whole update's.
+    // A file's own limits far beyond the whole update's.
+    app.sys->services().http->stallLimitMs = 30000;
     app.open({ 1000, 30000, 500, 1200 });
 
     EXPECT_TRUE(dueAtTheUpdatesEnd) << "the file's wait ends with the update";
@@ -1509,6 +1605,50 @@ TEST(UpdWindow, ASilentServerEndsTheCheckAtItsLimit)
     EXPECT_TRUE(f.visible());
     EXPECT_TRUE(app.boxes().shown.empty());
     EXPECT_FALSE(app.sys->ended());
+}
+
+// The advert's wait and the update never nest: an advert that comes whole within its limit is
+// taken, however long the update the window then runs takes. Once the update ran inside the
+// advert's wait, so the advert's limit passed while files arrived and the advert was dropped.
+TEST(UpdWindow, AWholeAdvertIsTakenWhateverTheUpdateDoes)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    const QByteArray advert
+        = plat::encodeGbk(QStringLiteral("新题库已上线\r\n255\r\nhttp://example.org/\r\n"));
+    const QString file = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
+    server.routes[kListPath] = { 200, "201601011200\r\nD201601011200l30001\r\n" };
+    server.routes[kAdvertPath] = { 200, {}, true }; // answered below
+    server.routes[file] = { 200, {}, true };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    testsupport::VirtualClock& clock = app.run->clock;
+    // The advert comes whole 300 ms into its 500 ms; the listed file 800 ms after it is asked
+    // for, within its stall limit, long past the advert's limit.
+    qint64 advertAnswered = -1;
+    server.arrived = [&](const QString& path) {
+        QPointer<QTcpSocket> socket = server.latest;
+        if (path == kAdvertPath) {
+            clock.advance(300);
+            advertAnswered = clock.nowMs();
+            if (socket)
+                shelltest::reply(socket, "200 OK", advert);
+        } else if (path == file) {
+            clock.advance(800);
+            if (socket)
+                shelltest::reply(socket, "200 OK", picture("new 1"));
+        }
+    };
+
+    app.open();
+    server.arrived = {};
+
+    EXPECT_EQ(advertAnswered, 300);
+    EXPECT_EQ(readFile(app.file("ksdata/170100.mxy")), advert);
+    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    EXPECT_EQ(app.boxes().shown[1].text, updatedText(1, 1));
+    EXPECT_TRUE(app.reports.filter(QStringLiteral("170100")).isEmpty())
+        << lines(app.reports).toStdString();
 }
 
 TEST(UpdWindow, ClosingTheWindowDuringTheCheckEndsTheRun)

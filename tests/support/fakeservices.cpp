@@ -94,11 +94,16 @@ Result<HttpReply> FakeHttp::get(const QUrl& url, int timeoutMs)
 void FakeHttp::send(const QUrl& url, int) { requested << url.toString(); }
 
 Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs,
-    const plat::DownloadCheck& /*check*/, bool* replied)
+    const plat::DownloadCheck& /*check*/, plat::HttpOutcome* outcome)
 {
     Result<HttpReply> reply = get(url, timeoutMs);
-    if (replied)
-        *replied = reply.ok();
+    if (outcome) {
+        const HttpReply* known = findReply(replies, url);
+        outcome->status = known ? known->status : 0;
+        outcome->ending = reply.ok() ? plat::HttpOutcome::Ending::Whole
+            : known                  ? plat::HttpOutcome::Ending::Status
+                                     : plat::HttpOutcome::Ending::NoReply;
+    }
     if (!reply)
         return reply.status();
     // The reply's checks are the real service's to test (the updater's tests use it); here only

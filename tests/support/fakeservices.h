@@ -69,7 +69,7 @@ public:
     QStringList requested;
     Result<HttpReply> get(const QUrl& url, int timeoutMs) override;
     Status download(const QUrl& url, const QString& path, int timeoutMs,
-        const plat::DownloadCheck& check = {}, bool* replied = nullptr) override;
+        const plat::DownloadCheck& check = {}, plat::HttpOutcome* outcome = nullptr) override;
     void send(const QUrl& url, int timeoutMs) override; // recorded in `requested`
 };
 
