@@ -1254,9 +1254,10 @@ TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
 
     app.open();
 
+    // Question lists come before the other files, whose checks may read them.
     EXPECT_EQ(lines(server.paths.filter(base)),
-        lines({ kListPath, kListPath, base + "first1.rar", base + "tx/288870.rar",
-            base + "tx/288871.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
+        lines({ kListPath, kListPath, base + "tx/288870.rar", base + "tx/288871.rar",
+            base + "first1.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
     EXPECT_EQ(readFile(app.file("first1.mxy")), "first");
     EXPECT_EQ(readFile(app.file("tx/288870.mxy")), text);
     EXPECT_EQ(readFile(app.file("tx/288871.mxy")), text);
