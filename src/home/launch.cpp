@@ -135,6 +135,14 @@ void startLianXi(core::System& sys)
     st.CurrentStep = 1;
     st.resetMinutesLeft();
 
+    // A set not written because the records folder was lost: nothing can be written now.
+    if (st.SetNotWritten && !core::recordsFolderHeld(st)) {
+        widgets::ask(sys, QStringLiteral("开始练习"),
+            QStringLiteral("\r\n\r\n\r\n本套题目的题目文件没有写入，不能开始练习：")
+                + records::folderLostText(st),
+            widgets::kMsgIconEmpty);
+        return;
+    }
     // A set that could not be written is not the bank's fault: upgrading it would not help.
     if (st.SetNotWritten || !slotComplete(sys, site)) {
         widgets::ask(sys, QStringLiteral("开始练习"),
