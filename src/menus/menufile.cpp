@@ -94,7 +94,8 @@ plat::Result<ContextMenu> contextMenuOf(const QStringList& all, int familyDigit,
 
 bool isMenuFile(const QByteArray& bytes)
 {
-    return plat::isCrLfLines(bytes) && plat::isAllTextLines(plat::splitLines(plat::decodeGbk(bytes)));
+    return plat::isCrLfLines(bytes)
+        && plat::isAllTextLines(plat::splitLines(plat::decodeGbk(bytes)));
 }
 
 int menuCodeOfStep(const stepengine::StepRecord& step)
@@ -126,7 +127,8 @@ std::optional<StepMenu> menuOpenedBy(const stepengine::StepRecord& step)
 
 bool menuFileAnswers(const QStringList& fileLines, const StepMenu& menu)
 {
-    const plat::Result<ContextMenu> shown = contextMenuOf(fileLines, menu.familyDigit, menu.menuDigit);
+    const plat::Result<ContextMenu> shown
+        = contextMenuOf(fileLines, menu.familyDigit, menu.menuDigit);
     if (!shown.ok())
         return false;
     for (int g = 1; g <= kEntries; ++g) {

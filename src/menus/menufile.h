@@ -79,7 +79,8 @@ ContextMenu menuOfBlock(const QStringList& block);
 // of the block empty text.
 plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDigit, int menuDigit);
 // The same menu of the menu file's lines, decoded.
-plat::Result<ContextMenu> contextMenuOf(const QStringList& fileLines, int familyDigit, int menuDigit);
+plat::Result<ContextMenu> contextMenuOf(
+    const QStringList& fileLines, int familyDigit, int menuDigit);
 
 // Whether a file's bytes read as the menu file: lines of text in the code page, each ending in
 // CR LF, the last one too (a body that stops inside a line was cut). A file of fewer lines is

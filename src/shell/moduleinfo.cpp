@@ -16,7 +16,7 @@ namespace shell {
 namespace {
 
     constexpr int kLastEntry = 40;
-    constexpr int kFirstUnitNameEntry = 5;
+    constexpr int kFirstUnitNameEntry = kFirstUnitNameLine + 1; // ver.txt's line n is entry n
 
     // Decodes the lines of an encoded file into ProductInfo, line n into entry n - offset; lines
     // past the table are skipped. What cannot be decoded, and each line skipped, is a failure.

@@ -48,6 +48,7 @@ struct ModuleValues {
 ModuleValues moduleValuesOf(const std::array<QString, 41>& productInfo);
 // Units 0..20 have names, ModuleSettings(u, 1): entries 5..25, from ver.txt alone, trimmed.
 inline constexpr int kUnitNameCount = 21;
+inline constexpr int kFirstUnitNameLine = 4; // ver.txt's line of unit 0's name, from 0
 QString unitNameOf(const std::array<QString, 41>& productInfo, int unit);
 // What ver.txt gives the program, its lines laid over the defaults as readInfo lays them: the
 // module values and the unit names. Nothing when a line cannot be decoded or lies past the

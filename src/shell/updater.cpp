@@ -385,8 +385,8 @@ namespace {
                 const QStringList lines = linesOf(body);
                 if (!plat::isAllTextLines(lines) || !plat::endsAtLineEnd(body))
                     return refuse(QStringLiteral("not whole lines of text"));
-                const stepengine::SetFilesHeld held = stepengine::setFilesHeld(
-                    lines, steps.value_or(QByteArray()), needed);
+                const stepengine::SetFilesHeld held
+                    = stepengine::setFilesHeld(lines, steps.value_or(QByteArray()), needed);
                 if (!held.questionsHeld())
                     return refuse(QStringLiteral("%1 of the %2 questions the unit has")
                                       .arg(held.scan.questions)
@@ -469,13 +469,14 @@ namespace {
                     return refuse(QStringLiteral("not the values of module %1 (%2, folder %3)")
                                       .arg(own.number.value_or(0))
                                       .arg(own.name, own.dataFolder));
-                // The home window names every unit the paper file declares by it.
+                // The home window names every unit the paper file declares by its line (a
+                // line the file lacks would leave a default that is no name).
                 const int count = std::min(units(), kUnitNameCount);
                 for (int unit = 0; unit < count; ++unit)
-                    if (ver->unitNames[static_cast<size_t>(unit)].isEmpty())
-                        return refuse(QStringLiteral("no name for unit %1 of %2")
-                                          .arg(unit + 1)
-                                          .arg(count));
+                    if (lines.size() <= kFirstUnitNameLine + unit
+                        || ver->unitNames[static_cast<size_t>(unit)].isEmpty())
+                        return refuse(
+                            QStringLiteral("no name for unit %1 of %2").arg(unit + 1).arg(count));
                 return plat::Status();
             };
             break;
@@ -684,6 +685,7 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         QString shown {};
     };
     std::map<int, HeldList> heldLists;
+    std::set<int> stepsComing; // units whose step file this update fetches
     const Installed installed { state.ModuleNo,
         { state.ModuleNo, state.ModuleName, state.ModuleShortName,
             dataFolderName(state.SkinPath, programDir) },
@@ -697,7 +699,12 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
                 return held->second.bytes;
             return bytesOf(dataFile(stepengine::questionFileName(wholeUnit + unit, 0)));
         },
-        [&](int unit) { return bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0))); },
+        [&](int unit) -> std::optional<QByteArray> {
+            // One that comes in this update is judged against the list when it arrives.
+            if (stepsComing.contains(unit))
+                return std::nullopt;
+            return bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0)));
+        },
         [&] {
             QList<QStringList> files;
             for (int unit = 0; unit < records::kMaxUnits; ++unit)
@@ -728,7 +735,6 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         }
     };
     std::vector<Planned> plan;
-    std::set<int> stepsComing; // units whose step file this update fetches
     for (const UpdateListEntry& entry : list->entries) {
         const QString path = programPath(entry.folderPart + entry.localName());
         const Kind kind = kindOf(entry, path, recordsDir, dataPart, data);
@@ -796,8 +802,8 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         if (fetched == Fetched::Refused)
             site.fail(refusal);
         // A unit's step file brings the question list held for it, or leaves it.
-        const auto held = kind.kind == FileKind::StepFile ? heldLists.find(kind.unit)
-                                                          : heldLists.end();
+        const auto held
+            = kind.kind == FileKind::StepFile ? heldLists.find(kind.unit) : heldLists.end();
         if (fetched == Fetched::Arrived && held != heldLists.end()) {
             if (records::io::freeName(held->second.path, site)
                 && site.check(plat::writeFileAtomically(held->second.path, held->second.bytes)))
