@@ -733,7 +733,8 @@ TEST_F(FrmStartLockTest, ACopyWhoseRecordsFolderWasDeletedSavesNothingAndSaysSo)
         records::tellLearner(*sys, saved, QStringLiteral("收藏夹的清空"));
         ASSERT_EQ(boxes().shown.size(), 2u);
         EXPECT_EQ(boxes().shown[1].text,
-            QStringLiteral("收藏夹的清空没有保存：本程序运行期间，记录文件夹（ksdata）被删除或替换了。"));
+            QStringLiteral(
+                "收藏夹的清空没有保存：本程序运行期间，记录文件夹（ksdata）被删除或替换了。"));
         EXPECT_EQ(records(), before);
         EXPECT_EQ(QFileInfo::exists(ksdata()), secondCopy) << "not made again";
         if (secondCopy) {
