@@ -331,6 +331,26 @@ namespace {
         return refuse(QStringLiteral("not text in the code page"));
     }
 
+    // The first menu a step file's lines open that the menu file's lines give no choice for.
+    std::optional<menus::StepMenu> unansweredMenu(
+        const QStringList& menuLines, const QStringList& stepLines)
+    {
+        for (const QString& line : stepLines)
+            if (const auto opened = menus::menuOpenedBy(stepengine::StepRecord(line));
+                opened && !menus::menuFileAnswers(menuLines, *opened))
+                return opened;
+        return std::nullopt;
+    }
+
+    plat::Status refuseMenu(const menus::StepMenu& missing)
+    {
+        return refuse(QStringLiteral("no choice in sMenu.sys for menu code %1 that a unit's step "
+                                     "opens (menu %2%3)")
+                          .arg(missing.judged)
+                          .arg(missing.familyDigit)
+                          .arg(missing.menuDigit));
+    }
+
     // What the checks compare with: the installed module, as the files fetched before in the
     // same update leave it.
     struct Installed {
@@ -346,8 +366,13 @@ namespace {
         // none to read.
         std::function<std::optional<QByteArray>(int unit)> questionList {};
         std::function<std::optional<QByteArray>(int unit)> stepFile {};
-        // The lines of the unit step files as they are on disk.
-        std::function<QList<QStringList>()> unitStepFiles {};
+        // Asks `holds` of the lines of each unit step file on disk, one file at a time (each
+        // may be as large as a data file), until one does not hold; whether all did.
+        std::function<bool(const std::function<bool(const QStringList&)>& holds)> unitStepFiles {};
+        // sMenu.sys's lines as the unit step files will open their menus from it: the installed
+        // one, or nothing when one comes in this update (it is judged against them) or none is
+        // there.
+        std::function<std::optional<QStringList>()> menuFile {};
     };
 
     // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
@@ -362,9 +387,14 @@ namespace {
             const std::optional<QByteArray> list
                 = kind.unit >= 0 ? installed.questionList(kind.unit) : std::nullopt;
             const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 0;
-            check.accept = [list, needed](const QByteArray& body) {
+            const std::optional<QStringList> menu
+                = kind.unit >= 0 ? installed.menuFile() : std::nullopt;
+            check.accept = [list, needed, menu](const QByteArray& body) {
                 if (!stepengine::isStepFile(linesOf(body)))
                     return refuse(QStringLiteral("not a whole step file"));
+                // Its context menus open from the menu file it will be used with.
+                if (const auto missing = menu ? unansweredMenu(*menu, linesOf(body)) : std::nullopt)
+                    return refuseMenu(*missing);
                 if (!list)
                     return plat::Status();
                 const stepengine::SetFilesHeld held
@@ -444,17 +474,12 @@ namespace {
                 if (!menus::isMenuFile(body))
                     return refuse(QStringLiteral("not whole CR LF lines of menu text"));
                 const QStringList menuLines = linesOf(body);
-                const QList<QStringList> files = stepFiles();
-                for (const QStringList& steps : files)
-                    for (const QString& line : steps)
-                        if (const auto opened = menus::menuOpenedBy(stepengine::StepRecord(line));
-                            opened && !menus::menuFileAnswers(menuLines, *opened))
-                            return refuse(QStringLiteral("no choice for menu code %1 that a "
-                                                         "unit's step opens (menu %2%3)")
-                                              .arg(opened->judged)
-                                              .arg(opened->familyDigit)
-                                              .arg(opened->menuDigit));
-                return plat::Status();
+                std::optional<menus::StepMenu> missing;
+                stepFiles([&](const QStringList& steps) {
+                    missing = unansweredMenu(menuLines, steps);
+                    return !missing;
+                });
+                return missing ? refuseMenu(*missing) : plat::Status();
             };
             break;
         case FileKind::ModuleValues:
@@ -686,6 +711,7 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
     };
     std::map<int, HeldList> heldLists;
     std::set<int> stepsComing; // units whose step file this update fetches
+    bool menuComing = false; // whether it fetches sMenu.sys
     const Installed installed { state.ModuleNo,
         { state.ModuleNo, state.ModuleName, state.ModuleShortName,
             dataFolderName(state.SkinPath, programDir) },
@@ -705,13 +731,19 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
                 return std::nullopt;
             return bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0)));
         },
-        [&] {
-            QList<QStringList> files;
+        [&](const std::function<bool(const QStringList&)>& holds) {
             for (int unit = 0; unit < records::kMaxUnits; ++unit)
                 if (const auto steps
                     = bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0))))
-                    files << linesOf(*steps);
-            return files;
+                    if (!holds(linesOf(*steps)))
+                        return false;
+            return true;
+        },
+        [&]() -> std::optional<QStringList> {
+            if (menuComing)
+                return std::nullopt;
+            const auto bytes = bytesOf(programPath(menus::kMenuFileName));
+            return bytes ? std::optional(linesOf(*bytes)) : std::nullopt;
         } };
 
     // The files a file's check reads come first: the paper file (unit sizes and count), the
@@ -739,9 +771,11 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         const QString path = programPath(entry.folderPart + entry.localName());
         const Kind kind = kindOf(entry, path, recordsDir, dataPart, data);
         plan.push_back({ &entry, kind });
-        if (kind.kind == FileKind::StepFile && kind.unit >= 0
-            && needsDownload(localFileStamp(path), entry.stamp))
+        if (!needsDownload(localFileStamp(path), entry.stamp))
+            continue;
+        if (kind.kind == FileKind::StepFile && kind.unit >= 0)
             stepsComing.insert(kind.unit);
+        menuComing = menuComing || kind.kind == FileKind::MenuFile;
     }
     std::stable_sort(plan.begin(), plan.end(),
         [&](const Planned& a, const Planned& b) { return rank(a.kind.kind) < rank(b.kind.kind); });

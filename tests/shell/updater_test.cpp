@@ -1276,6 +1276,8 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhereItsUseTakesIt)
             UnitBank::stepFile(2, "3112", "5346"), true },
         { "a step file cut at the end of a record", "D209901011200288820", "tx/288820.mxy",
             UnitBank::stepFile(2, "3112", "5346").left(4 * 214), false },
+        { "a step file opening a menu sMenu.sys lacks", "D209901011200288820", "tx/288820.mxy",
+            UnitBank::stepFile(2, "3112", "4911"), false },
         { "a whole sMenu.sys", "M209901011200sMenu.sys", "sMenu.sys", menu, true },
         { "sMenu.sys cut before a menu a step opens", "M209901011200sMenu.sys", "sMenu.sys",
             UnitBank::menuFile(254), false },
