@@ -389,6 +389,16 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
                 records::io::requireLock(h.st(), {});
             },
             lost, blocked, login },
+        { "random paper, records folder lost", {}, false,
+            [&] {
+                records::io::requireLock(h.st(), [] {
+                    return plat::Status::failure(plat::err::FileIo, QStringLiteral("lock gone"));
+                });
+                const core::ErrorSite site(h.st(), QStringLiteral("test"));
+                home::createRandomPaper(*h.sys, 0, home::seededSource(5), site);
+                records::io::requireLock(h.st(), {});
+            },
+            lost, blocked, login },
         { "mock paper, unit missing", {}, true,
             [&] { home::startPaper(*h.sys, home::cmd::FirstPaper); }, missing, blocked, login },
         { "favourites, folder cannot be written", favouriteSteps, false,
