@@ -160,6 +160,9 @@ void FrmUpdata::TKUP()
     const BankUpdater::ListFetch listed = run.fetchListCopy();
     if (!isLoaded())
         return;
+    // Lost while the list came: it is not written, and nothing is asked.
+    if (refusedForLostFolder(sys_))
+        return;
     plat::MessageBoxes& boxes = *sys_.services().messageBoxes;
     if (listed.fault) {
         // Nothing was fetched or written, so there is nothing to ask: the learner is told why

@@ -1422,6 +1422,31 @@ TEST(UpdWindow, AFolderLostDuringTheUpdateStopsItAndIsNamed)
     EXPECT_FALSE(app.boxes().shown[2].text.contains(QStringLiteral("本程序不再保存记录")));
 }
 
+// Lost while the list's copy arrives: the copy is not written, nothing is asked, and the
+// learner is told why instead of that the check failed.
+TEST(UpdWindow, AFolderLostWhileTheListArrivesAsksNothing)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    server.routes[kListPath] = { 200, "201601011200\r\nK201601011200288862\r\n" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    server.arrived = [&](const QString& path) {
+        if (path == kListPath && server.paths.count(kListPath) == 2)
+            lock.lost = true;
+    };
+
+    FrmUpdata& f = app.open();
+
+    EXPECT_FALSE(QFile::exists(app.file("ksdata/288895.mxy")));
+    EXPECT_FALSE(f.isLoaded());
+    ASSERT_EQ(app.boxes().shown.size(), 1u);
+    EXPECT_TRUE(app.boxes().shown[0].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")))
+        << app.boxes().shown[0].text.toStdString();
+}
+
 // The update command on a window left open from an earlier check showed that check's "已是最新版
 // 本" after the records folder was lost, though nothing was fetched: it refuses instead and the
 // window closes.
