@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "platform/color.h"
 #include "records/learnerrecords.h"
+#include "records/operation.h"
 #include "widgets/dragstrip.h"
 #include "widgets/msgbox.h"
 
@@ -157,11 +158,13 @@ void FrmIME::Check1_Click()
     if (!records::writeImeOption(records::RecordsDir::of(sys_), on, site)) {
         // An option that is not saved would be lost at the next start while the box claimed it:
         // the option stays as it was, and the box shows it so.
+        const QString kept = QStringLiteral("仍按原来的设置：")
+            + (st.UseIme != 0 ? QStringLiteral("调用输入法。") : QStringLiteral("不调用输入法。"));
         widgets::ask(sys_, QStringLiteral("输入法调用提示"),
-            QStringLiteral("\r\n\r\n输入法设置无法保存（记录文件夹只读或磁盘已满），"
-                           "仍按原来的设置：")
-                + (st.UseIme != 0 ? QStringLiteral("调用输入法。")
-                                  : QStringLiteral("不调用输入法。")),
+            core::recordsFolderHeld(st)
+                ? QStringLiteral("\r\n\r\n输入法设置无法保存（记录文件夹只读或磁盘已满），") + kept
+                : QStringLiteral("\r\n\r\n输入法设置没有保存，") + kept + QStringLiteral("\r\n")
+                    + records::folderLostText(st),
             widgets::kMsgIconEmpty);
         restoringBox_ = true;
         ui().Check1.setValue(st.UseIme != 0);

@@ -359,8 +359,7 @@ void FrmFengmian::ClickBotn_Click(int index)
         ui.PicAd.setVisible(true);
         return;
     case cmd::Update:
-        sys_.state.UpdaterVisible = 1;
-        sys_.form<shell::FrmUpdata>().show();
+        shell::openUpdater(sys_);
         return;
     case cmd::Help:
         showHelp();

@@ -91,30 +91,27 @@ namespace {
         const auto questions = plat::readLines(st.QuestionListFile);
         if (!site.check(questions))
             return false;
-        const stepengine::QuestionScan scan
-            = stepengine::scanQuestionList(questions.value(), st.QuestionCount);
-        const int scanned = scan.questions;
-        const int lastLine = scan.stepLines;
-        if (scanned < st.QuestionCount) {
-            site.fail(plat::err::InputPastEndOfFile,
-                QStringLiteral("%1 holds %2 of %3 questions")
-                    .arg(st.QuestionListFile)
-                    .arg(scanned)
-                    .arg(st.QuestionCount));
-            return false;
-        }
         QFile steps(plat::resolvePath(st.StepFile));
         if (steps.size() > plat::kMaxDataFileBytes || !steps.open(QIODevice::ReadOnly)) {
             site.fail(plat::err::FileNotFound, st.StepFile);
             return false;
         }
-        const auto stepLines = home::byteLines(steps.readAll()).size();
-        if (stepLines < lastLine) {
+        const stepengine::SetFilesHeld held
+            = stepengine::setFilesHeld(questions.value(), steps.readAll(), st.QuestionCount);
+        if (!held.questionsHeld()) {
+            site.fail(plat::err::InputPastEndOfFile,
+                QStringLiteral("%1 holds %2 of %3 questions")
+                    .arg(st.QuestionListFile)
+                    .arg(held.scan.questions)
+                    .arg(st.QuestionCount));
+            return false;
+        }
+        if (!held.stepsHeld()) {
             site.fail(plat::err::InputPastEndOfFile,
                 QStringLiteral("%1 holds %2 of %3 step lines")
                     .arg(st.StepFile)
-                    .arg(stepLines)
-                    .arg(lastLine));
+                    .arg(held.stepFileLines)
+                    .arg(held.scan.stepLines));
             return false;
         }
         return true;
@@ -138,6 +135,14 @@ void startLianXi(core::System& sys)
     st.CurrentStep = 1;
     st.resetMinutesLeft();
 
+    // A set not written because the records folder was lost: nothing can be written now.
+    if (st.SetNotWritten && !core::recordsFolderHeld(st)) {
+        widgets::ask(sys, QStringLiteral("开始练习"),
+            QStringLiteral("\r\n\r\n\r\n本套题目的题目文件没有写入，不能开始练习：")
+                + records::folderLostText(st),
+            widgets::kMsgIconEmpty);
+        return;
+    }
     // A set that could not be written is not the bank's fault: upgrading it would not help.
     if (st.SetNotWritten || !slotComplete(sys, site)) {
         widgets::ask(sys, QStringLiteral("开始练习"),

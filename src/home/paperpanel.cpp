@@ -257,6 +257,12 @@ bool createRandomPaper(
             .panelMode = core::PanelMode::Examination,
             .ids = draw.ids,
             .questionCount = home::kPaperQuestions });
+    if (built == 0 && st.SetNotWritten && !core::recordsFolderHeld(st)) {
+        widgets::ask(sys, QStringLiteral("随机试卷"),
+            QStringLiteral("\r\n\r\n\r\n随机试卷没有生成：") + records::folderLostText(st),
+            widgets::kMsgIconEmpty);
+        return false;
+    }
     if (built == 0) {
         widgets::ask(sys, QStringLiteral("随机试卷"),
             QStringLiteral("\r\n\r\n\r\n")
@@ -268,8 +274,8 @@ bool createRandomPaper(
             widgets::kMsgIconEmpty);
         return false;
     }
-    const records::Saved saved = records::addRandomPaper(records::RecordsDir::of(sys), draw.ids,
-        randomPaperCount, sys.clock().localNow(), site);
+    const records::Saved saved = records::addRandomPaper(
+        records::RecordsDir::of(sys), draw.ids, randomPaperCount, sys.clock().localNow(), site);
     records::tellLearner(sys, saved, QStringLiteral("新的随机试卷"));
     return saved.ok;
 }

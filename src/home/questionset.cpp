@@ -20,25 +20,6 @@ QList<int> firstStepLines(const QStringList& questionLines)
     return table;
 }
 
-QList<QByteArray> byteLines(const QByteArray& bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(bytes.mid(start));
-    return lines;
-}
-
 namespace {
     // A unit's two files, read once per build.
     struct UnitFiles {
@@ -67,8 +48,8 @@ namespace {
             || !readBytes(dataDir + QStringLiteral("2888%1.mxy").arg(20 + unit), steps))
             return u;
         u.readable = true;
-        u.questions = byteLines(questions);
-        u.steps = byteLines(steps);
+        u.questions = stepengine::byteLines(questions);
+        u.steps = stepengine::byteLines(steps);
         int first = 1;
         for (const QByteArray& line : u.questions) {
             const int count = stepengine::stepCountOfQuestionLine(plat::decodeGbk(line));

@@ -21,9 +21,6 @@ inline constexpr int kMaxSetQuestions = 500;
 // after 499 questions, so the table has at most 500 entries.
 QList<int> firstStepLines(const QStringList& questionLines);
 
-// The lines of a file as bytes, split at CR LF, CR or LF, so a copy keeps every byte.
-QList<QByteArray> byteLines(const QByteArray& bytes);
-
 // A built slot, before it is written.
 struct BuiltSlot {
     QByteArray questionFile; // one line per question, CR LF after each

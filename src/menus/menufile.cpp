@@ -73,12 +73,18 @@ plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDig
     auto lines = plat::readLines(menuFile);
     if (!lines.ok())
         return lines.error();
-    const QStringList& all = lines.value();
+    auto menu = contextMenuOf(lines.value(), familyDigit, menuDigit);
+    if (!menu.ok())
+        return plat::Error { menu.error().number, menuFile + menu.error().description };
+    return menu;
+}
+
+plat::Result<ContextMenu> contextMenuOf(const QStringList& all, int familyDigit, int menuDigit)
+{
     const int before = linesBefore(familyDigit, menuDigit);
     if (all.size() <= before)
         return plat::Error { plat::err::InputPastEndOfFile,
-            QStringLiteral("%1 ends at line %2 before menu %3%4 (line %5)")
-                .arg(menuFile)
+            QStringLiteral(" ends at line %1 before menu %2%3 (line %4)")
                 .arg(all.size())
                 .arg(familyDigit)
                 .arg(menuDigit)
@@ -88,7 +94,8 @@ plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDig
 
 bool isMenuFile(const QByteArray& bytes)
 {
-    return plat::isCrLfLines(bytes) && plat::isAllTextLines(plat::splitLines(plat::decodeGbk(bytes)));
+    return plat::isCrLfLines(bytes)
+        && plat::isAllTextLines(plat::splitLines(plat::decodeGbk(bytes)));
 }
 
 int menuCodeOfStep(const stepengine::StepRecord& step)
@@ -103,6 +110,36 @@ bool choiceMatches(int menuCode, int menuNo, int position, int index)
 {
     const stepengine::MenuCode asked = stepengine::MenuCode::of(menuCode);
     return asked.menu == menuNo && asked.entry == position && asked.item == index;
+}
+
+std::optional<StepMenu> menuOpenedBy(const stepengine::StepRecord& step)
+{
+    const int judged = menuCodeOfStep(step);
+    const auto named = step.descriptor(stepengine::field::MenuOfDescriptor);
+    const int family = stepengine::MenuCode::of(judged).family;
+    if (named.kind == u'R' && stepengine::isContextMenuCode(named.menuCode))
+        return StepMenu { family, stepengine::MenuCode::of(named.menuCode).menu, judged };
+    const int action = step.number(stepengine::field::ActionCode);
+    if (stepengine::isContextMenuStep(action))
+        return StepMenu { family, stepengine::MenuCode::of(action).menu, judged };
+    return std::nullopt;
+}
+
+bool menuFileAnswers(const QStringList& fileLines, const StepMenu& menu)
+{
+    const plat::Result<ContextMenu> shown
+        = contextMenuOf(fileLines, menu.familyDigit, menu.menuDigit);
+    if (!shown.ok())
+        return false;
+    for (int g = 1; g <= kEntries; ++g) {
+        const MenuEntry& entry = shown.value().at(g);
+        if (!entry.visible)
+            continue;
+        for (int i = 0; i < entry.items.size(); ++i)
+            if (!isSeparator(entry.items[i]) && choiceMatches(menu.judged, menu.menuDigit, g, i))
+                return true;
+    }
+    return false;
 }
 
 } // namespace menus

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace menus {
 
@@ -77,6 +78,9 @@ ContextMenu menuOfBlock(const QStringList& block);
 // (the second as plat::err::InputPastEndOfFile); a file that ends inside the block leaves the rest
 // of the block empty text.
 plat::Result<ContextMenu> readContextMenu(const QString& menuFile, int familyDigit, int menuDigit);
+// The same menu of the menu file's lines, decoded.
+plat::Result<ContextMenu> contextMenuOf(
+    const QStringList& fileLines, int familyDigit, int menuDigit);
 
 // Whether a file's bytes read as the menu file: lines of text in the code page, each ending in
 // CR LF, the last one too (a body that stops inside a line was cut). A file of fewer lines is
@@ -91,5 +95,20 @@ int menuCodeOfStep(const stepengine::StepRecord& step);
 // while menu `menuNo` is shown: the item, the menu and the entry digits must agree; the family
 // digit is not compared.
 bool choiceMatches(int menuCode, int menuNo, int position, int index);
+
+// The menu a step opens in the simulated window, as its handlers open it on a right release:
+// the "R" field's menu when that names a family 3..6, else the ActionCode's when it is a
+// context-menu code. The family comes from menuCodeOfStep, and so does the code a choice is
+// judged against.
+struct StepMenu {
+    int familyDigit = 0;
+    int menuDigit = 0;
+    int judged = 0; // menuCodeOfStep
+};
+std::optional<StepMenu> menuOpenedBy(const stepengine::StepRecord& step);
+// Whether the menu file's lines give the menu a step opens with a choice in it that answers the
+// step (choiceMatches on an item it shows, not a separator). A menu past the file's end, an
+// absent entry or an item past its list leaves the step unanswerable.
+bool menuFileAnswers(const QStringList& fileLines, const StepMenu& menu);
 
 } // namespace menus

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace records {
@@ -81,7 +83,15 @@ namespace {
         return info.exists() || info.isSymLink();
     }
 
-    std::optional<QList<JournalEntry>> scanJournal(const QByteArray& bytes, QStringList* names);
+    // Whether an entry's record fits its limit: one past it was not written by this program,
+    // and rolled forward it would be a damaged record.
+    bool withinLimit(const RecordsDir& dir, const QString& name, qsizetype size)
+    {
+        return size <= maxBytesOf(inFolder(dir, name));
+    }
+
+    std::optional<QList<JournalEntry>> scanJournal(
+        const RecordsDir& dir, const QByteArray& bytes, QStringList* names);
 
     // What the journal holds, and the names of the records its readable part changes.
     struct JournalRead {
@@ -99,7 +109,8 @@ namespace {
         // What the file holds, no more than the limit even when it grows while it is read.
         const plat::Result<QByteArray> bytes = plat::readBytes(journal, kMaxJournalBytes);
         if (bytes)
-            read.entries = scanJournal(bytes.value(), &read.names);
+            read.entries
+                = scanJournal(RecordsDir { QFileInfo(journal).path() }, bytes.value(), &read.names);
         return read;
     }
 
@@ -173,11 +184,12 @@ QByteArray encodeJournal(const QList<JournalEntry>& entries)
 
 std::optional<QList<JournalEntry>> decodeJournal(const QByteArray& bytes)
 {
-    return scanJournal(bytes, nullptr);
+    return scanJournal(RecordsDir { QStringLiteral("ksdata") }, bytes, nullptr);
 }
 
 namespace {
-    std::optional<QList<JournalEntry>> scanJournal(const QByteArray& bytes, QStringList* names)
+    std::optional<QList<JournalEntry>> scanJournal(
+        const RecordsDir& dir, const QByteArray& bytes, QStringList* names)
     {
         if (!bytes.startsWith(kHeader))
             return std::nullopt;
@@ -219,7 +231,8 @@ namespace {
             const qsizetype size = space < 0 ? -1 : line.mid(6, space - 6).toLongLong(&ok);
             // The bytes and their line end lie before the file's end. Compared with what is left
             // of the file, so that no size a damaged journal states can overflow a sum.
-            if (!ok || size < 0 || size >= bytes.size() - at || bytes.at(at + size) != '\n')
+            if (!ok || size < 0 || size >= bytes.size() - at || bytes.at(at + size) != '\n'
+                || !withinLimit(dir, name, size))
                 return std::nullopt;
             entries.append({ name, bytes.mid(at, size) });
             at += size + 1;
@@ -347,7 +360,11 @@ bool Operation::commit(const core::ErrorSite& site)
     // A journal a start would not take is never written: its operation could not be completed.
     const QString journal = JournalFile(dir_);
     const QByteArray journalBytes = encodeJournal(entries);
-    if (entries.size() > kMaxJournalEntries || journalBytes.size() > kMaxJournalBytes) {
+    const bool entriesFit = std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        return !e.bytes || withinLimit(dir_, e.name, e.bytes->size());
+    });
+    if (entries.size() > kMaxJournalEntries || journalBytes.size() > kMaxJournalBytes
+        || !entriesFit) {
         site.fail(plat::err::SubscriptOutOfRange,
             journal
                 + QStringLiteral(": %1 files, %2 bytes: more than one save may change")
@@ -388,6 +405,29 @@ bool Operation::commit(const core::ErrorSite& site)
     return true;
 }
 
+namespace {
+    const QString kSavesNothing
+        = QStringLiteral("\r\n现在的记录文件夹可能属于另一个正在运行的考试练习系统，为免"
+                         "互相覆盖学习记录，本程序不再保存记录。请关闭本程序后重新启动。");
+}
+
+QString savesNothingOnce(core::AppState& state)
+{
+    return std::exchange(runOf(state).folderLostTold, true) ? QString() : kSavesNothing;
+}
+
+QString folderLostText(core::AppState& state)
+{
+    return reasonText(io::Failure::FolderReplaced) + QStringLiteral("。") + savesNothingOnce(state);
+}
+
+QString notSavedMessage(core::AppState& state, const QString& what, const Saved& saved)
+{
+    if (saved.why == io::Failure::FolderReplaced && saved.left == Left::Old)
+        return what + QStringLiteral("没有保存：") + folderLostText(state);
+    return notSavedMessage(what, saved);
+}
+
 QString notSavedMessage(const QString& what, const Saved& saved)
 {
     const QString reason = reasonText(saved.why);
@@ -412,9 +452,7 @@ QString notSavedMessage(const QString& what, const Saved& saved)
         break;
     }
     if (saved.why == io::Failure::FolderReplaced) // every further save is refused too
-        return what + QStringLiteral("没有保存：") + reason
-            + QStringLiteral("。\r\n现在的记录文件夹可能属于另一个正在运行的考试练习系统，为免"
-                             "互相覆盖学习记录，本程序不再保存记录。请关闭本程序后重新启动。");
+        return what + QStringLiteral("没有保存：") + reason + QStringLiteral("。") + kSavesNothing;
     if (saved.why == io::Failure::Unreadable) // no disk space or folder right would help
         return what + QStringLiteral("没有保存：") + reason
             + QStringLiteral("。\r\n原有的记录保持不变。请检查记录文件夹（ksdata）中无法读取的"
@@ -530,7 +568,7 @@ void tellLearner(core::System& sys, const Saved& saved, const QString& what)
 {
     if (!saved)
         sys.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
-            notSavedMessage(what, saved), sys.state.AppTitle);
+            notSavedMessage(sys.state, what, saved), sys.state.AppTitle);
     tellSetAside(sys);
 }
 

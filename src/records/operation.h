@@ -94,6 +94,15 @@ Saved saveAsOne(const RecordsDir& dir, const core::ErrorSite& site, Steps steps)
 // The learner's message for records that were not saved: what (for example "本次练习的学习记录"),
 // why, and what became of the records.
 QString notSavedMessage(const QString& what, const Saved& saved);
+// The same as this run tells it: once the records folder was lost, that nothing more is saved
+// is said the first time only; later messages give the reason alone.
+QString notSavedMessage(core::AppState& state, const QString& what, const Saved& saved);
+// Why nothing can be written once the records folder was lost, for a refusal that is no save
+// ("...，不能开始练习："), with that nothing more is saved the first time this run says it.
+QString folderLostText(core::AppState& state);
+// That nothing more is saved (starting with a line break), the first time this run asks; empty
+// afterwards.
+QString savesNothingOnce(core::AppState& state);
 // The learner's message for records that were set aside as damaged; empty when there are none.
 QString setAsideMessage(const QList<io::SetAside>& records);
 // The learner's message for records found damaged or unreadable and left where they are, each
@@ -132,7 +141,7 @@ bool rollForward(
 
 // The journal's bytes for a list of changes (record file names inside the records folder,
 // nullopt for a removal), and back; nullopt for bytes that are not a whole journal or that name
-// anything but a record file ("NNNNNN.mxy").
+// anything but a record file ("NNNNNN.mxy") or hold one past its limit in the records folder.
 struct JournalEntry {
     QString name;
     std::optional<QByteArray> bytes;

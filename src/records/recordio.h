@@ -228,6 +228,7 @@ struct RunState {
     QList<io::SetAside> setAside {};
     QList<io::Found> found {};
     QStringList journalNotices {};
+    bool folderLostTold = false; // the learner was told that nothing more is saved
 };
 RunState& runOf(core::AppState& state);
 RunState& runOf(const core::ErrorSite& site);

@@ -35,6 +35,37 @@ FrmUpdataUi::FrmUpdataUi(plat::Form& f)
     Command3.setVisible(false);
 }
 
+bool refusedForLostFolder(core::System& sys)
+{
+    // A copy whose records folder was deleted or replaced while it ran writes nothing anywhere
+    // (the folder there may be another copy's): its update fetches nothing and says why.
+    const plat::Status held = core::recordsFolderHeld(sys.state);
+    if (held)
+        return false;
+    core::ErrorSite(sys.state, QStringLiteral("tkup"))
+        .fail(plat::err::FileIo,
+            held.error().description + QStringLiteral("; the update fetches nothing"));
+    FrmUpdata& window = sys.form<FrmUpdata>();
+    if (window.isLoaded())
+        window.hide();
+    sys.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
+        records::notSavedMessage(sys.state, QStringLiteral("题库的更新"),
+            records::Saved { false, records::io::Failure::FolderReplaced }),
+        sys.state.AppTitle);
+    if (window.isLoaded())
+        window.unload();
+    return true;
+}
+
+void openUpdater(core::System& sys)
+{
+    // A window left open from an earlier check would show its verdict of then.
+    if (refusedForLostFolder(sys))
+        return;
+    sys.state.UpdaterVisible = 1;
+    sys.form<FrmUpdata>().show();
+}
+
 FrmUpdata::FrmUpdata(core::System& sys)
     : FormWith(sys, QStringLiteral("FrmUpdata"))
     , sys_(sys)
@@ -117,20 +148,8 @@ void FrmUpdata::Timer1_Timer()
 
 void FrmUpdata::TKUP()
 {
-    // A copy whose records folder was deleted or replaced while it ran writes nothing anywhere
-    // (the folder there may be another copy's): its update fetches nothing and says why.
-    if (const plat::Status held = core::recordsFolderHeld(sys_.state); !held) {
-        core::ErrorSite(sys_.state, QStringLiteral("tkup"))
-            .fail(plat::err::FileIo,
-                held.error().description + QStringLiteral("; the update fetches nothing"));
-        hide();
-        sys_.services().messageBoxes->show(plat::MessageBoxes::Kind::Information,
-            records::notSavedMessage(QStringLiteral("题库的更新"),
-                records::Saved { false, records::io::Failure::FolderReplaced }),
-            sys_.state.AppTitle);
-        unload();
+    if (refusedForLostFolder(sys_))
         return;
-    }
     BankUpdater run = updater();
     const UpdateCheck found = run.check();
     // Closed while the check waited: the run ends with the window.
@@ -144,6 +163,9 @@ void FrmUpdata::TKUP()
     }
     const BankUpdater::ListFetch listed = run.fetchListCopy();
     if (!isLoaded())
+        return;
+    // Lost while the list came: it is not written, and nothing is asked.
+    if (refusedForLostFolder(sys_))
         return;
     plat::MessageBoxes& boxes = *sys_.services().messageBoxes;
     if (listed.fault) {
@@ -181,7 +203,10 @@ void FrmUpdata::TKUP()
     if (isLoaded())
         hide();
     records::tellSetAside(sys_);
-    boxes.show(plat::MessageBoxes::Kind::Information, updateResultText(done), sys_.state.AppTitle);
+    boxes.show(plat::MessageBoxes::Kind::Information,
+        updateResultText(done)
+            + (done.folderLost ? records::savesNothingOnce(sys_.state) : QString()),
+        sys_.state.AppTitle);
     if (done.programFileFetched)
         core::ErrorSite(sys_.state, QStringLiteral("tkup"))
             .check(sys_.services().shell->startDetached(

@@ -36,6 +36,13 @@ struct FrmUpdataUi {
     plat::Timer Timer1; // the one check per load, 100 ms after it
 };
 
+// The home screen's update command: the window shows and checks, unless the records folder was
+// lost, which is said instead (the window, if open, closes): nothing is fetched then.
+void openUpdater(core::System& sys);
+// Says that the update fetches nothing once the records folder was lost, and closes the window;
+// false while the folder is this copy's.
+bool refusedForLostFolder(core::System& sys);
+
 class FrmUpdata : public plat::FormWith<FrmUpdataUi> {
 public:
     explicit FrmUpdata(core::System& sys);

@@ -16,7 +16,7 @@ namespace shell {
 namespace {
 
     constexpr int kLastEntry = 40;
-    constexpr int kUnitNameCount = 21; // units 0..20, from entries 5..25
+    constexpr int kFirstUnitNameEntry = kFirstUnitNameLine + 1; // ver.txt's line n is entry n
 
     // Decodes the lines of an encoded file into ProductInfo, line n into entry n - offset; lines
     // past the table are skipped. What cannot be decoded, and each line skipped, is a failure.
@@ -120,12 +120,20 @@ ModuleValues moduleValuesOf(const std::array<QString, 41>& info)
     return values;
 }
 
-std::optional<ModuleValues> moduleValuesOfVer(const QStringList& lines)
+QString unitNameOf(const std::array<QString, 41>& info, int unit)
+{
+    return plat::trimSpaces(info[static_cast<size_t>(unit + kFirstUnitNameEntry)]);
+}
+
+std::optional<VerContents> verContentsOf(const QStringList& lines)
 {
     std::array<QString, 41> info = defaultProductInfo();
     if (!overlayLines(info, kVerFileName, lines, 1).isEmpty())
         return std::nullopt;
-    return moduleValuesOf(info);
+    VerContents contents { moduleValuesOf(info), {} };
+    for (int unit = 0; unit < kUnitNameCount; ++unit)
+        contents.unitNames[static_cast<size_t>(unit)] = unitNameOf(info, unit);
+    return contents;
 }
 
 plat::Status SetRegValue(plat::Settings& settings, const QString& keyPath, const QString& valueName,
@@ -153,7 +161,7 @@ void readInfo(core::AppState& state, plat::Settings& settings, const QString& pr
     state.ModuleShortName = values.shortName;
     state.SkinPath = programDir + QLatin1Char('/') + values.dataFolder + QLatin1Char('/');
     for (int unit = 0; unit < kUnitNameCount; ++unit)
-        state.ModuleSettings[unit][1] = plat::trimSpaces(info[unit + 5]);
+        state.ModuleSettings[unit][1] = unitNameOf(info, unit);
 
     overlayEncodedFile(
         state, site, records::ProductInfoFile(records::DataDir { state.SkinPath }), 0);

@@ -46,9 +46,18 @@ struct ModuleValues {
     QString dataFolder {};
 };
 ModuleValues moduleValuesOf(const std::array<QString, 41>& productInfo);
-// The module values of ver.txt's lines laid over the defaults, as readInfo lays them; nothing
-// when a line cannot be decoded or lies past the product table.
-std::optional<ModuleValues> moduleValuesOfVer(const QStringList& lines);
+// Units 0..20 have names, ModuleSettings(u, 1): entries 5..25, from ver.txt alone, trimmed.
+inline constexpr int kUnitNameCount = 21;
+inline constexpr int kFirstUnitNameLine = 4; // ver.txt's line of unit 0's name, from 0
+QString unitNameOf(const std::array<QString, 41>& productInfo, int unit);
+// What ver.txt gives the program, its lines laid over the defaults as readInfo lays them: the
+// module values and the unit names. Nothing when a line cannot be decoded or lies past the
+// product table.
+struct VerContents {
+    ModuleValues values {};
+    std::array<QString, kUnitNameCount> unitNames {};
+};
+std::optional<VerContents> verContentsOf(const QStringList& lines);
 
 // SetRegValue: writes one text value of the current user's settings under `keyPath`, the
 // stand-in for the registry writer. The returned status is the write's.

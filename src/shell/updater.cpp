@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace shell {
 
@@ -198,6 +200,14 @@ QString updateResultText(const UpdateOutcome& outcome)
             + outcome.blocked.join(QStringLiteral("\r\n"));
     if (outcome.outOfTime)
         text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
+    if (!outcome.heldBack.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下文件要与上面未替换的步骤文件一起使用，也未替换，"
+                               "原文件保留，下次更新时重新下载：\r\n")
+            + outcome.heldBack.join(QStringLiteral("\r\n"));
+    if (outcome.folderLost)
+        text += QStringLiteral("\r\n\r\n本程序运行期间，记录文件夹（ksdata）被删除或替换了，"
+                               "更新已停止，以下文件没有写入，原文件保留：\r\n")
+            + outcome.notWritten.join(QStringLiteral("\r\n"));
     return text;
 }
 
@@ -319,11 +329,14 @@ namespace {
                 return { FileKind::HelpPage };
         const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
         for (int n = 0; n < 50; ++n) {
+            // Only a unit's own pair is launched as it stands: every other slot is built anew
+            // from the units' files before its exercise starts.
+            const int unit
+                = n >= wholeUnit && n < wholeUnit + records::kMaxUnits ? n - wholeUnit : -1;
             if (sameName(stem, stepengine::stepFileName(n, 0)))
-                return { FileKind::StepFile };
+                return { FileKind::StepFile, unit };
             if (sameName(stem, stepengine::questionFileName(n, 0)))
-                return { FileKind::QuestionList,
-                    n >= wholeUnit && n < wholeUnit + records::kMaxUnits ? n - wholeUnit : -1 };
+                return { FileKind::QuestionList, unit };
         }
         return { FileKind::Picture }; // every other file there is a picture of a step or the skin
     }
@@ -351,13 +364,48 @@ namespace {
         return refuse(QStringLiteral("not text in the code page"));
     }
 
-    // What the checks compare with: the installed module.
+    // The first menu a step file's lines open that the menu file's lines give no choice for.
+    std::optional<menus::StepMenu> unansweredMenu(
+        const QStringList& menuLines, const QStringList& stepLines)
+    {
+        for (const QString& line : stepLines)
+            if (const auto opened = menus::menuOpenedBy(stepengine::StepRecord(line));
+                opened && !menus::menuFileAnswers(menuLines, *opened))
+                return opened;
+        return std::nullopt;
+    }
+
+    plat::Status refuseMenu(const menus::StepMenu& missing)
+    {
+        return refuse(QStringLiteral("no choice in sMenu.sys for menu code %1 that a unit's step "
+                                     "opens (menu %2%3)")
+                          .arg(missing.judged)
+                          .arg(missing.familyDigit)
+                          .arg(missing.menuDigit));
+    }
+
+    // What the checks compare with: the installed module, as the files fetched before in the
+    // same update leave it.
     struct Installed {
         int16_t moduleNo = 0;
         ModuleValues values {};
         // A unit's question count as the home screen reads it from the paper file now (an
         // earlier file of the same list may have replaced it); 1 when it does not say.
         std::function<int(int unit)> unitSize {};
+        // The number of units the paper file declares now.
+        std::function<int()> unitCount {};
+        // The other file of a unit's pair as its launch will read it: the question list held
+        // back for its step file in this update, else the one on disk; nothing when there is
+        // none to read.
+        std::function<std::optional<QByteArray>(int unit)> questionList {};
+        std::function<std::optional<QByteArray>(int unit)> stepFile {};
+        // Asks `holds` of the lines of each unit step file on disk, one file at a time (each
+        // may be as large as a data file), until one does not hold; whether all did.
+        std::function<bool(const std::function<bool(const QStringList&)>& holds)> unitStepFiles {};
+        // sMenu.sys's lines as the unit step files will open their menus from it: the installed
+        // one, or nothing when one comes in this update (it is judged against them) or none is
+        // there.
+        std::function<std::optional<QStringList>()> menuFile {};
     };
 
     // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
@@ -367,24 +415,50 @@ namespace {
     {
         plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
         switch (kind.kind) {
-        case FileKind::StepFile:
-            check.accept = [](const QByteArray& body) {
-                if (stepengine::isStepFile(linesOf(body)))
+        case FileKind::StepFile: {
+            // A unit's steps are launched against its question list: every step line the list
+            // names must be there, as the launch asks.
+            const std::optional<QByteArray> list
+                = kind.unit >= 0 ? installed.questionList(kind.unit) : std::nullopt;
+            const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 0;
+            const std::optional<QStringList> menu
+                = kind.unit >= 0 ? installed.menuFile() : std::nullopt;
+            check.accept = [list, needed, menu](const QByteArray& body) {
+                if (!stepengine::isStepFile(linesOf(body)))
+                    return refuse(QStringLiteral("not a whole step file"));
+                // Its context menus open from the menu file it will be used with.
+                if (const auto missing = menu ? unansweredMenu(*menu, linesOf(body)) : std::nullopt)
+                    return refuseMenu(*missing);
+                if (!list)
                     return plat::Status();
-                return refuse(QStringLiteral("not a whole step file"));
+                const stepengine::SetFilesHeld held
+                    = stepengine::setFilesHeld(linesOf(*list), body, needed);
+                if (!held.stepsHeld())
+                    return refuse(QStringLiteral("%1 of the %2 step lines its question list names")
+                                      .arg(held.stepFileLines)
+                                      .arg(held.scan.stepLines));
+                return plat::Status();
             };
             break;
+        }
         case FileKind::QuestionList: {
             const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 1;
-            check.accept = [needed](const QByteArray& body) {
+            const std::optional<QByteArray> steps
+                = kind.unit >= 0 ? installed.stepFile(kind.unit) : std::nullopt;
+            check.accept = [needed, steps](const QByteArray& body) {
                 const QStringList lines = linesOf(body);
                 if (!plat::isAllTextLines(lines) || !plat::endsAtLineEnd(body))
                     return refuse(QStringLiteral("not whole lines of text"));
-                const int held = stepengine::scanQuestionList(lines, needed).questions;
-                if (held < needed)
+                const stepengine::SetFilesHeld held
+                    = stepengine::setFilesHeld(lines, steps.value_or(QByteArray()), needed);
+                if (!held.questionsHeld())
                     return refuse(QStringLiteral("%1 of the %2 questions the unit has")
-                                      .arg(held)
+                                      .arg(held.scan.questions)
                                       .arg(needed));
+                if (steps && !held.stepsHeld())
+                    return refuse(QStringLiteral("names %1 step lines, its step file holds %2")
+                                      .arg(held.scan.stepLines)
+                                      .arg(held.stepFileLines));
                 return plat::Status();
             };
             break;
@@ -429,20 +503,39 @@ namespace {
                 QStringLiteral("not an advert"));
             break;
         case FileKind::MenuFile:
-            check.accept = acceptWhen(
-                &menus::isMenuFile, QStringLiteral("not whole CR LF lines of menu text"));
+            check.accept = [stepFiles = installed.unitStepFiles](const QByteArray& body) {
+                if (!menus::isMenuFile(body))
+                    return refuse(QStringLiteral("not whole CR LF lines of menu text"));
+                const QStringList menuLines = linesOf(body);
+                std::optional<menus::StepMenu> missing;
+                stepFiles([&](const QStringList& steps) {
+                    missing = unansweredMenu(menuLines, steps);
+                    return !missing;
+                });
+                return missing ? refuseMenu(*missing) : plat::Status();
+            };
             break;
         case FileKind::ModuleValues:
-            check.accept = [own = installed.values](const QByteArray& body) {
+            check.accept = [own = installed.values, units = installed.unitCount](
+                               const QByteArray& body) {
                 const QStringList lines = linesOf(body);
-                const std::optional<ModuleValues> values
-                    = plat::isAllTextLines(lines) ? moduleValuesOfVer(lines) : std::nullopt;
-                if (values && values->number == own.number && values->name == own.name
-                    && sameName(values->dataFolder, own.dataFolder))
-                    return plat::Status();
-                return refuse(QStringLiteral("not the values of module %1 (%2, folder %3)")
-                                  .arg(own.number.value_or(0))
-                                  .arg(own.name, own.dataFolder));
+                const std::optional<VerContents> ver
+                    = plat::isAllTextLines(lines) ? verContentsOf(lines) : std::nullopt;
+                if (!ver || ver->values.number != own.number || ver->values.name != own.name
+                    || !sameName(ver->values.dataFolder, own.dataFolder)
+                    || ver->values.shortName.isEmpty())
+                    return refuse(QStringLiteral("not the values of module %1 (%2, folder %3)")
+                                      .arg(own.number.value_or(0))
+                                      .arg(own.name, own.dataFolder));
+                // The home window names every unit the paper file declares by its line (a
+                // line the file lacks would leave a default that is no name).
+                const int count = std::min(units(), kUnitNameCount);
+                for (int unit = 0; unit < count; ++unit)
+                    if (lines.size() <= kFirstUnitNameLine + unit
+                        || ver->unitNames[static_cast<size_t>(unit)].isEmpty())
+                        return refuse(
+                            QStringLiteral("no name for unit %1 of %2").arg(unit + 1).arg(count));
+                return plat::Status();
             };
             break;
         case FileKind::Other:
@@ -534,14 +627,30 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
     using Ending = plat::HttpOutcome::Ending;
     // What has the name without being a plain file is kept aside whole, never written through.
     if (!records::io::freeName(path, site)) {
+        if (!core::recordsFolderHeld(state))
+            return Fetched::FolderLost;
         if (notFetched)
             *notFetched = notFetchedText({ Ending::NotStored });
         return Fetched::Failed;
     }
+    // The lock is asked again just before the file replaces its copy: a folder lost while the
+    // reply came may be another copy's now.
+    plat::DownloadCheck held = check;
+    held.accept = [this, accept = check.accept](const QByteArray& body) {
+        if (const plat::Status lock = core::recordsFolderHeld(state); !lock)
+            return lock;
+        return accept ? accept(body) : plat::Status();
+    };
     plat::HttpOutcome ended;
-    const plat::Status got = http.download(QUrl(url), path, timeoutMs, check, &ended);
+    const plat::Status got = http.download(QUrl(url), path, timeoutMs, held, &ended);
     if (got.ok())
         return Fetched::Arrived;
+    if (!core::recordsFolderHeld(state)) {
+        site.fail(got.error().number,
+            path + QStringLiteral(": not written, the records folder was lost: ")
+                + got.error().description);
+        return Fetched::FolderLost;
+    }
     // A reply that came and was not taken is a refusal; every other end is said with its
     // reason: no reply, a time limit, a status, a redirect, not HTTP, not written.
     if (ended.ending != Ending::BadReply && ended.ending != Ending::NotAccepted) {
@@ -630,19 +739,106 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
     }
 
     const records::DataDir data { state.SkinPath };
+    const QString dataPart = dataFolderName(state.SkinPath, programDir) + QLatin1Char('/');
+    const records::RecordsDir recordsDir = records::RecordsDir::in(programDir);
+    const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
+    const auto dataFile = [&](const QString& stem) { return state.SkinPath + stem + ".mxy"; };
+    const auto bytesOf = [](const QString& path) -> std::optional<QByteArray> {
+        const plat::Result<QByteArray> bytes = plat::readBytes(plat::resolvePath(path));
+        return bytes.ok() ? std::optional(bytes.value()) : std::nullopt;
+    };
+    // A unit's question list that came whole and fit, held back until its step file of the same
+    // update arrives: the launch reads the two together, so they are taken together.
+    struct HeldList {
+        QByteArray bytes {};
+        QString path {};
+        QString shown {};
+    };
+    std::map<int, HeldList> heldLists;
+    std::set<int> stepsComing; // units whose step file this update fetches
+    bool menuComing = false; // whether it fetches sMenu.sys
     const Installed installed { state.ModuleNo,
         { state.ModuleNo, state.ModuleName, state.ModuleShortName,
             dataFolderName(state.SkinPath, programDir) },
         [&](int unit) {
             const std::optional<QList<int>> sizes = records::readUnitSizes(data, site);
             return sizes && unit < sizes->size() ? sizes->at(unit) : 1;
+        },
+        [&] { return int(records::readPaperCounts(data, site).unitCount); },
+        [&](int unit) -> std::optional<QByteArray> {
+            if (const auto held = heldLists.find(unit); held != heldLists.end())
+                return held->second.bytes;
+            return bytesOf(dataFile(stepengine::questionFileName(wholeUnit + unit, 0)));
+        },
+        [&](int unit) -> std::optional<QByteArray> {
+            // One that comes in this update is judged against the list when it arrives.
+            if (stepsComing.contains(unit))
+                return std::nullopt;
+            return bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0)));
+        },
+        [&](const std::function<bool(const QStringList&)>& holds) {
+            for (int unit = 0; unit < records::kMaxUnits; ++unit)
+                if (const auto steps
+                    = bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0))))
+                    if (!holds(linesOf(*steps)))
+                        return false;
+            return true;
+        },
+        [&]() -> std::optional<QStringList> {
+            if (menuComing)
+                return std::nullopt;
+            const auto bytes = bytesOf(programPath(menus::kMenuFileName));
+            return bytes ? std::optional(linesOf(*bytes)) : std::nullopt;
         } };
-    bool everyFileArrived = true;
+
+    // The files a file's check reads come first: the paper file (unit sizes and count), the
+    // question lists, the step files they name, and sMenu.sys, which the step files open, last.
+    struct Planned {
+        const UpdateListEntry* entry = nullptr;
+        Kind kind {};
+    };
+    const auto rank = [](FileKind k) {
+        switch (k) {
+        case FileKind::Text:
+            return 0;
+        case FileKind::QuestionList:
+            return 1;
+        case FileKind::StepFile:
+            return 2;
+        case FileKind::MenuFile:
+            return 4;
+        default:
+            return 3;
+        }
+    };
+    std::vector<Planned> plan;
     for (const UpdateListEntry& entry : list->entries) {
+        const QString path = programPath(entry.folderPart + entry.localName());
+        const Kind kind = kindOf(entry, path, recordsDir, dataPart, data);
+        plan.push_back({ &entry, kind });
+        if (!needsDownload(localFileStamp(path), entry.stamp))
+            continue;
+        if (kind.kind == FileKind::StepFile && kind.unit >= 0)
+            stepsComing.insert(kind.unit);
+        menuComing = menuComing || kind.kind == FileKind::MenuFile;
+    }
+    std::stable_sort(plan.begin(), plan.end(),
+        [&](const Planned& a, const Planned& b) { return rank(a.kind.kind) < rank(b.kind.kind); });
+
+    bool everyFileArrived = true;
+    for (const Planned& planned : plan) {
+        const UpdateListEntry& entry = *planned.entry;
+        const Kind& kind = planned.kind;
         const QString localName = entry.localName();
         QString localPath = programPath(entry.folderPart + localName);
         if (!needsDownload(localFileStamp(localPath), entry.stamp))
             continue;
+        const QString shown = QString(entry.folderPart + localName).replace(u'/', u'\\');
+        // Nothing more can be written once the records folder is lost.
+        if (outcome.folderLost) {
+            outcome.notWritten << shown;
+            continue;
+        }
         if (msLeft() <= 0) {
             everyFileArrived = false;
             outcome.outOfTime = true;
@@ -654,7 +850,6 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         if (programFile)
             localPath += QStringLiteral("_bak");
 
-        const QString shown = QString(entry.folderPart + localName).replace(u'/', u'\\');
         // A folder, a link or a pipe with a listed name is not the program's file: it stays as
         // it is, and so does the bank version.
         if (const plat::Status plain = plat::plainFileOrNothingAt(plat::resolvePath(localPath));
@@ -669,18 +864,50 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         const QString url = fileBase() + entry.folderPart + entry.serverName();
         const int timeoutMs = int(std::min<qint64>(std::numeric_limits<int>::max(), msLeft()));
         ++outcome.attempted;
-        const Kind kind = kindOf(entry, programPath(entry.folderPart + localName),
-            records::RecordsDir::in(programDir),
-            dataFolderName(state.SkinPath, programDir) + QLatin1Char('/'), data);
+        plat::DownloadCheck check = checkOf(kind, localPath, installed);
+        const bool holdList = kind.kind == FileKind::QuestionList && kind.unit >= 0
+            && stepsComing.contains(kind.unit);
+        if (holdList)
+            check.accept = [&, accept = check.accept](const QByteArray& body) {
+                if (plat::Status fits = accept(body); !fits)
+                    return fits;
+                heldLists[kind.unit] = { body, localPath, shown };
+                return refuse(QStringLiteral("held back for its step file"));
+            };
+        plat::Error refusal;
         QString why;
-        const Fetched fetched = download(
-            url, localPath, timeoutMs, site, checkOf(kind, localPath, installed), nullptr, &why);
+        const Fetched fetched = download(url, localPath, timeoutMs, site, check, &refusal, &why);
+        if (holdList && heldLists.contains(kind.unit))
+            continue; // taken with its step file, or not at all
+        if (fetched == Fetched::Refused)
+            site.fail(refusal);
+        // A unit's step file brings the question list held for it, or leaves it.
+        const auto held
+            = kind.kind == FileKind::StepFile ? heldLists.find(kind.unit) : heldLists.end();
+        if (fetched == Fetched::Arrived && held != heldLists.end()) {
+            if (records::io::freeName(held->second.path, site)
+                && site.check(plat::writeFileAtomically(held->second.path, held->second.bytes)))
+                ++outcome.successful;
+            else {
+                everyFileArrived = false;
+                outcome.folderLost = !core::recordsFolderHeld(state);
+                if (outcome.folderLost)
+                    outcome.notWritten << held->second.shown;
+            }
+        } else if (held != heldLists.end()) {
+            outcome.heldBack << held->second.shown;
+        }
+        if (held != heldLists.end())
+            heldLists.erase(held);
         if (fetched != Fetched::Arrived) {
             everyFileArrived = false;
             outcome.outOfTime = outcome.outOfTime || msLeft() <= 0;
             if (fetched == Fetched::Refused)
                 outcome.refused << shown;
-            else
+            else if (fetched == Fetched::FolderLost) {
+                outcome.folderLost = true;
+                outcome.notWritten << shown;
+            } else
                 outcome.failed << shown + QStringLiteral("（") + why + QStringLiteral("）");
             continue;
         }
@@ -688,6 +915,11 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         if (programFile)
             outcome.programFileFetched = records::io::freeName(runFilePath(), site)
                 && site.check(plat::writeLines(runFilePath(), { localPath }));
+    }
+    // Lists whose step file never came (the time limit, a lost folder) stay as they were.
+    for (const auto& [unit, held] : heldLists) {
+        everyFileArrived = false;
+        (outcome.folderLost ? outcome.notWritten : outcome.heldBack) << held.shown;
     }
 
     if (!everyFileArrived)

@@ -146,6 +146,13 @@ struct UpdateOutcome {
     // a status, no reply; each old file stays.
     QStringList failed {};
     bool outOfTime = false; // the update's time limit left files not fetched
+    // A unit's question list that came whole and fit, not taken because its step file of the
+    // same update was not: the two stay as they were together, as "folder\name".
+    QStringList heldBack {};
+    // The records folder was deleted or replaced while the update ran: nothing more is
+    // written, the file in flight and every file after it stay as they were ("folder\name").
+    bool folderLost = false;
+    QStringList notWritten {};
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
     bool bankVersionReplaced = false; // every listed file arrived: the list is the new version
 };
@@ -195,7 +202,8 @@ public:
     UpdateOutcome applyList(const plat::Clock& clock, qint64 endMs);
 
 private:
-    enum class Fetched { Arrived, Failed, Refused };
+    // FolderLost: the records folder was lost before the file could be written.
+    enum class Fetched { Arrived, Failed, Refused, FolderLost };
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
     // file arrived, was not fetched (no whole reply of the file, or not written: `notFetched`

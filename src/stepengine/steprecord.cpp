@@ -405,6 +405,30 @@ QuestionScan scanQuestionList(const QStringList& lines, int most)
     return scan;
 }
 
+QList<QByteArray> byteLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+SetFilesHeld setFilesHeld(const QStringList& questionLines, const QByteArray& stepFile, int count)
+{
+    return { count, scanQuestionList(questionLines, count), byteLines(stepFile).size() };
+}
+
 int questionStepCount(int firstLine, int nextFirstLine, const QString& questionLine)
 {
     if (firstLine >= 1 && nextFirstLine > firstLine)

@@ -4,7 +4,9 @@
 // stages, the practice window's checks, the demonstration) takes its fields from here, so a
 // position is written down once.
 
+#include <QByteArray>
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -349,6 +351,22 @@ struct QuestionScan {
     int stepLines = 0;
 };
 QuestionScan scanQuestionList(const QStringList& lines, int most);
+// The lines of a file as bytes, split at CR LF, CR or LF (text after the last end is one more
+// line), so a copy keeps every byte; the launch counts a step file's lines so.
+QList<QByteArray> byteLines(const QByteArray& bytes);
+// What a set's two files hold for a launch of `count` questions: the questions of its question
+// list (scanQuestionList) and the lines of its step file against the step lines those questions
+// name. The launch starts a set only when they hold it whole, and the updater takes a set's file
+// only then.
+struct SetFilesHeld {
+    int count = 0; // questions the launch asks for
+    QuestionScan scan {}; // of the question list, up to `count`
+    qsizetype stepFileLines = 0;
+    bool questionsHeld() const { return scan.questions >= count; }
+    bool stepsHeld() const { return stepFileLines >= scan.stepLines; }
+    bool whole() const { return questionsHeld() && stepsHeld(); }
+};
+SetFilesHeld setFilesHeld(const QStringList& questionLines, const QByteArray& stepFile, int count);
 // The number of steps of question q, which bounds its jumps: the distance from its first line to
 // the next question's, as the exercise launch fills FirstStepTable (`nextFirstLine` is
 // FirstStepTable(q + 1)), or, where the table does not say (no later entry, or one not past

@@ -8,12 +8,15 @@
 #include "exercise/frmpicture.h"
 #include "exercise/panelapp.h"
 #include "platform/keys.h"
+#include "platform/status.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "widgets/msgbox.h"
 
 #include <QRegularExpression>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -366,42 +369,58 @@ TEST(ImeOptionDialog, TheBoxWritesTheOptionAndClosingUnfoldsThePanel)
 }
 
 // An option that cannot be saved would be lost at the next start: it is reported, the learner
-// is told, and the option and the box stay as they were.
+// is told why, and the option and the box stay as they were. A records folder lost while the
+// program runs was once called read-only or full.
 TEST(ImeOptionDialog, AWriteFailureIsSaidAndTheOptionStaysAsItWas)
 {
-    for (const int useIme : { 0, -1 }) {
-        SCOPED_TRACE(useIme);
-        ImeOption o;
-        auto& app = o.app;
-        // A folder that takes no file: the save cannot replace the option's file.
-        records::io::setFaultHook([](const QString& path) {
-            return path.endsWith(QStringLiteral("288890.mxy"))
-                ? records::io::Failure::FolderNotWritable
-                : records::io::Failure::None;
-        });
-        app.st.UseIme = static_cast<int16_t>(useIme);
-        QString told;
-        bool boxAfter = useIme == 0;
-        app.driver.answerModal([&](plat::Form&) {
-            auto& box = o.dialog.ui().Check1; // cleared: the file cannot be read
+    for (const bool lost : { false, true })
+        for (const int useIme : { 0, -1 }) {
+            SCOPED_TRACE(std::string(lost ? "folder lost, " : "folder not writable, ")
+                + std::to_string(useIme));
+            ImeOption o;
+            auto& app = o.app;
+            if (lost) {
+                records::io::requireLock(app.st, [] {
+                    return plat::Status::failure(plat::err::FileIo, QStringLiteral("lock gone"));
+                });
+            } else {
+                // A folder that takes no file: the save cannot replace the option's file.
+                records::io::setFaultHook([](const QString& path) {
+                    return path.endsWith(QStringLiteral("288890.mxy"))
+                        ? records::io::Failure::FolderNotWritable
+                        : records::io::Failure::None;
+                });
+            }
+            app.st.UseIme = static_cast<int16_t>(useIme);
+            QString told;
+            bool boxAfter = useIme == 0;
             app.driver.answerModal([&](plat::Form&) {
-                auto& msg = app.sys.form<widgets::FrmMTMSGBOX>().ui();
-                told = msg.LblPrompt.caption();
-                app.driver.click(msg.LblClick[1].control());
+                auto& box = o.dialog.ui().Check1; // cleared: the file cannot be read
+                app.driver.answerModal([&](plat::Form&) {
+                    auto& msg = app.sys.form<widgets::FrmMTMSGBOX>().ui();
+                    told = msg.LblPrompt.caption();
+                    app.driver.click(msg.LblClick[1].control());
+                });
+                app.driver.click(box.control());
+                boxAfter = box.value();
+                app.driver.click(o.dialog.ui().LblClick[0].control());
             });
-            app.driver.click(box.control());
-            boxAfter = box.value();
-            app.driver.click(o.dialog.ui().LblClick[0].control());
-        });
-        app.driver.click(app.ui().CmdEn.control());
-        EXPECT_EQ(app.st.UseIme, useIme);
-        EXPECT_EQ(boxAfter, useIme != 0);
-        EXPECT_TRUE(told.contains(QStringLiteral("无法保存"))) << told.toStdString();
-        EXPECT_EQ(app.driver.unansweredModals(), 0);
-        EXPECT_FALSE(app.reports.filter(QRegularExpression(QStringLiteral("^frmime "))).isEmpty())
-            << app.reports.join(u'\n').toStdString();
-        records::io::setFaultHook({});
-    }
+            app.driver.click(app.ui().CmdEn.control());
+            EXPECT_EQ(app.st.UseIme, useIme);
+            EXPECT_EQ(boxAfter, useIme != 0);
+            EXPECT_TRUE(
+                told.contains(lost ? QStringLiteral("没有保存") : QStringLiteral("无法保存")))
+                << told.toStdString();
+            EXPECT_EQ(told.contains(QStringLiteral("记录文件夹（ksdata）被删除或替换了")), lost)
+                << told.toStdString();
+            EXPECT_EQ(told.contains(QStringLiteral("只读或磁盘已满")), !lost) << told.toStdString();
+            EXPECT_EQ(app.driver.unansweredModals(), 0);
+            EXPECT_FALSE(
+                app.reports.filter(QRegularExpression(QStringLiteral("^frmime "))).isEmpty())
+                << app.reports.join(u'\n').toStdString();
+            records::io::setFaultHook({});
+            records::io::requireLock(app.st, {});
+        }
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "home/homefixture.h"
 #include "home/homeflow.h"
 #include "home/paperpanel.h"
+#include "platform/status.h"
 #include "platform/text.h"
 #include "records/learnerrecords.h"
+#include "records/recordio.h"
 #include "stepengine/steprecord.h"
 #include "workspace/frmmain.h"
 
@@ -391,6 +393,7 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
     const QByteArray unitBytes = testsupport::readFile(unitQuestions);
     const QString blocked = QStringLiteral("无法写入模块文件夹");
     const QString missing = QStringLiteral("题库文件缺失或不完整");
+    const QString lost = QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了");
     const auto login = [&] { return QList<plat::Form*> { &h.sys->form<exam::FrmLogon>() }; };
     const auto practice = [&] {
         return QList<plat::Form*> { &h.sys->form<exercise::FrmTm>(),
@@ -407,6 +410,25 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
     } cases[] = {
         { "mock paper, folder cannot be written", paperSteps, false,
             [&] { home::startPaper(*h.sys, home::cmd::FirstPaper); }, blocked, missing, login },
+        { "mock paper, records folder lost", {}, false,
+            [&] {
+                records::io::requireLock(h.st(), [] {
+                    return plat::Status::failure(plat::err::FileIo, QStringLiteral("lock gone"));
+                });
+                home::startPaper(*h.sys, home::cmd::FirstPaper);
+                records::io::requireLock(h.st(), {});
+            },
+            lost, blocked, login },
+        { "random paper, records folder lost", {}, false,
+            [&] {
+                records::io::requireLock(h.st(), [] {
+                    return plat::Status::failure(plat::err::FileIo, QStringLiteral("lock gone"));
+                });
+                const core::ErrorSite site(h.st(), QStringLiteral("test"));
+                home::createRandomPaper(*h.sys, 0, home::seededSource(5), site);
+                records::io::requireLock(h.st(), {});
+            },
+            lost, blocked, login },
         { "mock paper, unit missing", {}, true,
             [&] { home::startPaper(*h.sys, home::cmd::FirstPaper); }, missing, blocked, login },
         { "favourites, folder cannot be written", favouriteSteps, false,

@@ -307,7 +307,8 @@ TEST_F(RecordOperations, AnUnchangedRecordIsNotRewritten)
     EXPECT_TRUE(reports.empty());
 }
 
-// A journal that is not whole (cut short, or not a journal) applies nothing and is kept aside.
+// A journal that is not whole (cut short, not a journal, or an entry past its record's limit)
+// applies nothing and is kept aside.
 TEST_F(RecordOperations, AJournalThatIsNotWholeAppliesNothing)
 {
     seed();
@@ -315,9 +316,13 @@ TEST_F(RecordOperations, AJournalThatIsNotWholeAppliesNothing)
     const QByteArray whole = encodeJournal(
         { { "288862.mxy", QByteArray("0909\r\n") }, { "182420.mxy", std::nullopt } });
     ASSERT_TRUE(decodeJournal(whole).has_value());
+    // An entry past its record's limit (1 MiB): rolled forward, it once made the same start say
+    // the favourites were damaged.
+    const QByteArray pastItsLimit = encodeJournal(
+        { { "288862.mxy", QByteArray(8 << 20, '1') }, { "182420.mxy", std::nullopt } });
     for (const QByteArray& bytes :
         { whole.left(whole.size() - 1), whole.left(30), QByteArray("garbage"),
-            encodeJournal({ { "../288862.mxy", QByteArray("0909\r\n") } }) }) {
+            encodeJournal({ { "../288862.mxy", QByteArray("0909\r\n") } }), pastItsLimit }) {
         putRaw(JournalFile(dir), bytes);
         reports.clear();
         EXPECT_TRUE(rollForward(dir, site));

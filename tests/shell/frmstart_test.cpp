@@ -729,6 +729,12 @@ TEST_F(FrmStartLockTest, ACopyWhoseRecordsFolderWasDeletedSavesNothingAndSaysSo)
             "新的随机试卷没有保存：本程序运行期间，记录文件夹（ksdata）被删除或替换了。")))
             << boxes().shown[0].text.toStdString();
         EXPECT_TRUE(boxes().shown[0].text.contains(QStringLiteral("请关闭本程序后重新启动")));
+        // The reason again at a later save, but that nothing more is saved only once a run.
+        records::tellLearner(*sys, saved, QStringLiteral("收藏夹的清空"));
+        ASSERT_EQ(boxes().shown.size(), 2u);
+        EXPECT_EQ(boxes().shown[1].text,
+            QStringLiteral(
+                "收藏夹的清空没有保存：本程序运行期间，记录文件夹（ksdata）被删除或替换了。"));
         EXPECT_EQ(records(), before);
         EXPECT_EQ(QFileInfo::exists(ksdata()), secondCopy) << "not made again";
         if (secondCopy) {

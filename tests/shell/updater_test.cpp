@@ -13,6 +13,7 @@
 #include "records/recordio.h"
 #include "support/driven.h"
 #include "support/fakeservices.h"
+#include "support/numericencoding.h"
 #include "support/pacedwriter.h"
 #include "support/skins.h"
 #include "support/testsupport.h"
@@ -1283,6 +1284,292 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
         << app.boxes().shown[0].text.toStdString();
 }
 
+// A unit's bank as the launch and the windows read it: the paper file (one unit of four
+// questions), the unit's question list and step file, sMenu.sys and ver.txt. Two of the steps
+// open context menus: 3112 (family 3, menu 1, cascade entry 1, item 2) and 5346 (family 5,
+// menu 3, item group 4, item 6, file line 307).
+struct UnitBank {
+    static QByteArray record(const char* actionCode)
+    {
+        QByteArray r(212, '0');
+        r.replace(7, 4, actionCode);
+        return r + "\r\n";
+    }
+    // Four questions of `steps` steps each, every question ending in "9999".
+    static QByteArray stepFile(int steps, const char* first = "0001", const char* second = "0001")
+    {
+        QByteArray file;
+        for (int q = 1; q <= 4; ++q) {
+            const char* code = q == 1 ? first : q == 2 ? second : "0001";
+            for (int s = 1; s < steps; ++s)
+                file += record(code);
+            file += record("9999");
+        }
+        return file;
+    }
+    static QByteArray questionList(int steps)
+    {
+        QByteArray file;
+        for (int q = 1; q <= 4; ++q)
+            file += plat::encodeGbk(QStringLiteral("00%1%2题目%1\r\n")
+                                        .arg(q, 2, 10, QLatin1Char('0'))
+                                        .arg(steps, 2, 10, QLatin1Char('0')));
+        return file;
+    }
+    static QByteArray menuFile(int lineCount = 540)
+    {
+        QStringList lines(lineCount, QStringLiteral("0"));
+        lines[1] = QStringLiteral("图层");
+        lines[2] = QStringLiteral("复制|粘贴|删除");
+        if (lineCount > 306)
+            lines[306] = QStringLiteral("a|b|c|d|e|f|g");
+        return plat::encodeGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+    static QByteArray ver(const QString& folder = QStringLiteral("tx"), int lines = 5)
+    {
+        const QStringList all { QStringLiteral("图像处理"), QStringLiteral("图像处理"), folder,
+            QStringLiteral("7"), QStringLiteral("第一单元") };
+        return testsupport::encodeNumericFile(all.mid(0, lines));
+    }
+
+    // Installs the bank in `programDir`, every file last changed in 2015.
+    static void install(const QString& programDir)
+    {
+        for (const char* sub : { "tx", "ksdata", "examdata" })
+            QDir(programDir).mkpath(sub);
+        writeOld(programDir + "/tx/288891.mxy", "0101\r\n04\r\n");
+        writeOld(programDir + "/tx/288870.mxy", questionList(2));
+        writeOld(programDir + "/tx/288820.mxy", stepFile(2, "3112", "5346"));
+        writeOld(programDir + "/sMenu.sys", menuFile());
+        writeOld(programDir + "/ver.txt", ver());
+        writeOld(programDir + "/tx/288890.mxy", plat::encodeGbk(QStringLiteral("001新建\r\n")));
+        writeOld(programDir + "/ksdata/170100.mxy", plat::encodeGbk(QStringLiteral("旧广告\r\n")));
+    }
+};
+
+// A file is taken only where its use takes it. Once a step file cut at the end of a record (half
+// of its lines) was taken, the unit's launch refused it and the update said the bank was
+// current; sMenu.sys cut short or holding another file's text, and ver.txt cut to its first four
+// lines, were taken too, and menus, unit names and titles failed or fell back to defaults. Each
+// of these, and the files an earlier look found no test for, is refused by name and the version
+// stays; the whole file of each kind is taken.
+TEST(UpdWindow, ABankFileIsTakenOnlyWhereItsUseTakesIt)
+{
+    const QByteArray menu = UnitBank::menuFile();
+    QByteArray bareLf = menu;
+    bareLf.replace(bareLf.indexOf("\r\n", 100), 2, "\n");
+    const QByteArray advert
+        = plat::encodeGbk(QStringLiteral("新题库已上线\r\n255\r\nhttp://example.org/\r\n"));
+    const struct {
+        const char* name;
+        const char* line;
+        const char* local;
+        QByteArray sent;
+        bool taken;
+    } cases[] = {
+        { "a whole step file", "D209901011200288820", "tx/288820.mxy",
+            UnitBank::stepFile(2, "3112", "5346"), true },
+        { "a step file cut at the end of a record", "D209901011200288820", "tx/288820.mxy",
+            UnitBank::stepFile(2, "3112", "5346").left(4 * 214), false },
+        { "a step file opening a menu sMenu.sys lacks", "D209901011200288820", "tx/288820.mxy",
+            UnitBank::stepFile(2, "3112", "4911"), false },
+        { "a whole sMenu.sys", "M209901011200sMenu.sys", "sMenu.sys", menu, true },
+        { "sMenu.sys cut before a menu a step opens", "M209901011200sMenu.sys", "sMenu.sys",
+            UnitBank::menuFile(254), false },
+        { "sMenu.sys holding another file's text", "M209901011200sMenu.sys", "sMenu.sys", advert,
+            false },
+        { "sMenu.sys with a bare LF inside", "M209901011200sMenu.sys", "sMenu.sys", bareLf, false },
+        { "a whole ver.txt", "M209901011200ver.txt", "ver.txt", UnitBank::ver(), true },
+        { "ver.txt cut to its first four lines", "M209901011200ver.txt", "ver.txt",
+            UnitBank::ver(QStringLiteral("tx"), 4), false },
+        { "ver.txt of another data folder", "M209901011200ver.txt", "ver.txt",
+            UnitBank::ver(QStringLiteral("tx2")), false },
+        { "a whole answer file", "D209901011200288890", "tx/288890.mxy",
+            plat::encodeGbk(QStringLiteral("001新建\r\n002打开\r\n")), true },
+        { "an answer file without its final line end", "D209901011200288890", "tx/288890.mxy",
+            plat::encodeGbk(QStringLiteral("001新建\r\n002打开")), false },
+        { "a whole advert", "K209901011200170100", "ksdata/170100.mxy", advert, true },
+        { "an advert with a colour past 32 bits", "K209901011200170100", "ksdata/170100.mxy",
+            plat::encodeGbk(
+                QStringLiteral("新题库已上线\r\n99999999999\r\nhttp://example.org/\r\n")),
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        UnitBank::install(dir.path());
+        const QString local = QString::fromUtf8(c.local);
+        const QByteArray old = readFile(dir.path() + "/" + local);
+        UpdateServer server;
+        const QByteArray list = "201601011200\r\n" + QByteArray(c.line) + "\r\n";
+        server.routes[kListPath] = { 200, list };
+        server.routes[serverPathOf(local)] = { 200, c.sent };
+        UpdaterApp app(dir.path(), server.baseUrl());
+
+        app.open();
+
+        expectTakenOrKept(app, local, c.taken, c.sent, old, list);
+    }
+}
+
+// A unit's question list and step file are read together by its launch, so one update takes
+// them together: a step file is judged against the question list of the same update whichever
+// comes first in the list, a list whose step file of the same update is refused is held back
+// with it, and a list alone must be held by the installed step file. The installed unit has two
+// steps a question.
+TEST(UpdWindow, AUnitsQuestionListAndStepFileAreTakenTogether)
+{
+    const QByteArray threeSteps = UnitBank::stepFile(3);
+    const struct {
+        const char* name;
+        QByteArray steps; // the new step file, empty when not listed
+        QByteArray questions; // the new question list, empty when not listed
+        bool taken;
+        const char* notice; // what the notice says when not taken
+    } cases[] = {
+        { "three steps a question, both files", threeSteps, UnitBank::questionList(3), true, "" },
+        { "the step file cut at a question's end", threeSteps.left(9 * 214),
+            UnitBank::questionList(3), false, "以下文件要与上面未替换的步骤文件一起使用" },
+        { "the question list alone", {}, UnitBank::questionList(3), false, "收到的内容不完整" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        UnitBank::install(dir.path());
+        const QByteArray oldSteps = readFile(dir.path() + "/tx/288820.mxy");
+        const QByteArray oldQuestions = readFile(dir.path() + "/tx/288870.mxy");
+        UpdateServer server;
+        // The step file first: its check must see the list that comes after it.
+        QByteArray list = "201601011200\r\n";
+        if (!c.steps.isEmpty()) {
+            list += "D209901011200288820\r\n";
+            server.routes[serverPathOf("tx/288820.mxy")] = { 200, c.steps };
+        }
+        list += "D209901011200288870\r\n";
+        server.routes[serverPathOf("tx/288870.mxy")] = { 200, c.questions };
+        server.routes[kListPath] = { 200, list };
+        UpdaterApp app(dir.path(), server.baseUrl());
+
+        app.open();
+
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        const QString said = app.boxes().shown[1].text;
+        const int listed = c.steps.isEmpty() ? 1 : 2;
+        if (c.taken) {
+            EXPECT_EQ(readFile(app.file("tx/288820.mxy")), c.steps);
+            EXPECT_EQ(readFile(app.file("tx/288870.mxy")), c.questions);
+            EXPECT_EQ(said, updatedText(listed, listed));
+            EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+            continue;
+        }
+        EXPECT_EQ(readFile(app.file("tx/288820.mxy")), oldSteps);
+        EXPECT_EQ(readFile(app.file("tx/288870.mxy")), oldQuestions);
+        EXPECT_TRUE(said.startsWith(updatedText(0, listed))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.notice))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("tx\\288870.mxy"))) << said.toStdString();
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+    }
+}
+
+// A copy whose records folder is lost while a file arrives writes it nowhere and says why: once
+// the file in flight was called incomplete and the notice that nothing more is saved came again
+// at every later operation. The update stops there, the later files are not asked for, and the
+// notice names the lost folder once.
+TEST(UpdWindow, AFolderLostDuringTheUpdateStopsItAndIsNamed)
+{
+    QTemporaryDir dir;
+    UnitBank::install(dir.path());
+    UpdateServer server;
+    server.routes[kListPath]
+        = { 200, "201601011200\r\nK209901011200288862\r\nE209901011200010100\r\n" };
+    server.routes["/up/plmrx/图像处理/ksdata/288862.rar"] = { 200, "00010002\r\n" };
+    server.routes["/up/plmrx/图像处理/examdata/010100.rar"] = { 200, picture("new") };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    server.arrived = [&](const QString& path) {
+        if (path.endsWith("288862.rar"))
+            lock.lost = true;
+    };
+
+    app.open();
+
+    EXPECT_FALSE(QFile::exists(app.file("ksdata/288862.mxy")));
+    EXPECT_FALSE(QFile::exists(app.file("examdata/010100.mxy")));
+    EXPECT_FALSE(server.paths.contains("/up/plmrx/图像处理/examdata/010100.rar"));
+    EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    const QString said = app.boxes().shown[1].text;
+    EXPECT_TRUE(said.contains(QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ksdata\\288862.mxy"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("examdata\\010100.mxy"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("收到的内容不完整"))) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("本程序不再保存记录")), 1) << said.toStdString();
+
+    // The update command afterwards refuses at once, without the notice that was said.
+    server.paths.clear();
+    shell::openUpdater(*app.sys);
+    EXPECT_EQ(lines(server.paths), QString());
+    ASSERT_EQ(app.boxes().shown.size(), 3u);
+    EXPECT_TRUE(app.boxes().shown[2].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")));
+    EXPECT_FALSE(app.boxes().shown[2].text.contains(QStringLiteral("本程序不再保存记录")));
+}
+
+// Lost while the list's copy arrives: the copy is not written, nothing is asked, and the
+// learner is told why instead of that the check failed.
+TEST(UpdWindow, AFolderLostWhileTheListArrivesAsksNothing)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    server.routes[kListPath] = { 200, "201601011200\r\nK201601011200288862\r\n" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    server.arrived = [&](const QString& path) {
+        if (path == kListPath && server.paths.count(kListPath) == 2)
+            lock.lost = true;
+    };
+
+    FrmUpdata& f = app.open();
+
+    EXPECT_FALSE(QFile::exists(app.file("ksdata/288895.mxy")));
+    EXPECT_FALSE(f.isLoaded());
+    ASSERT_EQ(app.boxes().shown.size(), 1u);
+    EXPECT_TRUE(app.boxes().shown[0].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")))
+        << app.boxes().shown[0].text.toStdString();
+}
+
+// The update command on a window left open from an earlier check showed that check's "已是最新版
+// 本" after the records folder was lost, though nothing was fetched: it refuses instead and the
+// window closes.
+TEST(UpdWindow, TheUpdateCommandAfterTheFolderIsLostRefusesAtOnce)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    server.routes[kListPath] = { 200, kInstalled.toLatin1() + "\r\n" };
+    UpdaterApp app(dir.path(), server.baseUrl());
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    FrmUpdata& f = app.open();
+    ASSERT_TRUE(f.visible());
+    f.hide(); // the window is left behind others, still loaded
+    lock.lost = true;
+    server.paths.clear();
+
+    shell::openUpdater(*app.sys);
+
+    EXPECT_EQ(lines(server.paths), QString()) << "nothing fetched";
+    EXPECT_FALSE(f.isLoaded());
+    ASSERT_EQ(app.boxes().shown.size(), 1u);
+    EXPECT_TRUE(app.boxes().shown[0].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")))
+        << app.boxes().shown[0].text.toStdString();
+    EXPECT_TRUE(app.boxes().shown[0].text.contains(QStringLiteral("本程序不再保存记录")));
+}
+
 // A list that names a file the program keeps for itself is refused whole, whatever the case of
 // the name: once a list naming the journal had it downloaded, and the next start rolled it
 // forward over the favourites. Nothing is fetched or written and the learner is told.
@@ -1349,9 +1636,10 @@ TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
 
     app.open();
 
+    // Question lists come before the other files, whose checks may read them.
     EXPECT_EQ(lines(server.paths.filter(base)),
-        lines({ kListPath, kListPath, base + "first1.rar", base + "tx/288870.rar",
-            base + "tx/288871.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
+        lines({ kListPath, kListPath, base + "tx/288870.rar", base + "tx/288871.rar",
+            base + "first1.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
     EXPECT_EQ(readFile(app.file("first1.mxy")), "first");
     EXPECT_EQ(readFile(app.file("tx/288870.mxy")), text);
     EXPECT_EQ(readFile(app.file("tx/288871.mxy")), text);
