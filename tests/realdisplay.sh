@@ -117,8 +117,9 @@ if [ -n "$wm_pid" ]; then
     started=$(date +%s)
     while kill -0 "$probe_pid" 2>/dev/null; do
         if [ $(($(date +%s) - started)) -ge "$limit" ]; then
-            echo "$wm closed no window on Alt+F4 within ${limit} s" >&2
-            kill "$probe_pid"
+            echo "$wm closed no window on Alt+F4 within ${limit} s; its output:" >&2
+            kill "$probe_pid" "$wm_pid"
+            cat "$wm_log" >&2
             exit 1
         fi
         id=$(xdotool search --onlyvisible --name '^ksxt-ready$' 2>/dev/null | head -n 1)
