@@ -104,6 +104,38 @@ if [ -n "$wm_pid" ]; then
         sleep 0.05
     done
 fi
+# The tests close windows by the manager's Alt+F4, which it takes only once its key bindings are
+# in place: kwin_x11 binds its keys through a service of the session bus that starts with it, and
+# the first key sent after the start (xdotool's, through the X server's test keyboard) changes the
+# keyboard mapping, upon which mutter and that service let go of their bindings and grab them
+# again; a key sent meanwhile went to the focused window. Waited for as an Alt+F4 closing a window
+# of this script's own, sent again each second until one has (kwin_x11's close comes through the
+# bus, a while after the key).
+if [ -n "$wm_pid" ]; then
+    xmessage -name ksxt-ready -buttons '' ready >/dev/null 2>&1 &
+    probe_pid=$!
+    started=$(date +%s)
+    while kill -0 "$probe_pid" 2>/dev/null; do
+        if [ $(($(date +%s) - started)) -ge "$limit" ]; then
+            echo "$wm closed no window on Alt+F4 within ${limit} s; its output:" >&2
+            kill "$probe_pid" "$wm_pid"
+            cat "$wm_log" >&2
+            exit 1
+        fi
+        id=$(xdotool search --onlyvisible --name '^ksxt-ready$' 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            timeout 20 xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null
+            polls=0
+            while [ "$polls" -lt 20 ] && kill -0 "$probe_pid" 2>/dev/null; do
+                sleep 0.05
+                polls=$((polls + 1))
+            done
+        else
+            sleep 0.05
+        fi
+    done
+    wait "$probe_pid"
+fi
 KSXT_WINDOW_MANAGER=$wm QT_QPA_PLATFORM=xcb "$@"
 rc=$?
 [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null

@@ -5,6 +5,7 @@
 
 #include "demorun.h"
 
+#include "exercise/frmtm.h"
 #include "support/testsupport.h"
 #include "support/xdesktop.h"
 
@@ -93,10 +94,13 @@ std::pair<int, int> greysAround(const QImage& frame, QPoint p)
 }
 
 // "使用横排文字工具右击文字，将消除锯齿的方式设置为“浑厚”": a glide, then the context menu
-// and its submenu.
-void framesOfADemonstration(const Grab& grab, const QString& prefix)
+// and its submenu. `beforeStart` runs once the practice windows are shown.
+void framesOfADemonstration(const Grab& grab, const QString& prefix,
+    const std::function<void(testsupport::DemoRun&)>& beforeStart = {})
 {
     testsupport::DemoRun run(4, 16);
+    if (beforeStart)
+        beforeStart(run);
     run.start();
     ASSERT_TRUE(run.yan.isLoaded());
     demo::FrmYanShi& w = run.yan;
@@ -161,7 +165,14 @@ TEST(RealDisplay, TheDemonstrationOnAVirtualDisplay)
                 .copy(onScreen)
                 .convertToFormat(QImage::Format_RGB32);
         },
-        QStringLiteral("demo-xcb"));
+        QStringLiteral("demo-xcb"),
+        [](testsupport::DemoRun& run) {
+            // A learner starts it from the panel on the screen. Started at once, the practice
+            // windows were hidden again while mutter was still taking them, and it showed the
+            // panel all the same, over the arrow's way.
+            testsupport::desktop::waitUntilViewable(run.main);
+            testsupport::desktop::waitUntilViewable(run.sys.form<exercise::FrmTm>());
+        });
 }
 
 } // namespace

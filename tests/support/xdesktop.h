@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #define SKIP_WITHOUT_DISPLAY()                                                                     \
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))                                  \
@@ -103,11 +104,21 @@ template <typename Check>
 // Values as a failure tells them.
 inline std::string shown(const QRect& r)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
         .toStdString();
 }
-inline std::string shown(const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString(); }
-inline std::string shown(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()).toStdString(); }
+inline std::string shown(const QPoint& p)
+{
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString();
+}
+inline std::string shown(const QSize& s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()).toStdString();
+}
 inline std::string shown(const QString& s) { return '"' + s.toStdString() + '"'; }
 inline std::string shown(const QStringList& l) { return shown(l.join(u' ')); }
 template <typename T> std::string shown(const T& v) { return ::testing::PrintToString(v); }
@@ -121,8 +132,7 @@ template <typename Read, typename T>
             const auto seen = read();
             if (seen == expected)
                 return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure()
-                << shown(seen) << ", expected " << shown(expected);
+            return ::testing::AssertionFailure() << shown(seen) << ", expected " << shown(expected);
         },
         deadlineMs);
 }
@@ -196,8 +206,8 @@ public:
                 reinterpret_cast<const char*>(&request));
         } else {
             const uint32_t n = uint32_t(asked);
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, answer_, XCB_ATOM_CARDINAL, 32,
-                1, &n);
+            xcb_change_property(
+                c, XCB_PROP_MODE_REPLACE, window_, answer_, XCB_ATOM_CARDINAL, 32, 1, &n);
         }
         xcb_flush(c);
         auto answered = waitUntil([&]() -> ::testing::AssertionResult {
@@ -241,8 +251,8 @@ private:
         xcb_connection_t* c = xConnection();
         const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
             xcb_get_property_reply(c,
-                xcb_get_property(c, 0, rootWindow(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
-                    4096),
+                xcb_get_property(
+                    c, 0, rootWindow(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
                 nullptr),
             &std::free);
         if (!reply || reply->format != 32)
@@ -460,8 +470,8 @@ inline ::testing::AssertionResult centred(WId window, WId on)
         return ::testing::AssertionSuccess();
     const QMargins& e = w.frameExtents;
     return ::testing::AssertionFailure()
-        << "centre off by " << shown(off) << " (" << shown(w.frame) << ", frame " << e.left()
-        << " " << e.top() << " " << e.right() << " " << e.bottom() << ", on " << shown(o) << ")";
+        << "centre off by " << shown(off) << " (" << shown(w.frame) << ", frame " << e.left() << " "
+        << e.top() << " " << e.right() << " " << e.bottom() << ", on " << shown(o) << ")";
 }
 // Whether the window has the keyboard focus.
 inline ::testing::AssertionResult hasTheKeyboard(WId id)
@@ -617,17 +627,59 @@ inline void whenAMessageBoxShows(
     });
 }
 
+// The close requests (WM_DELETE_WINDOW) the program's windows have been sent, counted as the
+// program takes them from the X server.
+class CloseRequests : public QAbstractNativeEventFilter {
+public:
+    static CloseRequests& instance()
+    {
+        static CloseRequests* seen = new CloseRequests; // lives as long as the application
+        return *seen;
+    }
+    int count(WId window) const
+    {
+        return int(std::count(windows_.begin(), windows_.end(), xcb_window_t(window)));
+    }
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->format == 32 && m->type == protocols_ && m->data.data32[0] == deleteWindow_)
+            windows_.push_back(m->window);
+        return false;
+    }
+
+private:
+    CloseRequests()
+        : protocols_(atom("WM_PROTOCOLS"))
+        , deleteWindow_(atom("WM_DELETE_WINDOW"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    xcb_atom_t protocols_, deleteWindow_;
+    std::vector<xcb_window_t> windows_;
+};
+
 // The close a learner asks of a window: under a window manager its own Alt+F4 (every one tried
 // binds it) on the window given the focus, without a window manager the client message
-// WM_DELETE_WINDOW a manager would send.
+// WM_DELETE_WINDOW a manager would send. On return the program has handled the request.
 inline void closeFromWindowManager(WId window)
 {
     const QString id = hex(window);
     if (underWindowManager()) {
+        CloseRequests& requests = CloseRequests::instance();
+        const int before = requests.count(window);
         // Activated through the manager, as a click or the task bar does: xfwm4 closes the
         // window it activated itself, not one the X server was told to focus behind its back.
         xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), id });
         key(QStringLiteral("alt+F4"));
+        // kwin_x11 hears of the key from its shortcut service over the session bus, after
+        // answering the round trip of the key's return: its request comes later.
+        EXPECT_TRUE(waitUntil([&] { return requests.count(window) > before; }))
+            << "no close request from the window manager reached " << id.toStdString();
+        QCoreApplication::processEvents();
         return;
     }
     run(QStringLiteral(KSXT_SENDCLOSE), { id });
