@@ -960,7 +960,13 @@ TEST_F(HttpTest, TheProxyTheEnvironmentNamesIsUsed)
 // Under AddressSanitizer freed blocks wait in its quarantine (256 MB by default) instead of being
 // used again, so the resident memory of the process says nothing about what the program keeps:
 // the memory bounds below are checked in the normal build, where these tests run too.
-#ifdef __SANITIZE_ADDRESS__
+// g++ says so by __SANITIZE_ADDRESS__, clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KSXT_UNDER_ASAN
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KSXT_UNDER_ASAN)
 constexpr bool kResidentMemoryTellsWhatIsKept = false;
 #else
 constexpr bool kResidentMemoryTellsWhatIsKept = true;
