@@ -191,7 +191,9 @@ public:
     {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom(name), type, 32,
             uint32_t(value.size()), value.data());
-        xcb_flush(c_);
+        // A round trip, not a flush: the server has taken the change before the program, on a
+        // connection of its own, reads the property (a flushed request may still wait unread).
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
     std::vector<uint32_t> atoms(xcb_window_t w, const char* name)
     {
