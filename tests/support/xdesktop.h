@@ -451,10 +451,12 @@ inline QRect workArea()
         m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
 }
 
-// The window that has the keyboard focus, as the X server says.
+// The window that has the keyboard focus, as the X server says; 0 while none has it (xdotool
+// fails on the pointer root or none, which a manager passes through as it moves the focus: a
+// caller waiting for the focus reads again).
 inline WId focusedWindow()
 {
-    return run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") })
+    return run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }, {}, true)
         .trimmed()
         .toULongLong();
 }
