@@ -263,6 +263,15 @@ TEST(BoxesFitTheScreen, TheSkinnedBoxWithItsLongestPrompts)
                     + kCrLf + kCrLf + QStringLiteral("确定要升级吗？");
             },
             widgets::kMsgIconQuestion, QStringLiteral("升级吗？") },
+        // A paragraph taller than the work area at the design width: the box widens as well.
+        { "a paragraph of sixty sentences", QStringLiteral("提示"),
+            [](core::AppState&) {
+                QString paragraph = kCrLf;
+                for (int i = 1; i <= 60; ++i)
+                    paragraph += QStringLiteral("第%1个文件现在不能读取。").arg(i);
+                return paragraph;
+            },
+            widgets::kMsgIconEmpty, QStringLiteral("不能读取。") },
     };
     int row = 0;
     for (const SkinnedBox& b : boxes) {
