@@ -449,10 +449,24 @@ void Label::paint(QPainter& p) const
     p.setClipRect(r);
     p.setFont(toQFont(font_, tppY()));
     p.setPen(toQColor(foreColor_));
+    p.drawText(r, drawFlags(), withLineBreaks(caption_));
+}
+
+int Label::drawFlags() const
+{
     int flags = int(horizontal(alignment_)) | Qt::AlignTop;
     if (wordWrap_ || !autoSize_)
         flags |= Qt::TextWordWrap;
-    p.drawText(r, flags, withLineBreaks(caption_));
+    return flags;
+}
+
+QSizeF Label::captionSize(double width) const
+{
+    const QFontMetricsF fm(toQFont(font_, tppY()));
+    const QSizeF px = fm.boundingRect(QRectF(0, 0, std::max(1.0, width / tppX()), 1e6), drawFlags(),
+                            withLineBreaks(caption_))
+                          .size();
+    return { std::ceil(px.width()) * tppX(), std::ceil(px.height()) * tppY() };
 }
 
 void Label::copyDesignFrom(const Control& other)

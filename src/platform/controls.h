@@ -202,12 +202,17 @@ public:
     void setFontBold(bool b);
     // 0 none, 1 fixed single.
     void setBorderStyle(int s);
+    // The twips the caption takes as the label draws it, wrapped at `width` twips: wider than
+    // `width` when a word does not fit in it. A label shows its caption whole when its size
+    // holds this.
+    QSizeF captionSize(double width) const;
 
     void paint(QPainter& p) const override;
     void copyDesignFrom(const Control& other) override;
 
 private:
     void fit();
+    int drawFlags() const;
     // The last measurement of fit(), which a caption set again unchanged reuses.
     struct Measured {
         QString caption;

@@ -194,8 +194,8 @@ void Form::show(bool modal)
         everShown_ = true;
         if (owner && centered_) {
             // Over the window it serves as it is when placed, the frame the window manager
-            // adds included, kept on the screen.
-            const QRect screen = rt_->screenRect();
+            // adds included, kept in the screen's work area, clear of its panels.
+            const QRect screen = rt_->workArea();
             QWidget* served = owner->window_.data();
             placeDialog(*window_, served,
                 [this, placing = window_.data(), served = QPointer<QWidget>(served), screen](
@@ -375,7 +375,16 @@ void Form::move(double left, double top, double width, double height)
 
 void Form::centreOnScreen()
 {
-    move((rt_->screenWidthTwips() - width()) / 2, (rt_->screenHeightTwips() - height()) / 2);
+    // Moved off a panel that covers a part of it, while the work area has room.
+    const QRect area = rt_->workArea();
+    const double tx = rt_->twipsPerPixelX(), ty = rt_->twipsPerPixelY();
+    const auto within = [](double at, double size, double from, double span) {
+        return std::clamp(at, from, std::max(from, from + span - size));
+    };
+    move(within(
+             (rt_->screenWidthTwips() - width()) / 2, width(), area.left() * tx, area.width() * tx),
+        within((rt_->screenHeightTwips() - height()) / 2, height(), area.top() * ty,
+            area.height() * ty));
 }
 
 void Form::applyWindowGeometry()

@@ -50,6 +50,15 @@ QRect Runtime::screenRect() const
     return QRect(0, 0, 1024, 768);
 }
 
+QRect Runtime::workArea() const
+{
+    if (screenOverride_)
+        return *screenOverride_;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->availableGeometry();
+    return screenRect();
+}
+
 double Runtime::screenWidthTwips() const { return screenRect().width() * twipsPerPixelX(); }
 double Runtime::screenHeightTwips() const { return screenRect().height() * twipsPerPixelY(); }
 

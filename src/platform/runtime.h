@@ -57,6 +57,9 @@ public:
     // Display: pixels of the screen; ScaleX/ScaleY of the display (1.0 at 96 logical dpi).
     QRect screenRect() const;
     void setScreenRect(const QRect& r) { screenOverride_ = r; }
+    // The screen's work area: what panels and docks leave of it (a screen given by
+    // setScreenRect is all work area). A window that must be reachable whole stays inside it.
+    QRect workArea() const;
     double screenWidthTwips() const;
     double screenHeightTwips() const;
     double displayScaleX() const { return scaleX_; }

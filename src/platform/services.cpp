@@ -15,8 +15,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -25,8 +27,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -646,9 +650,13 @@ namespace {
             | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     }
 
+    // What a window manager's frame may add to a box, kept free when a box is fitted into the
+    // work area: the tallest title bars and borders of the common managers, with room to spare.
+    constexpr QSize kFrameAllowance(16, 64);
+
     // Centred on the window it serves (on the screen when it serves none) once it has its size,
     // which the box takes for its texts only as it is shown (the platform's own placing used the
-    // size before).
+    // size before). A text too long for the screen's work area scrolls inside the box.
     class CentredMessageBox : public QMessageBox {
     public:
         explicit CentredMessageBox(QWidget* over)
@@ -665,9 +673,11 @@ namespace {
             if (e->spontaneous() || (!over_ && !standalone_))
                 return;
             const QScreen* screen = (standalone_ ? this : over_.data())->screen();
-            const QRect area = screen ? screen->geometry()
+            const QRect area = screen ? screen->availableGeometry()
                 : standalone_         ? QRect()
                                       : frameRect(*over_->window());
+            if (screen)
+                scrollLongText(area.size() - kFrameAllowance);
             if (standalone_) {
                 if (!stayInFront_ && !windowManagerRuns()) {
                     stayInFront_ = new StayInFront(*this);
@@ -692,9 +702,44 @@ namespace {
         }
 
     private:
+        // A box larger than `room` (the update's notice, listing many files it did not take)
+        // would put its button off the screen: its text goes into a scroll area that leaves the
+        // box within `room`, the buttons below it.
+        void scrollLongText(const QSize& room)
+        {
+            auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            auto* grid = qobject_cast<QGridLayout*>(layout());
+            if (scroll_ || !label || !grid
+                || (height() <= room.height() && width() <= room.width()))
+                return;
+            int row = 0, column = 0, rows = 1, columns = 1;
+            grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+            const QSize text(label->width()
+                    + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                    - std::max(0, width() - room.width()),
+                label->height() - std::max(0, height() - room.height()));
+            grid->removeWidget(label);
+            scroll_ = new QScrollArea(this);
+            scroll_->setObjectName(QStringLiteral("ksxt_msgbox_scroll"));
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidgetResizable(true);
+            // The keyboard stays with the buttons: Enter still presses the default one.
+            scroll_->setFocusPolicy(Qt::NoFocus);
+            scroll_->setWidget(label);
+            scroll_->viewport()->setAutoFillBackground(false);
+            label->setAutoFillBackground(false);
+            scroll_->setFixedSize(text);
+            grid->addWidget(scroll_, row, column, rows, columns);
+            scroll_->show(); // now: the layout would show it only once this event is over
+            // The box takes its size again, for the scroll area's.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &request);
+        }
+
         QPointer<QWidget> over_;
         bool standalone_ = false;
         StayInFront* stayInFront_ = nullptr; // a child
+        QScrollArea* scroll_ = nullptr; // a child, when the text scrolls
     };
 
 }
@@ -734,6 +779,7 @@ public:
             box->setEscapeButton(QMessageBox::No);
         } else {
             box->setStandardButtons(QMessageBox::Ok);
+            box->setDefaultButton(QMessageBox::Ok);
         }
         const int answer = box->exec();
         delete box.data();

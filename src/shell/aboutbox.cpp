@@ -6,6 +6,8 @@
 #include "widgets/skinnedbox.h"
 
 #include <QDir>
+#include <QRectF>
+#include <QSizeF>
 
 namespace shell {
 
@@ -50,8 +52,8 @@ void FrmAbout::Form_Load()
     const double sx = st.ScaleX, sy = st.ScaleY;
 
     // Every step that fails (a missing picture) is skipped; its control stays empty.
-    widgets::setUpBoxFrame(sys_, *this, { 6300, 4200, QStringLiteral("l20070"), 5580 },
-        { ui.ImgLogo1, ui.Label1[2], ui.lblMove, ui.LblClick[0] });
+    const widgets::BoxFrame frame { ui.ImgLogo1, ui.Label1[2], ui.lblMove, ui.LblClick[0] };
+    widgets::setUpBoxFrame(sys_, *this, { 6300, 4200, QStringLiteral("l20070"), 5580 }, frame);
     ui.Label1[1].setCaption(st.ProductInfo[0] + st.ProductInfo[9]);
     ui.Label1[2].setCaption(ui.Label1[1].caption());
     ui.LblClick[1].move(4680 * sx, 3480 * sy, 1350 * sx, 450 * sy);
@@ -77,6 +79,21 @@ void FrmAbout::Form_Load()
 
     plat::Line& edge = ui.Line1[4];
     edge.setPoints(360 * sx, 2385 * sy, 5760 * sx, 2385 * sy);
+
+    // A deep work folder would be cut after its area's two lines: the box grows to show it
+    // whole, what lies below it moving down.
+    plat::Label& folder = ui.Label1[3];
+    if (const QSizeF more = widgets::roomForText(sys_, *this, folder); !more.isNull()) {
+        const QRectF was(folder.left(), folder.top(), folder.width(), folder.height());
+        widgets::growBox(*this, frame, more, { was.right() - 1, was.bottom() - 1 });
+        folder.move(
+            was.left(), was.top(), was.width() + more.width(), was.height() + more.height());
+        edge.setPoints(edge.x1(), edge.y1() + more.height(), edge.x2() + more.width(),
+            edge.y2() + more.height());
+        ui.Label1[6].setTop(ui.Label1[6].top() + more.height());
+        ui.LblClick[1].move(
+            ui.LblClick[1].left() + more.width(), ui.LblClick[1].top() + more.height());
+    }
     ui.Line1[3].setPoints(edge.x1() + 15, edge.y1() + 15, edge.x2() + 15, edge.y2() + 15);
 
     for (int i : { 0, 1 })

@@ -4,6 +4,9 @@
 #include "platform/color.h"
 #include "widgets/skinnedbox.h"
 
+#include <QRectF>
+#include <QSizeF>
+
 namespace widgets {
 
 FrmMTMSGBOXUi::FrmMTMSGBOXUi(plat::Form& f)
@@ -36,6 +39,7 @@ void FrmMTMSGBOX::Form_Load()
     auto& ui = uiNoLoad();
     const core::AppState& st = sys_.state;
     const double sx = st.ScaleX, sy = st.ScaleY;
+    fitted_ = false;
 
     // A missing skin picture leaves its element empty; the box works all the same.
     setUpBoxFrame(sys_, *this, { 5550, 3750, QStringLiteral("l20069"), 4500 },
@@ -59,9 +63,33 @@ void FrmMTMSGBOX::Form_Load()
         };
 }
 
+void FrmMTMSGBOX::fitPrompt()
+{
+    auto& ui = this->ui();
+    if (fitted_)
+        return;
+    fitted_ = true;
+    // A prompt longer than its area would end mid-sentence, and what it ends with (restart the
+    // program) would never be read: the box grows to show it whole, within the work area.
+    const QSizeF more = roomForText(sys_, *this, ui.LblPrompt);
+    if (more.isNull())
+        return;
+    const QRectF prompt(
+        ui.LblPrompt.left(), ui.LblPrompt.top(), ui.LblPrompt.width(), ui.LblPrompt.height());
+    // The skin grows through the prompt's last row and column, clear of the skin's edges.
+    growBox(*this, { ui.ImgLogo1, ui.LblTitle, ui.lblMove, ui.LblClick[3] }, more,
+        { prompt.right() - 1, prompt.bottom() - 1 });
+    ui.LblPrompt.move(prompt.left(), prompt.top(), prompt.width() + more.width(),
+        prompt.height() + more.height());
+    for (int i : { 0, 1 })
+        ui.LblClick[i].move(
+            ui.LblClick[i].left() + more.width(), ui.LblClick[i].top() + more.height());
+}
+
 bool FrmMTMSGBOX::showModal()
 {
     confirmed_ = false;
+    fitPrompt();
     show(true);
     return confirmed_;
 }

@@ -21,7 +21,7 @@ struct FrmMTMSGBOXUi {
     plat::Image ImgLogo1; // logo
     plat::Label LblTitle; // title from the caller
     plat::Image Image1; // question or notice icon from the caller
-    plat::Label LblPrompt; // prompt from the caller, wrapped and cut at the bottom
+    plat::Label LblPrompt; // prompt from the caller, wrapped; the box grows to show it whole
     plat::Label lblMove; // transparent drag strip along the top
     // 0 cancel, 1 confirm, 2 never shown, 3 close in the top right corner.
     plat::ControlArray<mirtButton> LblClick;
@@ -32,15 +32,18 @@ public:
     explicit FrmMTMSGBOX(core::System& sys);
 
     // Shows the box modally and waits: true when the confirm button closed it, false for the
-    // other buttons and a close request.
+    // other buttons and a close request. A prompt longer than its area grows the box first.
     bool showModal();
 
 protected:
     void Form_Load() override;
 
 private:
+    void fitPrompt();
+
     core::System& sys_;
     bool confirmed_ = false; // this showing's answer
+    bool fitted_ = false; // the box has its size for this load's prompt
 };
 
 // The icons callers give the box: a question (or the notice that a paper had no wrong

@@ -9,6 +9,8 @@
 #include "platform/form.h"
 #include "widgets/mirtbutton.h"
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 namespace core {
@@ -35,5 +37,18 @@ struct BoxFrame {
 // Sets the frame up at load, scaled by ScaleX and ScaleY. A skin picture that does not load
 // leaves its element empty and is written to the run log; the box works all the same.
 void setUpBoxFrame(core::System& sys, plat::Form& box, const BoxSkin& skin, const BoxFrame& frame);
+
+// The room a text of a box is given beyond its design size so that it shows whole: none when
+// it fits, else more height while the box can grow inside the screen's work area, then more
+// width as well. `text` is the label that shows it, at its design size; `box` is the box at
+// its design size. In twips. A text that would not fit even a box as large as the work area
+// gets that much room and is cut.
+QSizeF roomForText(const core::System& sys, plat::Form& box, const plat::Label& text);
+
+// Grows a box set up by setUpBoxFrame by `by` twips: the window, its skin picture (the row and
+// the column through `at`, a point inside the box in twips, repeated, so the skin's edges stay
+// whole), the drag strip and the close button, which keeps its corner. The box moves its own
+// controls that lie below or right of `at`.
+void growBox(plat::Form& box, const BoxFrame& frame, QSizeF by, QPointF at);
 
 } // namespace widgets

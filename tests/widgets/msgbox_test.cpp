@@ -128,7 +128,7 @@ TEST_F(MsgBoxTest, Rendering)
         saved = testsupport::HeadlessDriver::saveRendering(f, path);
         app.driver->click(box().ui().LblClick[0].control());
     });
-    // A prompt longer than its area is cut at the bottom edge.
+    // A prompt longer than its area grows the box.
     QString prompt = QStringLiteral("\r\n\r\n\r\n确定要清空收藏夹吗？");
     for (int i = 0; i < 12; ++i)
         prompt += QStringLiteral("\r\n第%1行：清空后不能恢复。").arg(i + 1);
