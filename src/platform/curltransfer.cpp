@@ -309,7 +309,8 @@ size_t CurlTransfer::refuse(Ending ending, Fault fault, const QString& why)
 size_t CurlTransfer::header(const QByteArray& raw, size_t size)
 {
     // libcurl reads each line; only the head's bounds and the shape of its lines are looked at
-    // here, and its fields once it has ended (judgeHead).
+    // here, and its fields once it has ended (judgeHead). libcurl's own bound is on one line
+    // (100 KiB), not on the whole head nor on its number of lines.
     bytesCame();
     headBytes_ += qint64(size);
     if (headBytes_ > kMaxHttpHeadBytes)

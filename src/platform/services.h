@@ -229,8 +229,8 @@ public:
     qint64 maxDownloadBytes = kMaxDownloadBytes;
     int connectLimitMs = kHttpConnectLimitMs;
     int stallLimitMs = kHttpStallLimitMs;
-    // The clock the time and stall limits run on; none is the real one. Tests give a virtual
-    // clock, so a limit passes when they say and never because the machine is slow.
+    // The clock the time, stall and connect limits run on; none is the real one. Tests give a
+    // virtual clock, so a limit passes when they say and never because the machine is slow.
     Clock* timeLimitClock = nullptr;
     // The certificates an https server must be signed by (a PEM file); empty: the system's.
     // Tests give a certificate authority of their own.
