@@ -1,15 +1,12 @@
 #include "platform/curltransfer.h"
 
 #include <QSocketNotifier>
+#include <QString>
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <vector>
-
-#include <cerrno>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -42,6 +39,17 @@ namespace {
             && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
 
+    // The names the values of a field list, in order: "gzip, chunked" is "gzip" and "chunked".
+    QList<QByteArray> namesIn(const QList<QByteArray>& values)
+    {
+        QList<QByteArray> names;
+        for (const QByteArray& value : values)
+            for (const QByteArray& name : value.split(','))
+                if (const QByteArray n = name.trimmed().toLower(); !n.isEmpty())
+                    names << n;
+        return names;
+    }
+
 } // namespace
 
 // curl's callbacks, each with the types curl calls it with.
@@ -65,21 +73,14 @@ struct CurlCallbacks {
         const size_t n = size * count;
         return static_cast<CurlTransfer*>(self)->header(QByteArray(data, qsizetype(n)), n);
     }
-    static int closeSocket(void* self, curl_socket_t s)
-    {
-        return static_cast<CurlTransfer*>(self)->closeSocket(s);
-    }
     static size_t body(char* data, size_t size, size_t count, void* self)
     {
         return static_cast<CurlTransfer*>(self)->body(data, size * count);
     }
-    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+    static int connected(void* self, char*, char*, int, int)
     {
-        // libcurl ends a chunked body at its last chunk and only mentions what came after it.
-        if (type == CURLINFO_TEXT
-            && QByteArrayView(data, qsizetype(size)).startsWith("Leftovers after chunking"))
-            static_cast<CurlTransfer*>(self)->leftovers_ = true;
-        return 0;
+        static_cast<CurlTransfer*>(self)->connected();
+        return CURL_PREREQFUNC_OK;
     }
 };
 
@@ -88,7 +89,7 @@ CurlTransfer::CurlTransfer(
     : QObject(parent)
     , url_(std::move(url))
     , at_(url_)
-    , limits_(limits)
+    , limits_(std::move(limits))
     , clock_(clock)
     , sink_(std::move(sink))
     , done_(std::move(done))
@@ -101,26 +102,33 @@ CurlTransfer::CurlTransfer(
     curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlCallbacks::timer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
-    // The body as it was sent, and the connection's close as the end of every reply, so that
-    // whatever a reply sends past its stated length is seen however it arrives.
+    // The body as it was sent. No connection serves a second request, and the server is told so:
+    // a text that states no end then ends at the close.
     curl_slist* list = curl_slist_append(nullptr, "Accept-Encoding: identity");
     headers_ = curl_slist_append(list, "Connection: close");
     totalTimer_ = clock_.createTimer([this] {
-        finishAs(HttpOutcome::Ending::TimedOut, err::Timeout,
+        finishAs(Ending::TimedOut, err::Timeout,
             QStringLiteral("Time limit of %1 ms reached: %2 (%3 bytes of its body received)")
                 .arg(limits_.totalMs)
                 .arg(url_.toString())
                 .arg(outcome_.received));
     });
     stallTimer_ = clock_.createTimer([this] { stallPassed(); });
+    // On the program's clock rather than as curl's own connect timeout, which runs in real time.
+    connectTimer_ = clock_.createTimer([this] {
+        finishAs(Ending::TimedOut, err::Timeout,
+            QStringLiteral("No connection within %1 ms: %2")
+                .arg(limits_.connectMs)
+                .arg(at_.toString()));
+    });
 }
 
 CurlTransfer::~CurlTransfer()
 {
     totalTimer_.reset();
     stallTimer_.reset();
+    connectTimer_.reset();
     dropHop();
-    closeDrained();
     curl_multi_cleanup(multi_);
     curl_slist_free_all(static_cast<curl_slist*>(headers_));
 }
@@ -130,7 +138,7 @@ void CurlTransfer::start()
     if (limits_.totalMs <= 0) {
         // Told from the event loop, as every outcome is.
         QTimer::singleShot(0, this, [this] {
-            finishAs(HttpOutcome::Ending::TimedOut, err::Timeout,
+            finishAs(Ending::TimedOut, err::Timeout,
                 QStringLiteral("Time limit reached: %1").arg(url_.toString()));
         });
         return;
@@ -145,26 +153,22 @@ void CurlTransfer::abort()
     finished_ = true;
     totalTimer_->stop();
     stallTimer_->stop();
+    connectTimer_->stop();
     curlTimer_.stop();
     dropHop();
-    closeDrained();
 }
 
 void CurlTransfer::startHop()
 {
-    inHead_ = finalHead_ = chunked_ = leftovers_ = false;
+    statusLineNext_ = true;
+    headEnded_ = chunked_ = false;
     length_.reset();
-    lengths_.clear();
-    location_.clear();
-    transferCoding_.clear();
-    contentCoding_.clear();
     headBytes_ = 0;
     headLines_ = 0;
     refusal_.reset();
-    next_.reset();
-    closeDrained();
     outcome_.status = 0;
     outcome_.received = 0;
+    outcome_.connected = false;
     errorText_[0] = 0;
 
     CURL* easy = curl_easy_init();
@@ -179,25 +183,29 @@ void CurlTransfer::startHop()
     curl_easy_setopt(easy, CURLOPT_HTTP09_ALLOWED, 0L);
     // Redirects are looked at one by one (the same server only), never followed by curl.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    // Counted by the program to the close instead, so bytes past the length are refused.
-    curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, limits_.connectMs)));
+    // A stated length past the limit; a body without one is counted as it comes (body()).
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits_.trustedCertificates.isEmpty()) {
+        const QByteArray file = limits_.trustedCertificates.toLocal8Bit();
+        curl_easy_setopt(easy, CURLOPT_CAINFO, file.constData()); // curl keeps a copy
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    // A proxy's answer to the tunnel's CONNECT is the proxy's business: only the server's head
+    // reaches header().
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlCallbacks::header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlCallbacks::body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlCallbacks::closeSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &CurlCallbacks::debug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlCallbacks::connected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    connectTimer_->start(limits_.connectMs);
     ++inCurl_;
     curl_multi_add_handle(multi_, easy);
     --inCurl_;
@@ -236,39 +244,13 @@ void CurlTransfer::watch(int socket, int what)
         watches_.erase(socket);
 }
 
-int CurlTransfer::closeSocket(int socket)
-{
-    // The connection a body came on stays open a little longer: what follows its end is
-    // looked at (watchAfterTheEnd).
-    if (socket == dataSocket_ && drainSocket_ < 0) {
-        drainSocket_ = socket;
-        return 0;
-    }
-    return ::close(socket);
-}
-
-void CurlTransfer::closeDrained()
-{
-    if (drainer_) {
-        // Possibly inside its own signal: it goes once the event loop is back.
-        drainer_->setEnabled(false);
-        drainer_.release()->deleteLater();
-    }
-    if (drainSocket_ >= 0)
-        ::close(drainSocket_);
-    drainSocket_ = -1;
-    dataSocket_ = -1;
-}
-
 void CurlTransfer::act(int socket, int flags)
 {
     if (finished_ || !easy_)
         return;
     int running = 0;
     ++inCurl_;
-    actingOn_ = socket;
     curl_multi_socket_action(multi_, socket, flags, &running);
-    actingOn_ = -1;
     --inCurl_;
     readMessages();
 }
@@ -290,178 +272,150 @@ void CurlTransfer::bytesCame()
         stallTimer_->start(limits_.stallMs);
 }
 
-size_t CurlTransfer::refuse(HttpOutcome::Ending ending, const QString& why)
+void CurlTransfer::connected()
+{
+    outcome_.connected = true;
+    connectTimer_->stop();
+}
+
+int CurlTransfer::responseCode() const
+{
+    long code = 0;
+    if (easy_)
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    return int(code);
+}
+
+QList<QByteArray> CurlTransfer::fieldValues(const char* name) const
+{
+    QList<QByteArray> values;
+    curl_header* field = nullptr;
+    if (!easy_ || curl_easy_header(easy_, name, 0, CURLH_HEADER, -1, &field) != CURLHE_OK)
+        return values;
+    const size_t amount = field->amount;
+    for (size_t i = 0; i < amount; ++i)
+        if (curl_easy_header(easy_, name, i, CURLH_HEADER, -1, &field) == CURLHE_OK)
+            values << QByteArray(field->value);
+    return values;
+}
+
+size_t CurlTransfer::refuse(Ending ending, Fault fault, const QString& why)
 {
     if (!refusal_)
-        refusal_ = Refusal { ending, why };
+        refusal_ = Refusal { ending, fault, why };
     return 0; // curl ends the hop
 }
 
 size_t CurlTransfer::header(const QByteArray& raw, size_t size)
 {
+    // libcurl reads each line; only the head's bounds and the shape of its lines are looked at
+    // here, and its fields once it has ended (judgeHead). libcurl's own bound is on one line
+    // (100 KiB), not on the whole head nor on its number of lines.
     bytesCame();
     headBytes_ += qint64(size);
     if (headBytes_ > kMaxHttpHeadBytes)
-        return refuse(HttpOutcome::Ending::BadReply,
+        return refuse(Ending::BadReply, Fault::Unreadable,
             QStringLiteral("its head is longer than %1 bytes").arg(kMaxHttpHeadBytes));
     if (++headLines_ > kMaxHttpHeadLines)
-        return refuse(HttpOutcome::Ending::BadReply,
+        return refuse(Ending::BadReply, Fault::Unreadable,
             QStringLiteral("its head has more than %1 lines").arg(kMaxHttpHeadLines));
     QByteArray line = raw;
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-
-    if (!finalHead_ && line.startsWith("HTTP/")) {
-        // A status line: a head begins (an interim one's before the final one's).
-        inHead_ = true;
-        const QList<QByteArray> parts = line.split(' ');
-        outcome_.status = parts.size() > 1 ? parts[1].toInt() : 0;
-        lengths_.clear();
-        location_.clear();
-        transferCoding_.clear();
-        contentCoding_.clear();
+    if (statusLineNext_) {
+        statusLineNext_ = false;
         return size;
     }
     if (line.isEmpty()) {
-        if (!inHead_)
+        if (headEnded_)
             return size; // the end of a chunked body's trailer
-        inHead_ = false;
-        if (outcome_.status >= 100 && outcome_.status < 200)
-            return size; // an interim reply; the final one follows
-        finalHead_ = true;
-        return headDone() ? size : 0;
+        const int status = responseCode();
+        if (status >= 100 && status < 200) {
+            statusLineNext_ = true; // an interim reply; the final one follows
+            return size;
+        }
+        headEnded_ = true;
+        outcome_.status = status;
+        if (const std::optional<Refusal> refusal = judgeHead())
+            return refuse(refusal->ending, refusal->fault, refusal->why);
+        return size;
     }
     if (line.startsWith(' ') || line.startsWith('\t'))
-        return refuse(HttpOutcome::Ending::BadReply,
+        return refuse(Ending::BadReply, Fault::Unreadable,
             QStringLiteral("a field of its head is folded onto the next line"));
-    const qsizetype colon = line.indexOf(':');
-    if (colon <= 0)
-        return refuse(HttpOutcome::Ending::BadReply,
-            finalHead_ ? QStringLiteral("a line after its last chunk is not a trailer field")
+    if (line.indexOf(':') <= 0)
+        return refuse(Ending::BadReply, Fault::Unreadable,
+            headEnded_ ? QStringLiteral("a line after its last chunk is not a trailer field")
                        : QStringLiteral("a line of its head is not a field"));
-    if (finalHead_)
-        return size; // a trailer field: nothing in it is read
-    const QByteArray name = line.left(colon).trimmed().toLower();
-    const QByteArray value = line.mid(colon + 1).trimmed();
-    if (name == "content-length")
-        lengths_ << value;
-    else if (name == "transfer-encoding")
-        transferCoding_ += (transferCoding_.isEmpty() ? "" : ",") + value.toLower();
-    else if (name == "content-encoding")
-        contentCoding_ += (contentCoding_.isEmpty() ? "" : ",") + value.toLower();
-    else if (name == "location")
-        location_ = value;
     return size;
 }
 
-bool CurlTransfer::headDone()
+std::optional<CurlTransfer::Refusal> CurlTransfer::judgeHead()
 {
     const int status = outcome_.status;
-    if (isRedirect(status)) {
-        if (location_.isEmpty()) {
-            refuse(HttpOutcome::Ending::Redirect,
-                QStringLiteral("a redirect (%1) names no Location").arg(status));
-            return false;
-        }
-        const QUrl target = at_.resolved(QUrl::fromEncoded(location_));
-        outcome_.location = target.toString();
-        if (!sameServer(target, at_))
-            refuse(HttpOutcome::Ending::Redirect,
-                QStringLiteral("a redirect to another server (%1) is not followed")
-                    .arg(target.toString()));
-        else if (redirects_ >= kMaxHttpRedirects)
-            refuse(HttpOutcome::Ending::Redirect,
-                QStringLiteral("a redirect past the %1th (to %2) is not followed")
-                    .arg(kMaxHttpRedirects)
-                    .arg(target.toString()));
-        else
-            next_ = target;
-        return false;
-    }
-    if (status != 200) {
-        refuse(HttpOutcome::Ending::Status, httpStatusError(status).description);
-        return false;
-    }
-    if (!contentCoding_.isEmpty() && contentCoding_ != "identity") {
-        refuse(HttpOutcome::Ending::BadReply,
-            QStringLiteral("its body is coded (%1)").arg(QString::fromLatin1(contentCoding_)));
-        return false;
-    }
-    if (!transferCoding_.isEmpty() && transferCoding_ != "chunked") {
-        refuse(HttpOutcome::Ending::BadReply,
+    if (isRedirect(status))
+        return {}; // where it points is known once its reply is over (followOrRefuse)
+    if (status != 200)
+        return Refusal { Ending::Status, Fault::None, httpStatusError(status).description };
+    // Every field, not only the last: "gzip" then "identity" is a coded body all the same.
+    const QList<QByteArray> codings = namesIn(fieldValues("Content-Encoding"));
+    if (std::any_of(codings.begin(), codings.end(),
+            [](const QByteArray& coding) { return coding != "identity"; }))
+        return Refusal { Ending::BadReply, Fault::Coded,
+            QStringLiteral("its body is coded (%1)").arg(QString::fromLatin1(codings.join(", "))) };
+    const QList<QByteArray> transfer = namesIn(fieldValues("Transfer-Encoding"));
+    if (!transfer.isEmpty() && transfer != QList<QByteArray> { "chunked" })
+        return Refusal { Ending::BadReply, Fault::Unreadable,
             QStringLiteral("a transfer coding other than chunked (%1)")
-                .arg(QString::fromLatin1(transferCoding_)));
-        return false;
-    }
-    chunked_ = !transferCoding_.isEmpty();
-    for (const QByteArray& length : std::as_const(lengths_)) {
-        if (!allDigits(length) || length != lengths_.first()) {
-            refuse(HttpOutcome::Ending::BadReply,
+                .arg(QString::fromLatin1(transfer.join(", "))) };
+    chunked_ = !transfer.isEmpty();
+    // libcurl reads the first number of a field and takes the last field: two lengths leave it
+    // open which bytes are the file.
+    const QList<QByteArray> lengths = fieldValues("Content-Length");
+    for (const QByteArray& length : lengths)
+        if (!allDigits(length) || length != lengths.first())
+            return Refusal { Ending::BadReply, Fault::Unreadable,
                 QStringLiteral("its lengths are not one number (%1)")
-                    .arg(QString::fromLatin1(lengths_.join(", "))));
-            return false;
-        }
-    }
-    if (!lengths_.isEmpty()) {
+                    .arg(QString::fromLatin1(lengths.join(", "))) };
+    if (!lengths.isEmpty()) {
         bool ok = false;
-        const qint64 length = lengths_.first().toLongLong(&ok);
-        if (!ok || length > limits_.maxBodyBytes) {
-            refuse(HttpOutcome::Ending::BadReply,
-                QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes));
-            return false;
-        }
+        const qint64 length = lengths.first().toLongLong(&ok);
+        if (!ok || length > limits_.maxBodyBytes)
+            return Refusal { Ending::BadReply, Fault::TooLarge,
+                QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes) };
         length_ = length;
     }
-    return true;
+    if (limits_.wholeFile && !length_ && !chunked_)
+        return Refusal { Ending::BadReply, Fault::NoStatedEnd,
+            QStringLiteral("it states neither its length nor a chunked end: a body cut short "
+                           "cannot be told from a whole one") };
+    return {};
 }
 
 size_t CurlTransfer::body(const char* data, size_t size)
 {
     bytesCame();
-    if (!finalHead_ || outcome_.status != 200)
-        return refuse(HttpOutcome::Ending::BadReply, QStringLiteral("a body before its head"));
+    if (!headEnded_)
+        return refuse(
+            Ending::BadReply, Fault::Unreadable, QStringLiteral("a body before its head"));
+    // libcurl holds a body to a stated length that is within the limit; one without is counted.
     if (outcome_.received + qint64(size) > limits_.maxBodyBytes)
-        return refuse(HttpOutcome::Ending::BadReply,
+        return refuse(Ending::BadReply, Fault::TooLarge,
             QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes));
     outcome_.received += qint64(size);
-    if (actingOn_ >= 0)
-        dataSocket_ = actingOn_;
+    if (isRedirect(outcome_.status))
+        return size; // a redirect's own page: nothing in it is kept
     if (!sink_(QByteArray::fromRawData(data, qsizetype(size))))
-        return refuse(HttpOutcome::Ending::NotStored, QStringLiteral("its body was not stored"));
+        return refuse(Ending::NotStored, Fault::None, QStringLiteral("its body was not stored"));
     return size;
-}
-
-void CurlTransfer::watchAfterTheEnd()
-{
-    drainer_ = std::make_unique<QSocketNotifier>(qintptr(drainSocket_), QSocketNotifier::Read);
-    connect(drainer_.get(), &QSocketNotifier::activated, this, [this] { drain(); });
-}
-
-bool CurlTransfer::drain()
-{
-    char byte = 0;
-    const ssize_t n = ::recv(drainSocket_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return false; // nothing yet
-    drainer_->setEnabled(false);
-    if (n > 0)
-        leftovers_ = true;
-    judgeWhole(); // the close (or a failed connection) after the end, or bytes past it
-    return true;
 }
 
 void CurlTransfer::stallPassed()
 {
     if (finished_)
         return;
-    if (drainer_) {
-        // Silent after its last chunk without a close: nothing came past its end.
-        if (!drain())
-            judgeWhole();
-        return;
-    }
     // What is there to read is read before the silence is judged: a byte the event loop has not
     // yet handed over is no stall.
     const qint64 before = headBytes_ + outcome_.received;
@@ -473,13 +427,7 @@ void CurlTransfer::stallPassed()
         act(socket, CURL_CSELECT_IN);
     if (finished_ || headBytes_ + outcome_.received != before)
         return;
-    if (finalHead_ && length_ && outcome_.received == *length_) {
-        // The whole length came and then nothing, not even the close: nothing came past it.
-        dropHop();
-        judgeWhole();
-        return;
-    }
-    finishAs(HttpOutcome::Ending::TimedOut, err::Timeout,
+    finishAs(Ending::TimedOut, err::Timeout,
         QStringLiteral("No byte came for %1 ms: %2 (%3 bytes of its body received)")
             .arg(limits_.stallMs)
             .arg(url_.toString())
@@ -488,100 +436,131 @@ void CurlTransfer::stallPassed()
 
 void CurlTransfer::hopDone(int code)
 {
-    using Ending = HttpOutcome::Ending;
     const QString curlSays = QString::fromUtf8(
         errorText_[0] ? errorText_ : curl_easy_strerror(static_cast<CURLcode>(code)));
+    if (const int status = responseCode())
+        outcome_.status = status;
+    char* target = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
+    const QByteArray redirectTo(target);
     dropHop();
-    if (next_) {
-        ++redirects_;
-        at_ = *next_;
-        startHop();
-        return;
-    }
+    connectTimer_->stop();
     if (refusal_) {
         finishAs(refusal_->ending,
-            refusal_->ending == Ending::NotStored ? err::FileIo : err::Network, refusal_->why);
+            refusal_->ending == Ending::NotStored ? err::FileIo : err::Network, refusal_->why,
+            refusal_->fault);
         return;
     }
+    const int status = outcome_.status;
     if (code != CURLE_OK) {
-        if (code == CURLE_OPERATION_TIMEDOUT && outcome_.status == 0) {
-            finishAs(Ending::TimedOut, err::Timeout,
-                QStringLiteral("No connection within %1 ms: %2")
-                    .arg(limits_.connectMs)
-                    .arg(curlSays));
+        if (code == CURLE_OPERATION_TIMEDOUT && !outcome_.connected) {
+            finishAs(
+                Ending::TimedOut, err::Timeout, QStringLiteral("No connection: %1").arg(curlSays));
         } else if ((code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)
-            && outcome_.status == 0) {
+            && status == 0) {
             finishAs(Ending::NotHttp, err::Network,
                 QStringLiteral("not an HTTP reply (%1)").arg(curlSays));
         } else if (code == CURLE_FILESIZE_EXCEEDED) {
             finishAs(Ending::BadReply, err::Network,
-                QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes));
-        } else if (outcome_.status == 0) {
+                QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes),
+                Fault::TooLarge);
+        } else if (status == 0) {
             finishAs(Ending::NoReply, err::Network, curlSays);
-        } else if (!finalHead_) {
+        } else if (!headEnded_) {
             finishAs(Ending::BadReply, err::Network,
-                QStringLiteral("its head could not be read (%1)").arg(curlSays));
+                QStringLiteral("its head could not be read (%1)").arg(curlSays), Fault::Unreadable);
+        } else if (code == CURLE_PARTIAL_FILE) {
+            // libcurl's own reading of the stated end: the connection closed before it.
+            finishAs(Ending::BadReply, err::Network,
+                length_ && !chunked_
+                    ? QStringLiteral("the connection closed after %1 of the %2 bytes")
+                          .arg(outcome_.received)
+                          .arg(*length_)
+                    : QStringLiteral("the connection closed before its last chunk (%1 bytes "
+                                     "received)")
+                          .arg(outcome_.received),
+                Fault::Cut);
         } else {
             finishAs(Ending::BadReply, err::Network,
                 QStringLiteral("its body does not end as its reply says (%1; %2 bytes received)")
                     .arg(curlSays)
-                    .arg(outcome_.received));
+                    .arg(outcome_.received),
+                Fault::Unreadable);
         }
         return;
     }
-    if (!finalHead_ || outcome_.status != 200) {
+    if (!headEnded_) {
         finishAs(Ending::NotHttp, err::Network, QStringLiteral("no reply came whole"));
         return;
     }
-    if (chunked_ && !leftovers_ && drainSocket_ >= 0) {
-        // Whatever follows the last chunk before the close refuses the reply, in the same read
-        // or a later one: the connection is watched until it closes or falls silent.
-        watchAfterTheEnd();
+    if (isRedirect(status)) {
+        followOrRefuse(redirectTo);
         return;
     }
     judgeWhole();
 }
 
-void CurlTransfer::judgeWhole()
+void CurlTransfer::followOrRefuse(const QByteArray& target)
 {
-    using Ending = HttpOutcome::Ending;
-    if (leftovers_) {
-        finishAs(Ending::BadReply, err::Network, QStringLiteral("bytes came after its last chunk"));
+    const int status = outcome_.status;
+    if (target.isEmpty()) {
+        finishAs(Ending::Redirect, err::Network,
+            QStringLiteral("a redirect (%1) names no Location").arg(status));
         return;
     }
+    // libcurl's reading of the Location, resolved against the address asked.
+    const QUrl next = QUrl::fromEncoded(target);
+    outcome_.location = next.toString();
+    if (!sameServer(next, at_)) {
+        finishAs(Ending::Redirect, err::Network,
+            QStringLiteral("a redirect to another server (%1) is not followed")
+                .arg(next.toString()));
+    } else if (redirects_ >= kMaxHttpRedirects) {
+        finishAs(Ending::Redirect, err::Network,
+            QStringLiteral("a redirect past the %1th (to %2) is not followed")
+                .arg(kMaxHttpRedirects)
+                .arg(next.toString()));
+    } else {
+        ++redirects_;
+        at_ = next;
+        startHop();
+    }
+}
+
+void CurlTransfer::judgeWhole()
+{
+    // libcurl ended the body at its stated end; only a chunked body that also states a length
+    // can disagree with it.
     if (length_ && outcome_.received < *length_) {
         finishAs(Ending::BadReply, err::Network,
-            QStringLiteral("the connection closed after %1 of the %2 bytes")
+            QStringLiteral("its chunks ended after %1 of the %2 bytes its length states")
                 .arg(outcome_.received)
-                .arg(*length_));
+                .arg(*length_),
+            Fault::Cut);
         return;
     }
     if (length_ && outcome_.received > *length_) {
         finishAs(Ending::BadReply, err::Network,
-            QStringLiteral("%1 bytes came past its length of %2")
+            QStringLiteral("its chunks hold %1 bytes past its length of %2")
                 .arg(outcome_.received - *length_)
-                .arg(*length_));
-        return;
-    }
-    if (limits_.wholeFile && !length_ && !chunked_) {
-        finishAs(Ending::BadReply, err::Network,
-            QStringLiteral("it states neither its length nor a chunked end: a body cut short "
-                           "cannot be told from a whole one"));
+                .arg(*length_),
+            Fault::Unreadable);
         return;
     }
     if (limits_.wholeFile && outcome_.received == 0) {
-        finishAs(Ending::BadReply, err::Network, QStringLiteral("it is empty"));
+        finishAs(Ending::BadReply, err::Network, QStringLiteral("it is empty"), Fault::Empty);
         return;
     }
     outcome_.ending = Ending::Whole;
     finish({});
 }
 
-void CurlTransfer::finishAs(HttpOutcome::Ending ending, int number, const QString& why)
+void CurlTransfer::finishAs(Ending ending, int number, const QString& why, Fault fault)
 {
     outcome_.ending = ending;
+    outcome_.fault = fault;
     QString said = why;
-    if (ending == HttpOutcome::Ending::NoReply)
+    if (ending == Ending::NoReply)
         said = QStringLiteral("No reply from %1: %2").arg(url_.toString(), why);
     else if (!why.contains(url_.toString()))
         said = QStringLiteral("The reply from %1 was not taken: %2").arg(url_.toString(), why);

@@ -2,8 +2,9 @@
 
 // One HTTP GET through libcurl, driven by the event loop of the thread that made it: curl's multi
 // interface on socket notifiers and a timer, so nothing waits on the network and the windows stay
-// live. libcurl reads the replies; this class only says which of them the program takes (the
-// rules are under plat::Http in services.h) and names why it refused the others.
+// live. libcurl reads the replies (their status, fields, lengths and chunks, and where a body
+// ends); this class only says which of them the program takes (the rules are under plat::Http in
+// services.h) and names why it refused the others.
 
 #include "platform/clock.h"
 #include "platform/services.h"
@@ -33,10 +34,13 @@ public:
     struct Limits {
         qint64 maxBodyBytes = kMaxReplyBytes;
         int totalMs = 0; // the whole transfer, redirects included
-        int connectMs = kHttpConnectLimitMs;
+        int connectMs = kHttpConnectLimitMs; // each connection, its TLS and a proxy's included
         int stallMs = kHttpStallLimitMs; // no byte for this long
         // A file: its end must be stated (a length or the last chunk) and it must not be empty.
         bool wholeFile = false;
+        // The certificates an https server is verified against (a PEM file); empty: the
+        // system's.
+        QString trustedCertificates {};
     };
 
     CurlTransfer(
@@ -54,12 +58,15 @@ public:
     const HttpOutcome& outcome() const { return outcome_; }
 
 private:
+    using Ending = HttpOutcome::Ending;
+    using Fault = HttpOutcome::Fault;
     struct Watch {
         std::unique_ptr<QSocketNotifier> read;
         std::unique_ptr<QSocketNotifier> write;
     };
     struct Refusal {
-        HttpOutcome::Ending ending;
+        Ending ending;
+        Fault fault;
         QString why;
     };
 
@@ -71,19 +78,20 @@ private:
     void startHop();
     void dropHop();
     size_t header(const QByteArray& line, size_t size);
-    bool headDone();
+    std::optional<Refusal> judgeHead();
     size_t body(const char* data, size_t size);
-    size_t refuse(HttpOutcome::Ending ending, const QString& why);
+    size_t refuse(Ending ending, Fault fault, const QString& why);
+    void connected();
     void stallPassed();
     void hopDone(int code);
+    void followOrRefuse(const QByteArray& target);
     void judgeWhole();
-    int closeSocket(int socket);
-    void closeDrained();
-    void watchAfterTheEnd();
-    bool drain(); // whether the connection closed, failed or sent more
     void finish(const Status& status);
-    void finishAs(HttpOutcome::Ending ending, int number, const QString& why);
+    void finishAs(Ending ending, int number, const QString& why, Fault fault = Fault::None);
     void bytesCame();
+    int responseCode() const;
+    // Every value of the final head's fields of that name, as libcurl keeps them.
+    QList<QByteArray> fieldValues(const char* name) const;
 
     QUrl url_; // as asked: the failures name it
     QUrl at_; // after redirects
@@ -101,26 +109,17 @@ private:
     QTimer curlTimer_ {}; // curl's own timeouts, in real time as curl keeps them
     std::unique_ptr<TimerBackend> totalTimer_ {};
     std::unique_ptr<TimerBackend> stallTimer_ {};
+    std::unique_ptr<TimerBackend> connectTimer_ {};
     int inCurl_ = 0; // inside a curl call: nothing may end the transfer meanwhile
-    int actingOn_ = -1; // the socket curl is handed now
-    int dataSocket_ = -1; // the socket the body came on
-    int drainSocket_ = -1; // that socket, kept open past curl's close
-    std::unique_ptr<QSocketNotifier> drainer_ {}; // watches it after the last chunk
 
     // One reply's reading; a redirect starts it afresh.
-    bool inHead_ = false; // a status line came and its head has not ended
-    bool finalHead_ = false; // the head of a final status has ended
+    bool statusLineNext_ = true; // the next head line is a status line, which libcurl reads
+    bool headEnded_ = false; // the head of a final status has ended (what follows is its body)
     bool chunked_ = false;
     std::optional<qint64> length_ {};
-    QList<QByteArray> lengths_ {};
-    QByteArray location_ {};
-    QByteArray transferCoding_ {};
-    QByteArray contentCoding_ {};
     qint64 headBytes_ = 0;
     int headLines_ = 0;
-    bool leftovers_ = false; // bytes came after the last chunk
     std::optional<Refusal> refusal_ {}; // why a callback ended the hop
-    std::optional<QUrl> next_ {}; // a redirect to follow
 
     HttpOutcome outcome_ {};
     bool finished_ = false;

@@ -443,7 +443,8 @@ namespace {
 
         CurlTransfer::Limits limitsOf(int timeoutMs, qint64 maxBytes, bool wholeFile) const
         {
-            return { maxBytes, timeoutMs, connectLimitMs, stallLimitMs, wholeFile };
+            return { maxBytes, timeoutMs, connectLimitMs, stallLimitMs, wholeFile,
+                trustedCertificates };
         }
 
         Clock& limitClock() { return timeLimitClock ? *timeLimitClock : realClock_; }

@@ -144,19 +144,36 @@ struct HttpOutcome {
         Whole, // a 200 whose body ended where its reply said (a text: at the close, when it
                // states no end)
         NoReply, // no connection, no trusted server, or no reply before the connection ended
-        TimedOut, // the whole exchange's time limit, or no byte for the stall limit
+        TimedOut, // the whole exchange's time limit, the connect limit, or no byte for the stall
+                  // limit
         Status, // a final status other than 200: 304, 206, 404 and the rest are no whole file
         Redirect, // a redirect not followed: to another server, without a Location, one too many
         NotHttp, // a reply without a status line (HTTP/0.9) or none that reads as one
-        BadReply, // refused as it came: its head, a coding, its framing, cut short, past its
-                  // stated end, past the size limit, empty, or with no stated end
+        BadReply, // refused as it came: `fault` says why
         NotStored, // the body could not be written where it was to go
         NotAccepted, // a whole body the download's check refused
     };
+    // What was wrong with a reply refused as it came (BadReply).
+    enum class Fault {
+        None,
+        // Its head or its framing does not read as HTTP: a head past its bounds, a field folded
+        // or not a field, lengths that are not one number, a transfer coding other than chunked,
+        // chunks that do not read or disagree with its length.
+        Unreadable,
+        Coded, // its body is coded (compressed): a content coding other than identity
+        NoStatedEnd, // a file that states neither its length nor a chunked end
+        Cut, // its body ended before the end it stated
+        TooLarge, // its body passes the size limit, or its length says it would
+        Empty, // a file of no bytes
+    };
     Ending ending = Ending::NoReply;
+    Fault fault = Fault::None;
     int status = 0; // the status of the last reply whose head came; 0 when none did
     qint64 received = 0; // the body bytes of the last reply that came
     QString location {}; // Redirect: where it pointed, resolved; empty when it named nowhere
+    // The last connection asked for was made (its TLS and a proxy's tunnel included): false
+    // with NoReply or TimedOut, the server was never reached.
+    bool connected = false;
 
     // A 200 came: a failure then is its body refused (or not stored), not the server's silence.
     bool replied() const { return status == 200; }
@@ -174,17 +191,20 @@ inline constexpr int kMaxHttpRedirects = 10;
 inline constexpr int kHttpConnectLimitMs = 10000;
 inline constexpr int kHttpStallLimitMs = 20000;
 
-// HTTP (and HTTPS, verified against the system's certificates), the real one over libcurl
-// (curltransfer.h), through the proxy the environment names (http_proxy, no_proxy). Every call
-// waits with a time limit while window events (and timers) keep being processed, so the windows
-// stay painted and their clocks keep running during a slow reply.
+// HTTP (and HTTPS, verified against the system's certificates, the server's name included),
+// the real one over libcurl (curltransfer.h), through the proxy the environment names
+// (http_proxy, no_proxy). Every call but send waits with a time limit in a local event loop,
+// where window events (and timers) keep being processed, so the windows stay painted and their
+// clocks keep running during a slow reply.
 //
 // What is taken: a 200 with a body as it was sent (Accept-Encoding identity asked, any coding
-// but identity refused), ending exactly where its reply says (its Content-Length, every one
-// alike, counted to the close, so bytes past it are refused however they arrive; or its last
-// chunk, nothing after it), within the size limit in total. Redirects are followed on the same
-// scheme, host and port, kMaxHttpRedirects at most. A connection must be made within
-// connectLimitMs and a byte must come every stallLimitMs, besides the call's own time limit.
+// but identity refused in any of its fields), ending exactly where its reply says, as libcurl
+// reads it: at its Content-Length (every one alike) or at its last chunk. What a server sends
+// after that end is not part of the reply and is not read, so nothing waits for the close. A
+// body that ends before it (the connection closed) is refused, as is one past the size limit.
+// Redirects are followed on the same scheme, host and port, kMaxHttpRedirects at most. A
+// connection must be made within connectLimitMs and a byte must come every stallLimitMs, besides
+// the call's own time limit.
 class Http {
 public:
     virtual ~Http() = default;
@@ -209,9 +229,12 @@ public:
     qint64 maxDownloadBytes = kMaxDownloadBytes;
     int connectLimitMs = kHttpConnectLimitMs;
     int stallLimitMs = kHttpStallLimitMs;
-    // The clock the time and stall limits run on; none is the real one. Tests give a virtual
-    // clock, so a limit passes when they say and never because the machine is slow.
+    // The clock the time, stall and connect limits run on; none is the real one. Tests give a
+    // virtual clock, so a limit passes when they say and never because the machine is slow.
     Clock* timeLimitClock = nullptr;
+    // The certificates an https server must be signed by (a PEM file); empty: the system's.
+    // Tests give a certificate authority of their own.
+    QString trustedCertificates {};
 };
 
 // The operating system's version as "major.minor", or "Unknown".

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -15,8 +16,12 @@ QString getHtmlStr(core::AppState& state, plat::Http& http, const QString& url, 
     const auto reply = http.get(QUrl(url), std::max(timeoutMs, 0));
     if (reply.ok())
         return plat::trimSpaces(plat::decodeGbk(reply.value().body));
-    if (reply.error().number == plat::err::Timeout)
+    if (reply.error().number == plat::err::Timeout) {
+        // A result, not a failure: nothing is reported, but the run log says why nothing came.
+        core::appendRunLog(state, QStringLiteral("getHtmlStr: ") + reply.error().description,
+            state.localNow ? state.localNow() : QDateTime());
         return kHtmlTimeoutText;
+    }
     // An error page is not the text the caller asked for: the caller gets the empty text, which
     // the update run already treats as "no newer version".
     fail(state, QStringLiteral("getHtmlStr"), reply.error());

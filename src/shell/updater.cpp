@@ -214,9 +214,15 @@ QString updateResultText(const UpdateOutcome& outcome)
 QString notFetchedText(const plat::HttpOutcome& outcome)
 {
     using Ending = plat::HttpOutcome::Ending;
+    using Fault = plat::HttpOutcome::Fault;
     switch (outcome.ending) {
+    case Ending::NoReply:
     case Ending::TimedOut:
-        return QStringLiteral("下载超时，已收到%1字节").arg(outcome.received);
+        if (!outcome.connected)
+            return QStringLiteral("未能连接服务器");
+        return outcome.ending == Ending::NoReply
+            ? QStringLiteral("服务器未答复")
+            : QStringLiteral("下载超时，已收到%1字节").arg(outcome.received);
     case Ending::Redirect:
         return outcome.location.isEmpty()
             ? QStringLiteral("服务器转向未指明的地址，未跟随")
@@ -229,11 +235,27 @@ QString notFetchedText(const plat::HttpOutcome& outcome)
         return QStringLiteral("服务器的答复不是HTTP答复");
     case Ending::NotStored:
         return QStringLiteral("文件无法写入");
-    case Ending::BadReply:
     case Ending::NotAccepted:
+        return QStringLiteral("收到的内容不是该类文件");
+    case Ending::BadReply:
+        switch (outcome.fault) {
+        case Fault::Unreadable:
+            return QStringLiteral("服务器的答复格式有误，无法读取");
+        case Fault::Coded:
+            return QStringLiteral("服务器发来的内容是压缩过的，不能直接使用");
+        case Fault::NoStatedEnd:
+            return QStringLiteral("服务器未说明文件的长度，无法确认文件完整");
+        case Fault::Cut:
+            return QStringLiteral("文件没有下载完整，只收到%1字节").arg(outcome.received);
+        case Fault::TooLarge:
+            return QStringLiteral("文件超过了允许的大小");
+        case Fault::Empty:
+            return QStringLiteral("服务器发来的文件是空的");
+        case Fault::None:
+            break;
+        }
         return QStringLiteral("收到的内容不完整、过大或不是该类文件");
     case Ending::Whole:
-    case Ending::NoReply:
         break;
     }
     return QStringLiteral("未能连接服务器或服务器未答复");

@@ -157,7 +157,9 @@ struct UpdateOutcome {
     bool bankVersionReplaced = false; // every listed file arrived: the list is the new version
 };
 
-// Why a file was not fetched, in the learner's words: how its exchange ended.
+// Why a file was not fetched, in the learner's words: how its exchange ended, what was wrong with
+// a reply refused as it came (HttpOutcome::fault), and a server never reached said as such, not
+// as a time-out. The run log keeps the technical detail.
 QString notFetchedText(const plat::HttpOutcome& outcome);
 
 // What the learner is told: why a list was refused, and what a pass did.

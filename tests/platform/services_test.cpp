@@ -34,6 +34,10 @@
 #include <functional>
 #include <optional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,27 +61,37 @@ namespace {
 //   /nonhex   chunked, its chunk size not hexadecimal (Qt's client read it as the last piece)
 //   /nolength no length and no chunks: the body stops when the connection closes
 // and whatever reply bytes a test puts in `raw` for a path, on a connection that closes after.
+// Given a TLS configuration it serves https instead.
 class LoopbackServer {
 public:
     static constexpr const char* okBody = "fresh content\r\nline two";
     static constexpr qint64 halfBytes = 512 * 1024;
 
-    explicit LoopbackServer(testsupport::VirtualClock& time)
+    explicit LoopbackServer(
+        testsupport::VirtualClock& time, std::optional<QSslConfiguration> tls = std::nullopt)
         : time(time)
+        , server(tls ? std::make_unique<QSslServer>() : std::make_unique<QTcpServer>())
     {
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
+        if (tls)
+            static_cast<QSslServer&>(*server).setSslConfiguration(*tls);
+        // A TLS connection is pending once its handshake is over.
+        QObject::connect(server.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = server->nextPendingConnection()) {
+                // Each piece a test writes goes out as it is written, however small.
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 QObject::connect(
                     socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+            }
         });
-        server.listen(QHostAddress::LocalHost, 0);
+        server->listen(QHostAddress::LocalHost, 0);
     }
 
-    bool listening() const { return server.isListening(); }
+    bool listening() const { return server->isListening(); }
     QUrl url(const char* path) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2")
-                        .arg(server.serverPort())
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                        .arg(qobject_cast<QSslServer*>(server.get()) ? "https" : "http")
+                        .arg(server->serverPort())
                         .arg(QLatin1String(path)));
     }
 
@@ -158,13 +172,14 @@ private:
 
     testsupport::VirtualClock& time;
     std::vector<std::unique_ptr<plat::TimerBackend>> late {}; // the answers /slow waits to give
-    QTcpServer server {};
+    std::unique_ptr<QTcpServer> server;
     QHash<QTcpSocket*, QByteArray> pending {};
 };
 
 // A server with a body far past every limit a test sets, run on a thread of its own as a real
 // server would be, so the client's wait is the only thing that reads it:
 //   /endless 200 without a length, sending while the client reads, up to bodyBytes
+//   /chunks  200 in chunks, sending while the client reads, up to bodyBytes, with no last chunk
 //   /huge    200 promising a gigabyte, sending while the client reads, up to bodyBytes
 //   /headline 200, then one header line that goes on for bodyBytes
 //   /headlines 200, then header lines of a few bytes each, for bodyBytes
@@ -224,6 +239,9 @@ private:
         } else if (path == "/headlines") {
             socket->write("HTTP/1.1 200 OK\r\n");
             piece = QByteArray("X-Flood: x\r\n").repeated(5000);
+        } else if (path == "/chunks") {
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+            piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
         } else {
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
         }
@@ -248,6 +266,58 @@ private:
 
     QThread thread {};
     mutable QTcpServer server {};
+};
+
+// A certificate authority of the test's own, made with the openssl program, and the
+// certificates it signs for a loopback server. The client trusts it alone
+// (Http::trustedCertificates).
+class TestAuthority {
+public:
+    TestAuthority()
+    {
+        made = dir.isValid()
+            && openssl({ "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                "/CN=Test authority", "-keyout", authorityKey(), "-out", certificates() });
+    }
+
+    QString certificates() const { return dir.filePath(QStringLiteral("authority.pem")); }
+    // A server's TLS configuration, its certificate signed for `names` ("IP:127.0.0.1",
+    // "DNS:update.invalid"); nothing when openssl failed (`error` says why).
+    std::optional<QSslConfiguration> serverFor(const QString& names)
+    {
+        const QString at = dir.filePath(QString::number(++serial));
+        testsupport::writeFile(at + ".cnf", "subjectAltName=" + names.toLatin1() + "\n");
+        if (!openssl({ "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-subj", "/CN=loopback", "-keyout", at + ".key", "-out", at + ".csr" })
+            || !openssl({ "x509", "-req", "-in", at + ".csr", "-CA", certificates(), "-CAkey",
+                authorityKey(), "-set_serial", QString::number(serial), "-days", "1", "-extfile",
+                at + ".cnf", "-out", at + ".pem" }))
+            return std::nullopt;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(testsupport::readFile(at + ".pem")));
+        tls.setPrivateKey(QSslKey(testsupport::readFile(at + ".key"), QSsl::Ec));
+        return tls;
+    }
+
+    bool made = false;
+    QByteArray error {};
+
+private:
+    QString authorityKey() const { return dir.filePath(QStringLiteral("authority.key")); }
+    bool openssl(const QStringList& arguments)
+    {
+        QProcess run;
+        run.start(QStringLiteral("openssl"), arguments);
+        if (run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit
+            && run.exitCode() == 0)
+            return true;
+        error = "openssl (Debian package openssl): " + run.readAllStandardError();
+        return false;
+    }
+
+    QTemporaryDir dir {};
+    int serial = 1;
 };
 
 class HttpTest : public ::testing::Test {
@@ -558,7 +628,9 @@ TEST_F(HttpTest, BodiesPastTheLimitAreRefusedNeverKept)
     http.maxReplyBytes = 256 * 1024;
     http.maxDownloadBytes = 1024 * 1024;
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
-    for (const char* path : { "/endless", "/huge" }) {
+    // Without a length, with one past the limit, and in chunks that pass it (libcurl holds only a
+    // stated length to the limit: the chunks are counted as they come).
+    for (const char* path : { "/endless", "/huge", "/chunks" }) {
         SCOPED_TRACE(path);
         Result<HttpReply> reply = http.get(endless.url(path), 60000);
         ASSERT_FALSE(reply.ok());
@@ -581,10 +653,10 @@ TEST_F(HttpTest, BodiesPastTheLimitAreRefusedNeverKept)
 
 // What a reply must be to be read at all. Qt's client took a chunk size that was not hexadecimal
 // after a good chunk for the body's end, and a question list was installed with half of its
-// lines; a body coded as gzip, two lengths or bytes past the stated length each leave it open
+// lines; a body coded as gzip (in any of its coding fields) or two lengths each leave it open
 // which bytes are the file. Each is refused by a GET (an advert is fetched so) and by a download,
 // which keeps the old file and tells that the server answered. The sound forms beside them are
-// read as they always were.
+// read as they always were; what comes after a body's stated end is no part of it and not read.
 TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
 {
     const QByteArray ok(LoopbackServer::okBody);
@@ -616,13 +688,17 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
             chunked + "5\r\n" + ok.left(5) + chunk(ok.mid(5)) + "0\r\n\r\n", false },
         { "no last chunk", chunked + chunk(ok), false },
         { "the last chunk without the empty line after it", chunked + chunk(ok) + "0\r\n", false },
-        { "bytes after the last chunk", chunked + chunk(ok) + "0\r\n\r\nmore", false },
+        { "bytes after the last chunk", chunked + chunk(ok) + "0\r\n\r\nmore", true },
         { "its length stated twice alike", reply(length + length, ok), true },
         { "two lengths in two fields", reply(length + "Content-Length: 5\r\n", ok), false },
         { "two lengths in one field", reply("Content-Length: 5, 23\r\n", ok), false },
         { "a length that is not a number", reply("Content-Length: 23x\r\n", ok), false },
-        { "bytes past its length", reply("Content-Length: 5\r\n", ok), false },
+        { "bytes past its length", reply(length, ok + "more"), true },
         { "coded as gzip", reply(length + "Content-Encoding: gzip\r\n", ok), false },
+        { "coded as gzip, then as identity in a second field",
+            reply(length + "Content-Encoding: gzip\r\nContent-Encoding: identity\r\n", ok), false },
+        { "coded as identity, then as gzip in the same field",
+            reply(length + "Content-Encoding: identity, gzip\r\n", ok), false },
         { "coded as identity", reply(length + "Content-Encoding: identity\r\n", ok), true },
         { "a transfer coding besides chunks",
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + chunk(ok) + "0\r\n\r\n",
@@ -727,13 +803,18 @@ TEST_F(HttpTest, RedirectsAreFollowedOnTheSameServerTenTimesAtMost)
     EXPECT_TRUE(other.requested.isEmpty());
 }
 
-// How each kind of reply ends, as a GET and as a download see it. A download names its end
-// (HttpOutcome), so the updater can say why a file was not taken; the time limits are the
-// stall limit (no byte for 300 ms of the virtual clock) and the connection's, never the whole
-// file's: a body that keeps coming a byte at a time arrives however long it takes.
+// How each kind of reply ends, as a GET and as a download see it, over http, over https and
+// through a proxy. A download names its end (HttpOutcome), so the updater can say why a file was
+// not taken; the time limits are the stall limit (no byte for 300 ms of the virtual clock) and
+// the connection's, never the whole file's: a body that keeps coming a byte at a time arrives
+// however long it takes. A reply is taken at its stated end, however long the connection stays
+// open after it and whatever comes after it: a server that kept its connections open once held
+// every file for the stall limit, and a TLS close_notify a step after the last chunk was taken
+// for bytes past it.
 TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
 {
     using Ending = HttpOutcome::Ending;
+    using Fault = HttpOutcome::Fault;
     const QByteArray ok(LoopbackServer::okBody);
     const QByteArray okLength = "Content-Length: " + QByteArray::number(ok.size()) + "\r\n";
     const auto chunk = [](const QByteArray& bytes, const char* after = "\r\n") {
@@ -752,31 +833,36 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
     const struct {
         const char* name;
         QByteArrayList pieces; // written a step apart
-        bool close; // the connection closes after the last piece
+        bool close; // the connection closes a step after the last piece
         Ending ending;
         qint64 received = 0; // of a failure, when it says so
         const char* says = "";
         bool textTaken = false; // a GET takes it all the same
+        Fault fault = Fault::None;
     } cases[] = {
         { "a byte at a time, 200 ms apart", trickle, true, Ending::Whole },
         { "silent after part of its body", { head(okLength) + ok.left(7) }, false, Ending::TimedOut,
             7, "No byte came for 300 ms" },
         { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
-        // A server that keeps the connection open after the whole reply: nothing came past it.
+        // A server that keeps the connection open after the whole reply.
         { "silent after its whole length", { head(okLength) + ok }, false, Ending::Whole },
         { "silent after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, false,
             Ending::Whole },
+        { "the close a step after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, true,
+            Ending::Whole },
         { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
-            "7 of the 23 bytes" },
+            "7 of the 23 bytes", false, Fault::Cut },
         { "bytes after its length in a later write", { head(okLength) + ok, "more" }, true,
-            Ending::BadReply, 0, "past its length" },
+            Ending::Whole },
         // A text is read to the close; a file must state its end.
         { "neither a length nor chunks", { head("") + ok }, true, Ending::BadReply, 0,
-            "neither its length nor a chunked end", true },
-        { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply },
+            "neither its length nor a chunked end", true, Fault::NoStatedEnd },
+        { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply, 0,
+            "before its last chunk", false, Fault::Cut },
+        { "a chunk size that is not hexadecimal", { chunked + "zz\r\n" + chunk(ok) + "0\r\n\r\n" },
+            true, Ending::BadReply, 0, "does not end as its reply says", false, Fault::Unreadable },
         { "bytes after the last chunk in a later write",
-            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, true, Ending::BadReply, 0,
-            "after its last chunk" },
+            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, true, Ending::Whole },
         { "chunk lines ending in a bare LF",
             { "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n" + QByteArray::number(ok.size(), 16)
                 + "\n" + ok + "\n0\n\n" },
@@ -785,56 +871,99 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
             { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5)) + "0\r\n\r\n" }, true,
             Ending::Whole },
         { "200 bytes in chunks of 10 past a limit of 100", smallChunks, true, Ending::BadReply, 0,
-            "longer than 100 bytes" },
+            "longer than 100 bytes", false, Fault::TooLarge },
+        { "a length past the limit of 100", { head("Content-Length: 101\r\n") + ok }, true,
+            Ending::BadReply, 0, "longer than 100 bytes", false, Fault::TooLarge },
         { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, true,
-            Ending::BadReply, 0, "coded (gzip)" },
+            Ending::BadReply, 0, "coded (gzip)", false, Fault::Coded },
+        { "a folded field", { head(okLength + "X-A: 1\r\n 2\r\n") + ok }, true, Ending::BadReply, 0,
+            "", false, Fault::Unreadable },
         { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true, Ending::Status, 0,
             "HTTP status 304" },
         { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok },
             true, Ending::Status, 0, "HTTP status 206" },
         { "no status line (HTTP/0.9)", { ok }, true, Ending::NotHttp, 0, "not an HTTP reply" },
     };
+    TestAuthority authority;
+    ASSERT_TRUE(authority.made) << authority.error.toStdString();
+    const std::optional<QSslConfiguration> tls
+        = authority.serverFor(QStringLiteral("IP:127.0.0.1"));
+    ASSERT_TRUE(tls) << authority.error.toStdString();
+    LoopbackServer secure(virtualTime, tls);
+    ASSERT_TRUE(secure.listening());
+    http.trustedCertificates = authority.certificates();
+    const QByteArray wasProxy = qgetenv("http_proxy");
+    const auto restore = qScopeGuard(
+        [&] { wasProxy.isNull() ? qunsetenv("http_proxy") : qputenv("http_proxy", wasProxy); });
+    const struct {
+        const char* name;
+        LoopbackServer& server;
+        QUrl url;
+        const char* proxy; // http_proxy while it runs
+    } transports[] = {
+        { "http", server, server.url("/paced"), "" },
+        { "https", secure, secure.url("/paced"), "" },
+        { "through a proxy", server, QUrl(QStringLiteral("http://update.invalid/paced")), "proxy" },
+    };
     http.stallLimitMs = 300;
     http.maxReplyBytes = http.maxDownloadBytes = 100;
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const bool asFile : { false, true }) {
-            SCOPED_TRACE(asFile ? "download" : "GET");
-            std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
-            server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
-                writers.push_back(std::make_unique<testsupport::PacedWriter>(
-                    virtualTime, socket, c.pieces, 200, c.close));
-            };
-            testsupport::writeFile(target, "old");
-            HttpOutcome outcome;
-            Status status;
-            if (asFile) {
-                status = http.download(server.url("/paced"), target, 60000, {}, &outcome);
-            } else {
-                const Result<HttpReply> got = http.get(server.url("/paced"), 60000);
-                status = got.status();
-                if (got.ok()) {
-                    EXPECT_EQ(got.value().body, ok);
+    for (const auto& t : transports) {
+        SCOPED_TRACE(t.name);
+        if (*t.proxy) {
+            qputenv("http_proxy", server.url("/").toEncoded());
+        } else {
+            qunsetenv("http_proxy");
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const bool asFile : { false, true }) {
+                SCOPED_TRACE(asFile ? "download" : "GET");
+                std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
+                t.server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
+                    writers.push_back(std::make_unique<testsupport::PacedWriter>(
+                        virtualTime, socket, c.pieces, 200, c.close));
+                };
+                testsupport::writeFile(target, "old");
+                HttpOutcome outcome;
+                Status status;
+                if (asFile) {
+                    status = http.download(t.url, target, 60000, {}, &outcome);
+                } else {
+                    const Result<HttpReply> got = http.get(t.url, 60000);
+                    status = got.status();
+                    if (got.ok()) {
+                        EXPECT_EQ(got.value().body, ok);
+                    }
                 }
-            }
-            server.arrived = {};
-            EXPECT_EQ(status.ok(), c.ending == Ending::Whole || (c.textTaken && !asFile))
-                << (status ? "" : status.error().description.toStdString());
-            if (!status.ok()) {
-                EXPECT_EQ(status.error().number,
-                    c.ending == Ending::TimedOut ? err::Timeout : err::Network);
-                EXPECT_TRUE(status.error().description.contains(QLatin1String(c.says)))
-                    << status.error().description.toStdString();
-            }
-            if (asFile) {
-                EXPECT_EQ(outcome.ending, c.ending);
-                if (c.ending != Ending::Whole && c.received) {
-                    EXPECT_EQ(outcome.received, c.received);
+                t.server.arrived = {};
+                EXPECT_EQ(status.ok(), c.ending == Ending::Whole || (c.textTaken && !asFile))
+                    << (status ? "" : status.error().description.toStdString());
+                if (!status.ok()) {
+                    EXPECT_EQ(status.error().number,
+                        c.ending == Ending::TimedOut ? err::Timeout : err::Network);
+                    EXPECT_TRUE(status.error().description.contains(QLatin1String(c.says)))
+                        << status.error().description.toStdString();
                 }
-                EXPECT_EQ(testsupport::readFile(target), c.ending == Ending::Whole ? ok : "old");
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                    QStringList { "update.mxy" });
+                if (c.ending == Ending::Whole) {
+                    // Taken at its end: neither the close nor the stall limit was waited for.
+                    ASSERT_EQ(writers.size(), 1u);
+                    ASSERT_TRUE(writers[0]->lastWrittenMs());
+                    EXPECT_LT(
+                        virtualTime.nowMs() - *writers[0]->lastWrittenMs(), http.stallLimitMs);
+                }
+                if (asFile) {
+                    EXPECT_EQ(outcome.ending, c.ending);
+                    EXPECT_EQ(outcome.fault, c.fault);
+                    EXPECT_TRUE(outcome.connected);
+                    if (c.ending != Ending::Whole && c.received) {
+                        EXPECT_EQ(outcome.received, c.received);
+                    }
+                    EXPECT_EQ(
+                        testsupport::readFile(target), c.ending == Ending::Whole ? ok : "old");
+                    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                        QStringList { "update.mxy" });
+                }
             }
         }
     }
@@ -926,6 +1055,101 @@ TEST_F(HttpTest, AServerWithASelfSignedCertificateIsRefused)
     EXPECT_TRUE(requests.isEmpty()) << "a request went to an untrusted server";
 }
 
+// A certificate a trusted authority signed is taken only for the name it was signed for: one
+// made out to another host serves nothing, as a bank could otherwise come from any server that
+// holds a trusted certificate of its own. A refused server is not said to have been reached,
+// and no request goes to it.
+TEST_F(HttpTest, AnHttpsServerIsTakenOnlyUnderTheNameItsCertificateNames)
+{
+    TestAuthority authority;
+    ASSERT_TRUE(authority.made) << authority.error.toStdString();
+    http.trustedCertificates = authority.certificates();
+    const struct {
+        const char* name;
+        QString names; // the certificate's
+        bool taken;
+    } cases[] = {
+        { "its own address", QStringLiteral("IP:127.0.0.1"), true },
+        { "another host", QStringLiteral("DNS:update.invalid"), false },
+        { "another address", QStringLiteral("IP:127.0.0.2"), false },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QSslConfiguration> tls = authority.serverFor(c.names);
+        ASSERT_TRUE(tls) << authority.error.toStdString();
+        LoopbackServer secure(virtualTime, tls);
+        ASSERT_TRUE(secure.listening());
+        testsupport::writeFile(target, "old");
+        HttpOutcome outcome;
+        const Status status = http.download(secure.url("/ok"), target, 5000, {}, &outcome);
+        EXPECT_EQ(status.ok(), c.taken) << (status ? "" : status.error().description.toStdString());
+        EXPECT_EQ(testsupport::readFile(target),
+            c.taken ? QByteArray(LoopbackServer::okBody) : QByteArray("old"));
+        EXPECT_EQ(secure.requested.size(), c.taken ? 1 : 0);
+        if (!c.taken) {
+            EXPECT_EQ(outcome.ending, HttpOutcome::Ending::NoReply);
+            EXPECT_FALSE(outcome.connected);
+        }
+    }
+}
+
+// A server whose address takes no connection at all (here a loopback port whose queue of
+// connections is full, so the kernel drops the client's every attempt) is given up at the
+// connect limit on the program's clock, not the call's own, and named as never reached.
+TEST_F(HttpTest, AConnectionNeverMadeEndsAtTheConnectLimit)
+{
+    int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    const auto closeListening = [&listening] {
+        if (listening >= 0)
+            ::close(listening);
+        listening = -1;
+    };
+    const auto atTheEnd = qScopeGuard(closeListening);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(listening, 0), 0);
+    ASSERT_EQ(::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    // One connection, never accepted, fills a queue of none: once it is made, every later
+    // attempt waits unanswered.
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(filler, 0);
+    const auto closeFiller = qScopeGuard([&] { ::close(filler); });
+    ::connect(filler, reinterpret_cast<sockaddr*>(&address), size);
+    pollfd made { filler, POLLOUT, 0 };
+    ASSERT_EQ(::poll(&made, 1, 10000), 1) << "the loopback connection was not made";
+
+    http.connectLimitMs = 300;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/ok").arg(ntohs(address.sin_port)));
+    const qint64 start = virtualTime.nowMs();
+    QObject duringThisWait; // what is still queued when the wait ends goes with it
+    bool limitDueAtItsEnd = false;
+    // Once the wait is under way; should it go on past the limit, the port closes and the next
+    // attempt is refused.
+    QMetaObject::invokeMethod(
+        &duringThisWait,
+        [&] {
+            limitDueAtItsEnd
+                = testsupport::holdToTheLimit(virtualTime, 300, duringThisWait, closeListening);
+        },
+        Qt::QueuedConnection);
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    HttpOutcome outcome;
+    const Status status = http.download(url, target, 60000, {}, &outcome);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().number, err::Timeout);
+    EXPECT_TRUE(status.error().description.contains(QLatin1String("No connection within 300 ms")))
+        << status.error().description.toStdString();
+    EXPECT_EQ(outcome.ending, HttpOutcome::Ending::TimedOut);
+    EXPECT_FALSE(outcome.connected);
+    EXPECT_TRUE(limitDueAtItsEnd) << "a millisecond short of the limit, it is still to pass";
+    EXPECT_EQ(virtualTime.nowMs() - start, 300);
+}
+
 // The proxy the environment names is used as programs on Linux use it: a network that lets
 // only its proxy through still gets the update. The proxy here answers the request it is
 // handed in absolute form for a server that does not exist; no_proxy naming that server sends
@@ -1002,7 +1226,7 @@ TEST_F(HttpTest, AFastServerIsNotReadFarAheadOfTheProgram)
     const qint64 before = peakResidentBytes();
     ASSERT_GT(before, 0);
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
-    ASSERT_FALSE(http.download(endless.url("/endless"), target, 1000).ok());
+    ASSERT_FALSE(http.download(endless.url("/chunks"), target, 1000).ok());
     EXPECT_GT(endless.sent, http.maxDownloadBytes);
     if (kResidentMemoryTellsWhatIsKept) {
         EXPECT_LT(peakResidentBytes() - before, http.maxDownloadBytes);

@@ -6,6 +6,7 @@
 #include "printers.h"
 #include "support/virtualclock.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -83,8 +84,12 @@ TEST_F(GetHtmlStrTest, RefusedConnectionIsReportedAndEmpty)
 
 // The whole limit is waited, on the fetch's clock, and no more: one millisecond short of it the
 // fetch still waits, keeping events flowing (the server's own and a queued call run meanwhile).
+// The run log says the limit passed (the update check's once left no trace), though nothing is
+// reported.
 TEST_F(GetHtmlStrTest, SilentServerGivesTheTimeoutTextAtItsLimit)
 {
+    state.LogPath = dir.path() + QStringLiteral("/20240305093000.txt");
+    state.localNow = [this] { return limits.localNow(); };
     LoopbackServer server(LoopbackServer::Mode::Never);
     QObject duringTheWait; // what is still queued when the wait ends goes with it
     bool limitDueAtItsEnd = false;
@@ -104,6 +109,14 @@ TEST_F(GetHtmlStrTest, SilentServerGivesTheTimeoutTextAtItsLimit)
     EXPECT_EQ(limits.nowMs(), 300);
     EXPECT_EQ(server.targets.size(), 1);
     EXPECT_TRUE(reports.isEmpty()) << "a time-out is a result, not a failure";
+    QFile log(state.LogPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing in the run log";
+    const QString logged = plat::decodeGbk(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("2024-03-05 09:30:00\r\ngetHtmlStr: ")))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Time limit of 300 ms reached: ") + server.baseUrl()
+        + QStringLiteral("/list.txt")))
+        << logged.toStdString();
 }
 
 } // namespace

@@ -100,6 +100,7 @@ Status FakeHttp::download(const QUrl& url, const QString& path, int timeoutMs,
     if (outcome) {
         const HttpReply* known = findReply(replies, url);
         outcome->status = known ? known->status : 0;
+        outcome->connected = known != nullptr;
         outcome->ending = reply.ok() ? plat::HttpOutcome::Ending::Whole
             : known                  ? plat::HttpOutcome::Ending::Status
                                      : plat::HttpOutcome::Ending::NoReply;

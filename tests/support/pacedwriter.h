@@ -16,6 +16,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <optional>
 #include <utility>
 
 namespace testsupport {
@@ -39,6 +40,9 @@ public:
     {
         step();
     }
+
+    // When (on the clock) the last piece was written; nothing before a piece was.
+    std::optional<qint64> lastWrittenMs() const { return lastWrittenMs_; }
 
 private:
     // Whether the client, in this process, has bytes of the connection it has not read yet: its
@@ -70,6 +74,7 @@ private:
         if (!pieces.isEmpty()) {
             socket->write(pieces.takeFirst());
             socket->flush();
+            lastWrittenMs_ = clock.nowMs();
         } else if (close || --stepsLeft <= 0) {
             socket->disconnectFromHost();
             return;
@@ -89,6 +94,7 @@ private:
     int stepMs;
     bool close;
     int stepsLeft;
+    std::optional<qint64> lastWrittenMs_ {};
 };
 
 } // namespace testsupport
