@@ -849,7 +849,6 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
     const QString path = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
     const QString notTaken
         = QStringLiteral("以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n");
-    const QString refused = QStringLiteral("以下文件收到的内容不完整、过大或不是该类文件");
     struct Case {
         const char* name;
         QByteArrayList pieces; // a step of the virtual clock apart, then the close
@@ -881,10 +880,13 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
             true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
         { "no status line", { whole }, true,
             notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）", "not an HTTP reply" },
-        { "cut by the close", { trickle[0] + whole.left(9) }, true, refused, "9 of the" },
+        // Refused by the transfer as they came: named with its reason, as every reply that
+        // did not bring the whole file is.
+        { "cut by the close", { trickle[0] + whole.left(9) }, true, notTaken + "tx\\l30001.mxy（",
+            "9 of the" },
         { "coded as gzip",
             { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
-            refused, "coded (gzip)" },
+            notTaken + "tx\\l30001.mxy（", "coded (gzip)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1172,8 +1174,17 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
 TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
 {
     const auto gbk = [](const char16_t* text) { return plat::encodeGbk(QString::fromUtf16(text)); };
-    const QByteArray questions = gbk(u"0101 02新建文件\r\n0102 02打开文件\r\n"
-                                     u"0103 01保存文件\r\n0104 03关闭文件\r\n");
+    const QByteArray questions = gbk(u"010102新建文件\r\n010202打开文件\r\n"
+                                     u"010301保存文件\r\n010403关闭文件\r\n");
+    // The unit's step file those four questions name: 2, 2, 1 and 3 steps, each question ending
+    // with its "9999".
+    const auto record = [](const char* code) {
+        QByteArray r(212, '0');
+        r.replace(7, 4, code);
+        return r + "\r\n";
+    };
+    const QByteArray steps = record("0001") + record("9999") + record("0001") + record("9999")
+        + record("9999") + record("0001") + record("0001") + record("9999");
     const QByteArray advert = gbk(u"新题库已上线◎欢迎使用\r\n255\r\nhttp://example.org/\r\n");
     const QByteArray page = gbk(u"<html><head><title>软件介绍</title></head>\n"
                                 u"<body><p>本软件用于练习。</p></body></html>\n");
@@ -1225,7 +1236,10 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             server.routes[kAdvertPath] = { 200, {}, false, false, reply };
             for (const char* sub : { "tx", "ksdata", "examdata" })
                 QDir(dir.path()).mkpath(sub);
+            // One unit of four questions, whole: its pictures, its step file.
             writeFile(dir.path() + "/tx/288891.mxy", "0101\r\n04\r\n");
+            writeFile(dir.path() + "/tx/288820.mxy", steps);
+            writeFile(dir.path() + "/tx/000000.mxy", picture("background"));
             writeOld(dir.path() + "/" + local, old);
             UpdaterApp app(dir.path(), server.baseUrl());
 
@@ -1343,6 +1357,8 @@ struct UnitBank {
         writeOld(programDir + "/sMenu.sys", menuFile());
         writeOld(programDir + "/ver.txt", ver());
         writeOld(programDir + "/tx/288890.mxy", plat::encodeGbk(QStringLiteral("001新建\r\n")));
+        // The background every step shows.
+        writeOld(programDir + "/tx/000000.mxy", picture("background"));
         writeOld(programDir + "/ksdata/170100.mxy", plat::encodeGbk(QStringLiteral("旧广告\r\n")));
     }
 };
@@ -1429,8 +1445,9 @@ TEST(UpdWindow, AUnitsQuestionListAndStepFileAreTakenTogether)
     } cases[] = {
         { "three steps a question, both files", threeSteps, UnitBank::questionList(3), true, "" },
         { "the step file cut at a question's end", threeSteps.left(9 * 214),
-            UnitBank::questionList(3), false, "以下文件要与上面未替换的步骤文件一起使用" },
-        { "the question list alone", {}, UnitBank::questionList(3), false, "收到的内容不完整" },
+            UnitBank::questionList(3), false, "tx\\288870.mxy（要与tx\\288820.mxy一起更新）" },
+        { "the question list alone", {}, UnitBank::questionList(3), false,
+            "tx\\288870.mxy（题目要12个步骤，tx\\288820.mxy只有8个）" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1636,10 +1653,10 @@ TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
 
     app.open();
 
-    // Question lists come before the other files, whose checks may read them.
+    // In the list's order: every file is judged once all have come.
     EXPECT_EQ(lines(server.paths.filter(base)),
-        lines({ kListPath, kListPath, base + "tx/288870.rar", base + "tx/288871.rar",
-            base + "first1.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
+        lines({ kListPath, kListPath, base + "first1.rar", base + "tx/288870.rar",
+            base + "tx/288871.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
     EXPECT_EQ(readFile(app.file("first1.mxy")), "first");
     EXPECT_EQ(readFile(app.file("tx/288870.mxy")), text);
     EXPECT_EQ(readFile(app.file("tx/288871.mxy")), text);
