@@ -102,7 +102,8 @@ namespace {
         for (const QFileInfo& entry : entries)
             if (entry.isFile() && !entry.isSymLink() && isStagedName(entry.fileName()))
                 removeOwn(entry.filePath(), site);
-        if (QDir(staging).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System)
+        if (QDir(staging).isEmpty(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
             && io::allowed(staging, site))
             QDir().rmdir(staging);
     }

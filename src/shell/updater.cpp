@@ -855,17 +855,33 @@ void BankUpdater::judge(
         }
     }
     // Each file left out is named with why, as the bank with it would fail: it waits for a file
-    // of the update that was not taken, or it does not fit the bank.
-    for (Planned* p : removed) {
-        view.layOver(p->file, staging + QLatin1Char('/') + p->staged);
+    // of the update that was not taken, or it does not fit the bank. Of two files that do not
+    // fit each other the one needed is refused and the other waits for it.
+    const auto faultOf = [&](const Planned* p) {
         const std::vector<BankFault> faults = checkBank(view, std::nullopt,
             [&](const QString& file) { return BankView::key(file) == BankView::key(p->file); });
+        return faults.empty() ? BankFault {} : faults.front();
+    };
+    const auto otherOf = [](const BankFault& f, const Planned* p) {
+        return BankView::key(f.needer) == BankView::key(p->file) ? f.needed : f.needer;
+    };
+    for (Planned* p : removed) {
+        view.layOver(p->file, staging + QLatin1Char('/') + p->staged);
+        BankFault f = faultOf(p);
+        QString other = otherOf(f, p);
+        const Planned* partner = byKey.value(BankView::key(other));
+        bool waits = partner && !view.laidOver(other);
+        if (waits && !partner->staged.isEmpty()) {
+            view.layOver(partner->file, staging + QLatin1Char('/') + partner->staged);
+            if (const BankFault together = faultOf(p); !together.why.isEmpty()) {
+                f = together;
+                other = otherOf(f, p);
+                waits = BankView::key(f.needer) == BankView::key(p->file)
+                    && BankView::key(other) == BankView::key(partner->file);
+            }
+            view.lift(partner->file);
+        }
         view.lift(p->file);
-        const BankFault f = faults.empty() ? BankFault {} : faults.front();
-        const QString other
-            = BankView::key(f.needer) == BankView::key(p->file) ? f.needed : f.needer;
-        const bool waits
-            = !other.isEmpty() && byKey.contains(BankView::key(other)) && !view.laidOver(other);
         site.fail(plat::err::TypeMismatch,
             p->localPath
                 + (waits ? QStringLiteral(": not taken, it needs %1, which was not: ")
