@@ -2020,6 +2020,18 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     const QString said = app.boxes().shown[1].text;
     EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
+    // The files never asked for are named, in the notice and the run log: once they went
+    // unsaid.
+    EXPECT_TRUE(
+        said.endsWith(QStringLiteral("更新已到时限，以下文件没有下载，未安装，留待下次更新："
+                                     "\r\ntx\\l30002.mxy\r\ntx\\l30003.mxy")))
+        << said.toStdString();
+    for (const char* untried : { "l30002.mxy", "l30003.mxy" })
+        EXPECT_EQ(app.reports.filter(QString::fromLatin1(untried))
+                      .filter(QStringLiteral("the update's time limit passed"))
+                      .size(),
+            1)
+            << lines(app.reports).toStdString();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(closable) << "neither the button nor the window manager closes it meanwhile";
     EXPECT_EQ(label2, QStringLiteral("正在更新，最迟00:00:00结束。"));
