@@ -2,6 +2,8 @@
 // choice, the chart, and the launch of unit practice in its three scopes.
 
 #include "home/unitmodule.h"
+#include "shell/bankcheck.h"
+#include "support/samplepractice.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -257,6 +259,19 @@ TEST(UnitPractice, AUnitWhoseBankFailsItsPracticeDoesNotStart)
         EXPECT_EQ(m.reports.filter(QString::fromUtf8(c.logged)).size(), 1)
             << m.reports.join(u'\n').toStdString();
     }
+}
+
+// The module the build ships passes the check of its bank for every unit its paper file
+// declares: a check the bundled bank fails would refuse its own units and every update of them.
+TEST(UnitPractice, EveryUnitOfTheSampleModuleMeetsTheBankCheck)
+{
+    ASSERT_SAMPLE_MODULE();
+    const shell::BankView bank(testsupport::sampleProgramDir(), QStringLiteral("txcl"));
+    const std::vector<shell::BankFault> faults = shell::checkBank(bank);
+    QStringList said;
+    for (const shell::BankFault& f : faults)
+        said << f.needer + " / " + f.needed + ": " + f.why;
+    EXPECT_EQ(said.join(u'\n').toStdString(), "");
 }
 
 TEST(UnitPractice, NothingStartsWithoutAUnitOrWithAnEmptyScope)
