@@ -1,7 +1,6 @@
 #include "shell/updater.h"
 
 #include "core/errorreport.h"
-#include "core/exercisemodes.h"
 #include "menus/menufile.h"
 #include "platform/controls.h"
 #include "platform/paths.h"
@@ -31,9 +30,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
 
 namespace shell {
 
@@ -335,7 +332,6 @@ namespace {
     };
     struct Kind {
         FileKind kind = FileKind::Other;
-        int unit = -1; // a unit's question list: its unit; -1 for a set's
     };
 
     bool sameName(const QString& a, const QString& b)
@@ -368,16 +364,13 @@ namespace {
         for (int n = 0; n < records::kHelpPages; ++n)
             if (sameName(stem, stemOf(records::HelpPageFile(data, n))))
                 return { FileKind::HelpPage };
-        const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
+        // A unit's files are checked with the rest of the bank once every file has come; any
+        // slot's file is first read as its kind.
         for (int n = 0; n < 50; ++n) {
-            // Only a unit's own pair is launched as it stands: every other slot is built anew
-            // from the units' files before its exercise starts.
-            const int unit
-                = n >= wholeUnit && n < wholeUnit + records::kMaxUnits ? n - wholeUnit : -1;
             if (sameName(stem, stepengine::stepFileName(n, 0)))
-                return { FileKind::StepFile, unit };
+                return { FileKind::StepFile };
             if (sameName(stem, stepengine::questionFileName(n, 0)))
-                return { FileKind::QuestionList, unit };
+                return { FileKind::QuestionList };
         }
         return { FileKind::Picture }; // every other file there is a picture of a step or the skin
     }
@@ -912,8 +905,12 @@ void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
         = std::all_of(planned.begin(), planned.end(), [](const Planned& p) { return p.taken; })
         && outcome.blocked.isEmpty() && !outcome.folderLost;
     if (outcome.folderLost) {
-        for (const records::BankMove& m : std::as_const(moves))
-            outcome.notWritten << QString(m.target).replace(u'/', u'\\');
+        // Nothing is written once the folder is lost, what came before the loss neither.
+        QStringList staged;
+        for (const Planned& p : planned)
+            if (!p.staged.isEmpty())
+                staged << p.shown;
+        outcome.notWritten = staged + outcome.notWritten;
         return;
     }
     // Files of the change beside the downloads: staged as they are.

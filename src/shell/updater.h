@@ -4,11 +4,13 @@
 // fetches newer files from the update server. The window that drives it is FrmUpdata.
 //
 // The list comes from the network and is checked whole before anything is fetched: a damaged
-// one is refused and nothing is fetched or written. A listed file is never written in place: each
-// download goes to a temporary file that replaces the old one only after a complete reply that
-// fits the file's kind, and the bank version file advances only when every file the list asked
-// for has arrived, so a file that failed or was refused is fetched again by the next check. The
-// whole update has one time limit, which the window shows.
+// one is refused and nothing is fetched or written. Nothing is replaced while files arrive: each
+// download that is whole and of its kind waits in the staging folder; the bank those files
+// would leave is then checked as its use reads it (bankcheck.h), the largest set of them that
+// passes is taken, and what is taken is written as one change that ends wholly old or wholly
+// new (records/bankchange.h). The bank version file advances in the same change, only when every
+// listed file was taken, so a file that failed or was refused is fetched again by the next
+// check. The whole update has one time limit, which the window shows.
 
 #include "core/appstate.h"
 #include "platform/clock.h"
