@@ -1784,6 +1784,46 @@ TEST(UpdWindow, EveryWriteOfAnUpdateIsACrashPoint)
     EXPECT_GT(sawNew, 0) << "a crash after the journal is whole ends new";
 }
 
+// What an update left in its staging folder goes at the next start: a change whose journal is
+// whole is completed, and the update's own staged files are removed; a file of any other name
+// stays, and so does the folder holding it. A journal naming a file outside the program folder
+// was not written by the program: it is kept aside and applies nothing.
+TEST(UpdWindow, TheNextStartCompletesAChangeAndRemovesOnlyWhatAnUpdateStaged)
+{
+    QTemporaryDir dir;
+    const QString staging = dir.path() + "/ksdata/update.stage";
+    QDir().mkpath(staging);
+    QDir().mkpath(dir.path() + "/tx");
+    writeFile(dir.path() + "/tx/l30001.mxy", "old 1");
+    writeFile(dir.path() + "/outside", "kept");
+    const auto start = [&] {
+        core::AppState state;
+        state.localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
+        return records::completeBankChange(
+            dir.path(), core::ErrorSite(state, QStringLiteral("updataexe")));
+    };
+
+    writeFile(staging + "/00001.new", "new 1");
+    writeFile(staging + "/00002.new", "left by an update cut short");
+    writeFile(staging + "/notes.txt", "the learner's");
+    writeFile(
+        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "tx/L30001.MXY" } }));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(readFile(dir.path() + "/tx/l30001.mxy"), "new 1");
+    EXPECT_EQ(QDir(dir.path() + "/tx").entryList(QDir::Files), QStringList { "l30001.mxy" });
+    EXPECT_EQ(QDir(staging).entryList(QDir::Files), QStringList { "notes.txt" });
+
+    writeFile(staging + "/00003.new", "new 2");
+    writeFile(
+        staging + "/change.ksj", records::encodeBankJournal({ { "00003.new", "../outside" } }));
+    EXPECT_TRUE(start());
+    EXPECT_EQ(readFile(dir.path() + "/outside"), "kept");
+    const QStringList left = QDir(staging).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 2) << lines(left).toStdString();
+    EXPECT_TRUE(left.contains("notes.txt"));
+    EXPECT_EQ(left.filter("change.ksj.damaged-").size(), 1) << lines(left).toStdString();
+}
+
 // A copy whose records folder is lost while a file arrives writes it nowhere and says why: once
 // the file in flight was called incomplete and the notice that nothing more is saved came again
 // at every later operation. The update stops there, the later files are not asked for, and the
