@@ -13,6 +13,8 @@
 #include "records/operation.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
+#include "shell/bankcheck.h"
+#include "shell/updater.h"
 #include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 #include "widgets/msgbox.h"
@@ -116,6 +118,23 @@ namespace {
         }
         return true;
     }
+
+    // Whether a whole unit's files meet what its practice needs of the bank, as the updater
+    // checks every update: its paper-file size, name, menus, pictures and answer lines.
+    bool unitFits(core::System& sys, const core::ErrorSite& site)
+    {
+        const core::AppState& st = sys.state;
+        if (st.studyMode() != core::StudyMode::WholeUnit)
+            return true;
+        const shell::BankView bank(
+            sys.programDir(), shell::dataFolderName(st.SkinPath, sys.programDir()));
+        const std::vector<shell::BankFault> faults = shell::checkBank(bank, st.SetNo);
+        for (const shell::BankFault& f : faults)
+            site.fail(plat::err::InputPastEndOfFile,
+                f.needer + (f.needed.isEmpty() ? QString() : QStringLiteral(" / ") + f.needed)
+                    + QStringLiteral(": ") + f.why);
+        return faults.empty();
+    }
 }
 
 void tellUnreadable(
@@ -144,7 +163,7 @@ void startLianXi(core::System& sys)
         return;
     }
     // A set that could not be written is not the bank's fault: upgrading it would not help.
-    if (st.SetNotWritten || !slotComplete(sys, site)) {
+    if (st.SetNotWritten || !slotComplete(sys, site) || !unitFits(sys, site)) {
         widgets::ask(sys, QStringLiteral("开始练习"),
             QStringLiteral("\r\n\r\n\r\n")
                 + (st.SetNotWritten ? QStringLiteral("本套题目的题目文件")

@@ -254,7 +254,7 @@ namespace {
         if (!S_ISREG(st.st_mode))
             return std::nullopt;
         return FileStamp { native, qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-            qint64(st.st_mtim.tv_nsec) };
+            qint64(st.st_mtim.tv_nsec), quint64(st.st_ino) };
     }
 }
 

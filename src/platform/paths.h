@@ -26,13 +26,15 @@ QString resolvePath(const QString& path);
 // Whether a file exists at `path`, found as resolvePath() finds it. A folder is not a file.
 bool fileExists(const QString& path);
 
-// A file as one stat finds it: its path as resolvePath() gives it, its size and its
-// modification time to the nanosecond.
+// A file as one stat finds it: its path as resolvePath() gives it, its size, its modification
+// time to the nanosecond and its inode. A file replaced by the atomic save (or an update's
+// rename) within the clock's tick, at the same size, differs by its inode alone.
 struct FileStamp {
     QString path;
     qint64 size = 0;
     qint64 seconds = 0;
     qint64 nanoseconds = 0;
+    quint64 inode = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

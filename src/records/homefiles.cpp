@@ -46,15 +46,30 @@ namespace {
 
 // ---- PaperFile ----
 
+PaperCounts paperCountsOf(const QString& line1)
+{
+    const QString line = plat::trimSpaces(line1);
+    return { std::max<int16_t>(value16(plat::left(line, 2)), 0),
+        std::max<int16_t>(value16(plat::mid(line, 3, 2)), 0) };
+}
+
+QList<int> unitSizesOf(const QString& line2)
+{
+    QList<int> sizes;
+    for (int p = 1; p <= line2.size() && sizes.size() < kMaxUnitSizes; p += 2)
+        sizes.append(std::max<int>(value16(plat::mid(line2, p, 2)), 0));
+    return sizes;
+}
+
 PaperCounts readPaperCounts(const DataDir& dir, const core::ErrorSite& site)
 {
     const QString file = PaperFile(dir);
-    const QString line
-        = plat::trimSpaces(lineN(io::readLines(file, site, 1, io::Missing::Reported), 1));
+    const PaperCounts read
+        = paperCountsOf(lineN(io::readLines(file, site, 1, io::Missing::Reported), 1));
     PaperCounts counts;
     counts.fixedPaperCount
-        = clampedCount(value16(plat::left(line, 2)), kMaxFixedPapers, file, "fixed papers", site);
-    counts.unitCount = clampedCount(value16(plat::mid(line, 3, 2)), kMaxUnits, file, "units", site);
+        = clampedCount(read.fixedPaperCount, kMaxFixedPapers, file, "fixed papers", site);
+    counts.unitCount = clampedCount(read.unitCount, kMaxUnits, file, "units", site);
     return counts;
 }
 
@@ -63,11 +78,7 @@ std::optional<QList<int>> readUnitSizes(const DataDir& dir, const core::ErrorSit
     const std::optional<QStringList> lines = io::readLines(PaperFile(dir), site, 2);
     if (!lines || lines->size() < 2 || lines->at(1).isEmpty())
         return std::nullopt;
-    const QString& line = lines->at(1);
-    QList<int> sizes;
-    for (int p = 1; p <= line.size() && sizes.size() < kMaxUnitSizes; p += 2)
-        sizes.append(std::max<int>(value16(plat::mid(line, p, 2)), 0));
-    return sizes;
+    return unitSizesOf(lines->at(1));
 }
 
 QString readFixedPaper(const DataDir& dir, int paper, const core::ErrorSite& site)

@@ -59,6 +59,10 @@ struct PaperCounts {
 // Line 1, trimmed: characters 1-2 the fixed papers, 3-4 the units (" 1011 " gives 10 and 11).
 // Counts above 20 are clamped to 20 and reported; a missing file gives 0 and 0, reported.
 PaperCounts readPaperCounts(const DataDir& dir, const core::ErrorSite& site);
+// The same rules on lines already read, without the clamp: the counts of line 1 and the sizes of
+// line 2.
+PaperCounts paperCountsOf(const QString& line1);
+QList<int> unitSizesOf(const QString& line2);
 // Line 2: two digits per unit, unit 0 first; a lone last character counts alone; at most 26.
 // No sizes (nullopt) when the file cannot be read or has no second line: the counts line is
 // never read as sizes, and the unit progress is never fitted to sizes that are not there.

@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "records/bankchange.h"
 #include "records/operation.h"
 #include "records/recordio.h"
 
@@ -88,6 +89,10 @@ bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& 
         return full(a).compare(full(b), Qt::CaseInsensitive) == 0;
     };
     if (same(file.path(), records.path) && core::isRunLogName(name))
+        return true;
+    // The bank update's staging folder, and all it holds.
+    const QString staging = BankStagingFolder(records);
+    if (same(path, staging) || same(file.path(), staging))
         return true;
     for (const QString& own : { JournalFile(records), InstanceLockFile(records),
              UpdateListCopyFile(records), BankVersionFile(data) })

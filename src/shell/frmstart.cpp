@@ -3,6 +3,7 @@
 #include "core/errorreport.h"
 #include "core/system.h"
 #include "platform/services.h"
+#include "records/bankchange.h"
 #include "records/operation.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
@@ -170,6 +171,10 @@ void FrmStart::UpdataExe()
         core::removeOldRunLogs(sys_.state.LogPath, site);
     records::rollForward(records::RecordsDir::of(sys_), site,
         lockHeld_ ? records::Leftovers::Remove : records::Leftovers::Keep);
+    // A bank update cut short is completed before the home window reads the bank; without the
+    // lock the staging folder may be another copy's update in flight.
+    if (lockHeld_)
+        records::completeBankChange(sys_.programDir(), site);
     sys_.handovers.showHome(sys_);
     if (sys_.ended())
         return;

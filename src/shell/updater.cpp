@@ -1,7 +1,6 @@
 #include "shell/updater.h"
 
 #include "core/errorreport.h"
-#include "core/exercisemodes.h"
 #include "menus/menufile.h"
 #include "platform/controls.h"
 #include "platform/paths.h"
@@ -9,9 +8,11 @@
 #include "platform/services.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "records/bankchange.h"
 #include "records/homefiles.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
+#include "shell/bankcheck.h"
 #include "shell/htmlfetch.h"
 #include "shell/moduleinfo.h"
 #include "stepengine/answers.h"
@@ -19,16 +20,17 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTime>
 #include <QUrl>
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
 
 namespace shell {
 
@@ -180,34 +182,70 @@ QString damagedListText(const UpdateListFault& fault)
         .arg(QString::fromUtf16(textOf(fault.damage).learner).arg(fault.line));
 }
 
+namespace {
+    // A group of files not taken, in up to two parts: those whose old copy stays, and those that
+    // had none. `heading` has "%1" for which; `item` makes a file's line.
+    QString notTakenSection(const QList<NotTaken>& files, const QString& heading,
+        const std::function<QString(const NotTaken&)>& item)
+    {
+        QString text;
+        for (const bool kept : { true, false }) {
+            QStringList lines;
+            for (const NotTaken& f : files)
+                if (f.hadCopy == kept)
+                    lines << item(f);
+            if (!lines.isEmpty())
+                text += QStringLiteral("\r\n\r\n")
+                    + heading.arg(
+                        kept ? QStringLiteral("未替换，原文件保留") : QStringLiteral("未安装"))
+                    + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n"));
+        }
+        return text;
+    }
+
+    QString withWhy(const NotTaken& f)
+    {
+        return f.why.isEmpty() ? f.file
+                               : f.file + QStringLiteral("（") + f.why + QStringLiteral("）");
+    }
+} // namespace
+
 QString updateResultText(const UpdateOutcome& outcome)
 {
     QString text = QStringLiteral("已更新%1/%2文件。请重新打开软件！")
                        .arg(outcome.successful)
                        .arg(outcome.attempted);
-    if (!outcome.refused.isEmpty())
-        text += QStringLiteral("\r\n\r\n以下文件收到的内容不完整、过大或不是该类文件，未替换，"
-                               "原文件保留，下次更新时重新下载：\r\n")
-            + outcome.refused.join(QStringLiteral("\r\n"));
-    if (!outcome.failed.isEmpty())
-        text += QStringLiteral(
-                    "\r\n\r\n以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n")
-            + outcome.failed.join(QStringLiteral("\r\n"));
+    if (outcome.earlierPending)
+        text += QStringLiteral("\r\n\r\n上次更新的文件还没有全部写入，这次没有下载任何文件。"
+                               "请重新打开软件后再试。");
+    text += notTakenSection(outcome.notFetched,
+        QStringLiteral("以下文件未能完整下载，%1，下次更新时重新下载："), withWhy);
+    text += notTakenSection(outcome.refused,
+        QStringLiteral("以下文件收到后没有通过检查，%1，下次更新时重新下载："), withWhy);
+    text += notTakenSection(outcome.heldBack,
+        QStringLiteral("以下文件要与本次没有更新的文件一起使用，也没有更新，%1，下次更新时"
+                       "重新下载："),
+        [](const NotTaken& f) {
+            return f.file + QStringLiteral("（要与") + f.why + QStringLiteral("一起更新）");
+        });
     if (!outcome.blocked.isEmpty())
         text
             += QStringLiteral("\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
                               "未下载，原样保留：\r\n")
             + outcome.blocked.join(QStringLiteral("\r\n"));
-    if (outcome.outOfTime)
+    if (outcome.outOfTime && outcome.untried.isEmpty())
         text += QStringLiteral("\r\n\r\n更新已到时限，未下载完的文件留待下次更新。");
-    if (!outcome.heldBack.isEmpty())
-        text += QStringLiteral("\r\n\r\n以下文件要与上面未替换的步骤文件一起使用，也未替换，"
-                               "原文件保留，下次更新时重新下载：\r\n")
-            + outcome.heldBack.join(QStringLiteral("\r\n"));
+    text += notTakenSection(outcome.untried,
+        QStringLiteral("更新已到时限，以下文件没有下载，%1，留待下次更新："), withWhy);
+    if (!outcome.repeated.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下文件在更新列表中重复列出，只下载了一次：\r\n")
+            + outcome.repeated.join(QStringLiteral("\r\n"));
     if (outcome.folderLost)
         text += QStringLiteral("\r\n\r\n本程序运行期间，记录文件夹（ksdata）被删除或替换了，"
-                               "更新已停止，以下文件没有写入，原文件保留：\r\n")
+                               "更新已停止，以下文件没有写入：\r\n")
             + outcome.notWritten.join(QStringLiteral("\r\n"));
+    if (outcome.completedAtNextStart)
+        text += QStringLiteral("\r\n\r\n更新的文件还没有全部写入，下次打开软件时会自动写完。");
     return text;
 }
 
@@ -316,7 +354,6 @@ namespace {
     };
     struct Kind {
         FileKind kind = FileKind::Other;
-        int unit = -1; // a unit's question list: its unit; -1 for a set's
     };
 
     bool sameName(const QString& a, const QString& b)
@@ -349,16 +386,13 @@ namespace {
         for (int n = 0; n < records::kHelpPages; ++n)
             if (sameName(stem, stemOf(records::HelpPageFile(data, n))))
                 return { FileKind::HelpPage };
-        const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
+        // A unit's files are checked with the rest of the bank once every file has come; any
+        // slot's file is first read as its kind.
         for (int n = 0; n < 50; ++n) {
-            // Only a unit's own pair is launched as it stands: every other slot is built anew
-            // from the units' files before its exercise starts.
-            const int unit
-                = n >= wholeUnit && n < wholeUnit + records::kMaxUnits ? n - wholeUnit : -1;
             if (sameName(stem, stepengine::stepFileName(n, 0)))
-                return { FileKind::StepFile, unit };
+                return { FileKind::StepFile };
             if (sameName(stem, stepengine::questionFileName(n, 0)))
-                return { FileKind::QuestionList, unit };
+                return { FileKind::QuestionList };
         }
         return { FileKind::Picture }; // every other file there is a picture of a step or the skin
     }
@@ -386,105 +420,31 @@ namespace {
         return refuse(QStringLiteral("not text in the code page"));
     }
 
-    // The first menu a step file's lines open that the menu file's lines give no choice for.
-    std::optional<menus::StepMenu> unansweredMenu(
-        const QStringList& menuLines, const QStringList& stepLines)
-    {
-        for (const QString& line : stepLines)
-            if (const auto opened = menus::menuOpenedBy(stepengine::StepRecord(line));
-                opened && !menus::menuFileAnswers(menuLines, *opened))
-                return opened;
-        return std::nullopt;
-    }
-
-    plat::Status refuseMenu(const menus::StepMenu& missing)
-    {
-        return refuse(QStringLiteral("no choice in sMenu.sys for menu code %1 that a unit's step "
-                                     "opens (menu %2%3)")
-                          .arg(missing.judged)
-                          .arg(missing.familyDigit)
-                          .arg(missing.menuDigit));
-    }
-
-    // What the checks compare with: the installed module, as the files fetched before in the
-    // same update leave it.
+    // What the kind checks compare with: the installed module.
     struct Installed {
         int16_t moduleNo = 0;
         ModuleValues values {};
-        // A unit's question count as the home screen reads it from the paper file now (an
-        // earlier file of the same list may have replaced it); 1 when it does not say.
-        std::function<int(int unit)> unitSize {};
-        // The number of units the paper file declares now.
-        std::function<int()> unitCount {};
-        // The other file of a unit's pair as its launch will read it: the question list held
-        // back for its step file in this update, else the one on disk; nothing when there is
-        // none to read.
-        std::function<std::optional<QByteArray>(int unit)> questionList {};
-        std::function<std::optional<QByteArray>(int unit)> stepFile {};
-        // Asks `holds` of the lines of each unit step file on disk, one file at a time (each
-        // may be as large as a data file), until one does not hold; whether all did.
-        std::function<bool(const std::function<bool(const QStringList&)>& holds)> unitStepFiles {};
-        // sMenu.sys's lines as the unit step files will open their menus from it: the installed
-        // one, or nothing when one comes in this update (it is judged against them) or none is
-        // there.
-        std::function<std::optional<QStringList>()> menuFile {};
     };
 
-    // What a file of `kind` at `localPath` must be to replace its local copy: within its kind's
-    // size and readable as its kind.
+    // What a file of `kind` at `localPath` must be to be staged: within its kind's size and
+    // readable as its kind by itself. What it needs of the other files is the bank check's.
     plat::DownloadCheck checkOf(
         const Kind& kind, const QString& localPath, const Installed& installed)
     {
         plat::DownloadCheck check { records::maxBytesOf(localPath), {} };
         switch (kind.kind) {
-        case FileKind::StepFile: {
-            // A unit's steps are launched against its question list: every step line the list
-            // names must be there, as the launch asks.
-            const std::optional<QByteArray> list
-                = kind.unit >= 0 ? installed.questionList(kind.unit) : std::nullopt;
-            const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 0;
-            const std::optional<QStringList> menu
-                = kind.unit >= 0 ? installed.menuFile() : std::nullopt;
-            check.accept = [list, needed, menu](const QByteArray& body) {
-                if (!stepengine::isStepFile(linesOf(body)))
-                    return refuse(QStringLiteral("not a whole step file"));
-                // Its context menus open from the menu file it will be used with.
-                if (const auto missing = menu ? unansweredMenu(*menu, linesOf(body)) : std::nullopt)
-                    return refuseMenu(*missing);
-                if (!list)
-                    return plat::Status();
-                const stepengine::SetFilesHeld held
-                    = stepengine::setFilesHeld(linesOf(*list), body, needed);
-                if (!held.stepsHeld())
-                    return refuse(QStringLiteral("%1 of the %2 step lines its question list names")
-                                      .arg(held.stepFileLines)
-                                      .arg(held.scan.stepLines));
-                return plat::Status();
-            };
+        case FileKind::StepFile:
+            check.accept = acceptWhen(
+                [](const QByteArray& body) { return stepengine::isStepFile(linesOf(body)); },
+                QStringLiteral("not a whole step file"));
             break;
-        }
-        case FileKind::QuestionList: {
-            const int needed = kind.unit >= 0 ? installed.unitSize(kind.unit) : 1;
-            const std::optional<QByteArray> steps
-                = kind.unit >= 0 ? installed.stepFile(kind.unit) : std::nullopt;
-            check.accept = [needed, steps](const QByteArray& body) {
-                const QStringList lines = linesOf(body);
-                if (!plat::isAllTextLines(lines) || !plat::endsAtLineEnd(body))
-                    return refuse(QStringLiteral("not whole lines of text"));
-                const stepengine::SetFilesHeld held
-                    = stepengine::setFilesHeld(lines, steps.value_or(QByteArray()), needed);
-                if (!held.questionsHeld())
-                    return refuse(QStringLiteral("%1 of the %2 questions the unit has")
-                                      .arg(held.scan.questions)
-                                      .arg(needed));
-                if (steps && !held.stepsHeld())
-                    return refuse(QStringLiteral("names %1 step lines, its step file holds %2")
-                                      .arg(held.scan.stepLines)
-                                      .arg(held.stepFileLines));
-                return plat::Status();
-            };
+        case FileKind::QuestionList:
+            check.accept = acceptWhen(
+                [](const QByteArray& body) {
+                    return plat::isAllTextLines(linesOf(body)) && plat::endsAtLineEnd(body);
+                },
+                QStringLiteral("not whole lines of text"));
             break;
-        }
         case FileKind::AnswerFile:
             check.accept = acceptWhen(
                 &stepengine::isAnswerFile, QStringLiteral("not whole lines of answer text"));
@@ -525,21 +485,11 @@ namespace {
                 QStringLiteral("not an advert"));
             break;
         case FileKind::MenuFile:
-            check.accept = [stepFiles = installed.unitStepFiles](const QByteArray& body) {
-                if (!menus::isMenuFile(body))
-                    return refuse(QStringLiteral("not whole CR LF lines of menu text"));
-                const QStringList menuLines = linesOf(body);
-                std::optional<menus::StepMenu> missing;
-                stepFiles([&](const QStringList& steps) {
-                    missing = unansweredMenu(menuLines, steps);
-                    return !missing;
-                });
-                return missing ? refuseMenu(*missing) : plat::Status();
-            };
+            check.accept = acceptWhen(
+                &menus::isMenuFile, QStringLiteral("not whole CR LF lines of menu text"));
             break;
         case FileKind::ModuleValues:
-            check.accept = [own = installed.values, units = installed.unitCount](
-                               const QByteArray& body) {
+            check.accept = [own = installed.values](const QByteArray& body) {
                 const QStringList lines = linesOf(body);
                 const std::optional<VerContents> ver
                     = plat::isAllTextLines(lines) ? verContentsOf(lines) : std::nullopt;
@@ -549,14 +499,6 @@ namespace {
                     return refuse(QStringLiteral("not the values of module %1 (%2, folder %3)")
                                       .arg(own.number.value_or(0))
                                       .arg(own.name, own.dataFolder));
-                // The home window names every unit the paper file declares by its line (a
-                // line the file lacks would leave a default that is no name).
-                const int count = std::min(units(), kUnitNameCount);
-                for (int unit = 0; unit < count; ++unit)
-                    if (lines.size() <= kFirstUnitNameLine + unit
-                        || ver->unitNames[static_cast<size_t>(unit)].isEmpty())
-                        return refuse(
-                            QStringLiteral("no name for unit %1 of %2").arg(unit + 1).arg(count));
                 return plat::Status();
             };
             break;
@@ -592,6 +534,27 @@ namespace {
         return { entry.folderPart == kExamDataPart ? FileKind::Picture : FileKind::Other };
     }
 }
+
+namespace {
+    // Why a file that came whole and was refused by its own kind's check is not taken.
+    const QString kNotOfItsKind = QStringLiteral("内容不完整或不是该类文件");
+
+    // The staging folder, made when missing; whatever else has its name is kept aside whole.
+    bool makeStaging(const QString& staging, const core::ErrorSite& site)
+    {
+        const QFileInfo info(staging);
+        if ((info.exists() || info.isSymLink()) && (info.isSymLink() || !info.isDir())
+            && records::io::setAside(staging, staging, std::nullopt, site)
+                != records::io::Aside::Kept)
+            return false;
+        if (!records::io::allowed(staging, site))
+            return false;
+        if (QDir().mkpath(staging) && QFileInfo(staging).isDir() && !QFileInfo(staging).isSymLink())
+            return true;
+        site.fail(plat::err::PathNotFound, staging + QStringLiteral(": cannot be created"));
+        return false;
+    }
+} // namespace
 
 BankUpdater::BankUpdater(core::AppState& state, plat::Http& http, QString programDir,
     QString programName, QString baseUrl, UpdateLimits limits)
@@ -644,9 +607,10 @@ QString BankUpdater::advertPath() const
 
 BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& path, int timeoutMs,
     const core::ErrorSite& site, const plat::DownloadCheck& check, plat::Error* refusal,
-    QString* notFetched) const
+    QString* notFetched, const QString& named) const
 {
     using Ending = plat::HttpOutcome::Ending;
+    const QString& file = named.isEmpty() ? path : named;
     // What has the name without being a plain file is kept aside whole, never written through.
     if (!records::io::freeName(path, site)) {
         if (!core::recordsFolderHeld(state))
@@ -669,21 +633,22 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
         return Fetched::Arrived;
     if (!core::recordsFolderHeld(state)) {
         site.fail(got.error().number,
-            path + QStringLiteral(": not written, the records folder was lost: ")
+            file + QStringLiteral(": not written, the records folder was lost: ")
                 + got.error().description);
         return Fetched::FolderLost;
     }
-    // A reply that came and was not taken is a refusal; every other end is said with its
-    // reason: no reply, a time limit, a status, a redirect, not HTTP, not written.
-    if (ended.ending != Ending::BadReply && ended.ending != Ending::NotAccepted) {
+    // A whole reply that its check did not take is a refusal; every other end is said with its
+    // reason: no reply, a time limit, a status, a redirect, not HTTP, a reply refused as it
+    // came, not written.
+    if (ended.ending != Ending::NotAccepted) {
         site.fail(got.error().number,
-            path + QStringLiteral(": not fetched, the old file stays: ") + got.error().description);
+            file + QStringLiteral(": not fetched, the old file stays: ") + got.error().description);
         if (notFetched)
             *notFetched = notFetchedText(ended);
         return Fetched::Failed;
     }
     const plat::Error refused { got.error().number,
-        path + QStringLiteral(": the download was refused, the old file stays: ")
+        file + QStringLiteral(": the download was refused, the old file stays: ")
             + got.error().description };
     if (refusal)
         *refusal = refused;
@@ -750,204 +715,291 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
     return { true, std::nullopt };
 }
 
+// One listed file the update fetches.
+struct BankUpdater::Planned {
+    const UpdateListEntry* entry = nullptr;
+    QString file {}; // the file it replaces, under the program folder, "/" separated
+    QString shown {}; // as the learner is told it: "folder\\name"
+    QString localPath {}; // the file it replaces, as the program finds it
+    bool hadCopy = false;
+    bool programFile = false;
+    plat::DownloadCheck check {}; // what it must be by itself
+    QString staged {}; // its name in the staging folder, once it came whole and of its kind
+    bool taken = false;
+};
+
+std::vector<BankUpdater::Planned> BankUpdater::plan(
+    UpdateOutcome& outcome, const core::ErrorSite& site) const
+{
+    const records::DataDir data { state.SkinPath };
+    const QString dataFolder = dataFolderName(state.SkinPath, programDir);
+    const records::RecordsDir recordsDir = records::RecordsDir::in(programDir);
+    const Installed installed { state.ModuleNo,
+        { state.ModuleNo, state.ModuleName, state.ModuleShortName, dataFolder } };
+    std::vector<Planned> planned;
+    QSet<QString> listed;
+    for (const UpdateListEntry& entry : list->entries) {
+        const QString localName = entry.localName();
+        Planned p { &entry, entry.folderPart + localName };
+        p.shown = QString(p.file).replace(u'/', u'\\');
+        // The program finds its files in any case: a name listed again is the same file.
+        if (const QString key = BankView::key(p.file); listed.contains(key)) {
+            outcome.repeated << p.shown;
+            site.fail(plat::err::FileIo, p.shown + QStringLiteral(": listed again, fetched once"));
+            continue;
+        } else {
+            listed.insert(key);
+        }
+        const QString path = plat::resolvePath(programPath(p.file));
+        if (!needsDownload(localFileStamp(path), entry.stamp))
+            continue;
+        // The running program is never overwritten: its new file waits beside it for the
+        // outside updater.
+        p.programFile = isProgramFile(localName, programName);
+        if (p.programFile)
+            p.file += QStringLiteral("_bak");
+        p.localPath = plat::resolvePath(programPath(p.file));
+        // A folder, a link or a pipe with a listed name is not the program's file: it stays as
+        // it is, and so does the bank version.
+        if (const plat::Status plain = plat::plainFileOrNothingAt(p.localPath); !plain) {
+            site.fail(plain.error().number,
+                plain.error().description + QStringLiteral("; not fetched, left as it is"));
+            outcome.blocked << p.shown;
+            continue;
+        }
+        p.hadCopy = QFileInfo(p.localPath).isFile();
+        p.check = checkOf(kindOf(entry, path, recordsDir, dataFolder + QLatin1Char('/'), data),
+            p.localPath, installed);
+        planned.push_back(std::move(p));
+    }
+    return planned;
+}
+
+void BankUpdater::fetch(std::vector<Planned>& planned, const QString& staging,
+    const plat::Clock& clock, qint64 endMs, UpdateOutcome& outcome,
+    const core::ErrorSite& site) const
+{
+    for (size_t n = 0; n < planned.size(); ++n) {
+        Planned& p = planned[n];
+        // Nothing more can be written once the records folder is lost.
+        if (outcome.folderLost) {
+            outcome.notWritten << p.shown;
+            continue;
+        }
+        const qint64 left = endMs - clock.nowMs();
+        if (left <= 0) {
+            outcome.outOfTime = true;
+            outcome.untried.append({ p.shown, {}, p.hadCopy });
+            site.fail(plat::err::FileIo,
+                p.localPath + QStringLiteral(": not fetched, the update's time limit passed"));
+            continue;
+        }
+        const QString name = records::stagedName(int(n) + 1);
+        const QString url = fileBase() + p.entry->folderPart + p.entry->serverName();
+        ++outcome.attempted;
+        plat::Error refusal;
+        QString why;
+        switch (download(url, staging + QLatin1Char('/') + name,
+            int(std::min<qint64>(std::numeric_limits<int>::max(), left)), site, p.check, &refusal,
+            &why, p.localPath)) {
+        case Fetched::Arrived:
+            p.staged = name;
+            break;
+        case Fetched::Refused:
+            site.fail(refusal);
+            outcome.refused.append({ p.shown, kNotOfItsKind, p.hadCopy });
+            break;
+        case Fetched::Failed:
+            outcome.outOfTime = outcome.outOfTime || clock.nowMs() >= endMs;
+            outcome.notFetched.append({ p.shown, why, p.hadCopy });
+            break;
+        case Fetched::FolderLost:
+            outcome.folderLost = true;
+            outcome.notWritten << p.shown;
+            break;
+        }
+    }
+}
+
+void BankUpdater::judge(
+    std::vector<Planned>& planned, UpdateOutcome& outcome, const core::ErrorSite& site) const
+{
+    const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
+    BankView view(programDir, dataFolderName(state.SkinPath, programDir));
+    QHash<QString, Planned*> byKey; // every file the update meant to fetch
+    for (Planned& p : planned) {
+        byKey.insert(BankView::key(p.file), &p);
+        if (!p.staged.isEmpty())
+            view.layOver(p.file, staging + QLatin1Char('/') + p.staged);
+    }
+    const auto shownOf = [&](const QString& file) {
+        const Planned* p = byKey.value(BankView::key(file));
+        return p ? p->shown : QString(file).replace(u'/', u'\\');
+    };
+    // Only needs in which a file of the update takes part are asked: the rest of the bank stays
+    // as it is whatever the update does.
+    const std::function<bool(const QString&)> concerned
+        = [&](const QString& file) { return view.laidOver(file); };
+    // Taken out, one by one, until the bank passes: of two files of the update that do not fit
+    // each other the one needed goes first (a cut step file rather than the list that names
+    // its steps); a file that fails the bank without the other goes itself.
+    std::vector<Planned*> removed;
+    for (;;) {
+        const std::vector<BankFault> faults = checkBank(view, std::nullopt, concerned);
+        if (faults.empty())
+            break;
+        const BankFault& f = faults.front();
+        const QString out = !f.needed.isEmpty() && view.laidOver(f.needed) ? f.needed : f.needer;
+        if (!view.laidOver(out))
+            break; // not the update's: cannot happen, as only its files are asked about
+        view.lift(out);
+        removed.push_back(byKey.value(BankView::key(out)));
+    }
+    // The largest set: a file taken out while another was still in may fit now.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = removed.begin(); it != removed.end();) {
+            view.layOver((*it)->file, staging + QLatin1Char('/') + (*it)->staged);
+            if (checkBank(view, std::nullopt, concerned).empty()) {
+                it = removed.erase(it);
+                again = true;
+            } else {
+                view.lift((*it)->file);
+                ++it;
+            }
+        }
+    }
+    // Each file left out is named with why, as the bank with it would fail: it waits for a file
+    // of the update that was not taken, or it does not fit the bank. Of two files that do not
+    // fit each other the one needed is refused and the other waits for it.
+    const auto faultOf = [&](const Planned* p) {
+        const std::vector<BankFault> faults = checkBank(view, std::nullopt,
+            [&](const QString& file) { return BankView::key(file) == BankView::key(p->file); });
+        return faults.empty() ? BankFault {} : faults.front();
+    };
+    const auto otherOf = [](const BankFault& f, const Planned* p) {
+        return BankView::key(f.needer) == BankView::key(p->file) ? f.needed : f.needer;
+    };
+    for (Planned* p : removed) {
+        view.layOver(p->file, staging + QLatin1Char('/') + p->staged);
+        BankFault f = faultOf(p);
+        QString other = otherOf(f, p);
+        const Planned* partner = byKey.value(BankView::key(other));
+        bool waits = partner && !view.laidOver(other);
+        if (waits && !partner->staged.isEmpty()) {
+            view.layOver(partner->file, staging + QLatin1Char('/') + partner->staged);
+            if (const BankFault together = faultOf(p); !together.why.isEmpty()) {
+                f = together;
+                other = otherOf(f, p);
+                waits = BankView::key(f.needer) == BankView::key(p->file)
+                    && BankView::key(other) == BankView::key(partner->file);
+            }
+            view.lift(partner->file);
+        }
+        view.lift(p->file);
+        site.fail(plat::err::TypeMismatch,
+            p->localPath
+                + (waits ? QStringLiteral(": not taken, it needs %1, which was not: ")
+                               .arg(shownOf(other))
+                         : QStringLiteral(": not taken, the bank would fail: "))
+                + f.why);
+        if (waits)
+            outcome.heldBack.append({ p->shown, shownOf(other), p->hadCopy });
+        else
+            outcome.refused.append({ p->shown, f.said, p->hadCopy });
+    }
+    for (Planned& p : planned)
+        p.taken = !p.staged.isEmpty() && view.laidOver(p.file);
+}
+
+void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
+    UpdateOutcome& outcome, const core::ErrorSite& site) const
+{
+    QList<records::BankMove> moves;
+    const Planned* program = nullptr;
+    for (const Planned& p : planned)
+        if (p.taken) {
+            moves.append({ p.staged, p.file });
+            if (p.programFile)
+                program = &p;
+        }
+    const bool everyFileTaken
+        = std::all_of(planned.begin(), planned.end(), [](const Planned& p) { return p.taken; })
+        && outcome.blocked.isEmpty() && !outcome.folderLost;
+    if (outcome.folderLost) {
+        // Nothing is written once the folder is lost, what came before the loss neither.
+        QStringList staged;
+        for (const Planned& p : planned)
+            if (!p.staged.isEmpty())
+                staged << p.shown;
+        outcome.notWritten = staged + outcome.notWritten;
+        return;
+    }
+    // Files of the change beside the downloads: staged as they are.
+    int n = int(planned.size());
+    const auto stage = [&](const QString& target, const QByteArray& bytes) {
+        const QString name = records::stagedName(++n);
+        const QString path = staging + QLatin1Char('/') + name;
+        if (!records::io::allowed(path, site)
+            || !site.check(plat::writeFileAtomically(path, bytes)))
+            return false;
+        moves.append({ name, target });
+        return true;
+    };
+    // uprun.dll tells the outside updater where the program's file waits.
+    const bool runFileStaged = program
+        && stage(QStringLiteral("uprun.dll"),
+            plat::encodeLines({ programPath(program->entry->folderPart + program->entry->localName()
+                + QStringLiteral("_bak")) }));
+    const bool versionStaged = everyFileTaken
+        && stage(dataFolderName(state.SkinPath, programDir) + QLatin1Char('/')
+                + QFileInfo(bankVersionPath()).fileName(),
+            list->bytes);
+    const records::BankChanged changed = records::commitBankChange(programDir, moves, site);
+    if (changed == records::BankChanged::Old) {
+        for (const Planned& p : planned)
+            if (p.taken)
+                outcome.notFetched.append({ p.shown,
+                    notFetchedText({ plat::HttpOutcome::Ending::NotStored }), p.hadCopy });
+        return;
+    }
+    outcome.completedAtNextStart = changed == records::BankChanged::Pending;
+    outcome.successful = int(
+        std::count_if(planned.begin(), planned.end(), [](const Planned& p) { return p.taken; }));
+    outcome.programFileFetched = runFileStaged;
+    outcome.bankVersionReplaced = versionStaged;
+}
+
 UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
 {
-    const auto msLeft = [&] { return endMs - clock.nowMs(); };
     const core::ErrorSite site(state, kTag);
     UpdateOutcome outcome;
     if (!list) {
         site.fail(plat::err::FileIo, QStringLiteral("No update list was fetched"));
         return outcome;
     }
-
-    const records::DataDir data { state.SkinPath };
-    const QString dataPart = dataFolderName(state.SkinPath, programDir) + QLatin1Char('/');
-    const records::RecordsDir recordsDir = records::RecordsDir::in(programDir);
-    const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
-    const auto dataFile = [&](const QString& stem) { return state.SkinPath + stem + ".mxy"; };
-    const auto bytesOf = [](const QString& path) -> std::optional<QByteArray> {
-        const plat::Result<QByteArray> bytes = plat::readBytes(plat::resolvePath(path));
-        return bytes.ok() ? std::optional(bytes.value()) : std::nullopt;
-    };
-    // A unit's question list that came whole and fit, held back until its step file of the same
-    // update arrives: the launch reads the two together, so they are taken together.
-    struct HeldList {
-        QByteArray bytes {};
-        QString path {};
-        QString shown {};
-    };
-    std::map<int, HeldList> heldLists;
-    std::set<int> stepsComing; // units whose step file this update fetches
-    bool menuComing = false; // whether it fetches sMenu.sys
-    const Installed installed { state.ModuleNo,
-        { state.ModuleNo, state.ModuleName, state.ModuleShortName,
-            dataFolderName(state.SkinPath, programDir) },
-        [&](int unit) {
-            const std::optional<QList<int>> sizes = records::readUnitSizes(data, site);
-            return sizes && unit < sizes->size() ? sizes->at(unit) : 1;
-        },
-        [&] { return int(records::readPaperCounts(data, site).unitCount); },
-        [&](int unit) -> std::optional<QByteArray> {
-            if (const auto held = heldLists.find(unit); held != heldLists.end())
-                return held->second.bytes;
-            return bytesOf(dataFile(stepengine::questionFileName(wholeUnit + unit, 0)));
-        },
-        [&](int unit) -> std::optional<QByteArray> {
-            // One that comes in this update is judged against the list when it arrives.
-            if (stepsComing.contains(unit))
-                return std::nullopt;
-            return bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0)));
-        },
-        [&](const std::function<bool(const QStringList&)>& holds) {
-            for (int unit = 0; unit < records::kMaxUnits; ++unit)
-                if (const auto steps
-                    = bytesOf(dataFile(stepengine::stepFileName(wholeUnit + unit, 0))))
-                    if (!holds(linesOf(*steps)))
-                        return false;
-            return true;
-        },
-        [&]() -> std::optional<QStringList> {
-            if (menuComing)
-                return std::nullopt;
-            const auto bytes = bytesOf(programPath(menus::kMenuFileName));
-            return bytes ? std::optional(linesOf(*bytes)) : std::nullopt;
-        } };
-
-    // The files a file's check reads come first: the paper file (unit sizes and count), the
-    // question lists, the step files they name, and sMenu.sys, which the step files open, last.
-    struct Planned {
-        const UpdateListEntry* entry = nullptr;
-        Kind kind {};
-    };
-    const auto rank = [](FileKind k) {
-        switch (k) {
-        case FileKind::Text:
-            return 0;
-        case FileKind::QuestionList:
-            return 1;
-        case FileKind::StepFile:
-            return 2;
-        case FileKind::MenuFile:
-            return 4;
-        default:
-            return 3;
-        }
-    };
-    std::vector<Planned> plan;
-    for (const UpdateListEntry& entry : list->entries) {
-        const QString path = programPath(entry.folderPart + entry.localName());
-        const Kind kind = kindOf(entry, path, recordsDir, dataPart, data);
-        plan.push_back({ &entry, kind });
-        if (!needsDownload(localFileStamp(path), entry.stamp))
-            continue;
-        if (kind.kind == FileKind::StepFile && kind.unit >= 0)
-            stepsComing.insert(kind.unit);
-        menuComing = menuComing || kind.kind == FileKind::MenuFile;
-    }
-    std::stable_sort(plan.begin(), plan.end(),
-        [&](const Planned& a, const Planned& b) { return rank(a.kind.kind) < rank(b.kind.kind); });
-
-    bool everyFileArrived = true;
-    for (const Planned& planned : plan) {
-        const UpdateListEntry& entry = *planned.entry;
-        const Kind& kind = planned.kind;
-        const QString localName = entry.localName();
-        QString localPath = programPath(entry.folderPart + localName);
-        if (!needsDownload(localFileStamp(localPath), entry.stamp))
-            continue;
-        const QString shown = QString(entry.folderPart + localName).replace(u'/', u'\\');
-        // Nothing more can be written once the records folder is lost.
-        if (outcome.folderLost) {
-            outcome.notWritten << shown;
-            continue;
-        }
-        if (msLeft() <= 0) {
-            everyFileArrived = false;
-            outcome.outOfTime = true;
-            continue;
-        }
-        // The running program is never overwritten: its new file waits beside it for the
-        // outside updater.
-        const bool programFile = isProgramFile(localName, programName);
-        if (programFile)
-            localPath += QStringLiteral("_bak");
-
-        // A folder, a link or a pipe with a listed name is not the program's file: it stays as
-        // it is, and so does the bank version.
-        if (const plat::Status plain = plat::plainFileOrNothingAt(plat::resolvePath(localPath));
-            !plain) {
-            site.fail(plain.error().number,
-                plain.error().description + QStringLiteral("; not fetched, left as it is"));
-            everyFileArrived = false;
-            outcome.blocked << shown;
-            continue;
-        }
-
-        const QString url = fileBase() + entry.folderPart + entry.serverName();
-        const int timeoutMs = int(std::min<qint64>(std::numeric_limits<int>::max(), msLeft()));
-        ++outcome.attempted;
-        plat::DownloadCheck check = checkOf(kind, localPath, installed);
-        const bool holdList = kind.kind == FileKind::QuestionList && kind.unit >= 0
-            && stepsComing.contains(kind.unit);
-        if (holdList)
-            check.accept = [&, accept = check.accept](const QByteArray& body) {
-                if (plat::Status fits = accept(body); !fits)
-                    return fits;
-                heldLists[kind.unit] = { body, localPath, shown };
-                return refuse(QStringLiteral("held back for its step file"));
-            };
-        plat::Error refusal;
-        QString why;
-        const Fetched fetched = download(url, localPath, timeoutMs, site, check, &refusal, &why);
-        if (holdList && heldLists.contains(kind.unit))
-            continue; // taken with its step file, or not at all
-        if (fetched == Fetched::Refused)
-            site.fail(refusal);
-        // A unit's step file brings the question list held for it, or leaves it.
-        const auto held
-            = kind.kind == FileKind::StepFile ? heldLists.find(kind.unit) : heldLists.end();
-        if (fetched == Fetched::Arrived && held != heldLists.end()) {
-            if (records::io::freeName(held->second.path, site)
-                && site.check(plat::writeFileAtomically(held->second.path, held->second.bytes)))
-                ++outcome.successful;
-            else {
-                everyFileArrived = false;
-                outcome.folderLost = !core::recordsFolderHeld(state);
-                if (outcome.folderLost)
-                    outcome.notWritten << held->second.shown;
-            }
-        } else if (held != heldLists.end()) {
-            outcome.heldBack << held->second.shown;
-        }
-        if (held != heldLists.end())
-            heldLists.erase(held);
-        if (fetched != Fetched::Arrived) {
-            everyFileArrived = false;
-            outcome.outOfTime = outcome.outOfTime || msLeft() <= 0;
-            if (fetched == Fetched::Refused)
-                outcome.refused << shown;
-            else if (fetched == Fetched::FolderLost) {
-                outcome.folderLost = true;
-                outcome.notWritten << shown;
-            } else
-                outcome.failed << shown + QStringLiteral("（") + why + QStringLiteral("）");
-            continue;
-        }
-        ++outcome.successful;
-        if (programFile)
-            outcome.programFileFetched = records::io::freeName(runFilePath(), site)
-                && site.check(plat::writeLines(runFilePath(), { localPath }));
-    }
-    // Lists whose step file never came (the time limit, a lost folder) stay as they were.
-    for (const auto& [unit, held] : heldLists) {
-        everyFileArrived = false;
-        (outcome.folderLost ? outcome.notWritten : outcome.heldBack) << held.shown;
-    }
-
-    if (!everyFileArrived)
+    // An earlier change cut short is completed first: its staged files never meet this one's.
+    if (!records::completeBankChange(programDir, site)) {
+        outcome.folderLost = !core::recordsFolderHeld(state);
+        outcome.earlierPending = !outcome.folderLost;
         return outcome;
-    outcome.bankVersionReplaced = records::io::freeName(bankVersionPath(), site)
-        && site.check(plat::writeFileAtomically(bankVersionPath(), list->bytes));
+    }
+    std::vector<Planned> planned = plan(outcome, site);
+    const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
+    if (!planned.empty() && !makeStaging(staging, site)) {
+        outcome.folderLost = !core::recordsFolderHeld(state);
+        for (const Planned& p : planned)
+            if (outcome.folderLost)
+                outcome.notWritten << p.shown;
+            else
+                outcome.notFetched.append({ p.shown,
+                    notFetchedText({ plat::HttpOutcome::Ending::NotStored }), p.hadCopy });
+        return outcome;
+    }
+    fetch(planned, staging, clock, endMs, outcome, site);
+    if (!outcome.folderLost)
+        judge(planned, outcome, site);
+    commit(planned, staging, outcome, site);
     return outcome;
 }
 

@@ -4,17 +4,20 @@
 // fetches newer files from the update server. The window that drives it is FrmUpdata.
 //
 // The list comes from the network and is checked whole before anything is fetched: a damaged
-// one is refused and nothing is fetched or written. A listed file is never written in place: each
-// download goes to a temporary file that replaces the old one only after a complete reply that
-// fits the file's kind, and the bank version file advances only when every file the list asked
-// for has arrived, so a file that failed or was refused is fetched again by the next check. The
-// whole update has one time limit, which the window shows.
+// one is refused and nothing is fetched or written. Nothing is replaced while files arrive: each
+// download that is whole and of its kind waits in the staging folder; the bank those files
+// would leave is then checked as its use reads it (bankcheck.h), the largest set of them that
+// passes is taken, and what is taken is written as one change that ends wholly old or wholly
+// new (records/bankchange.h). The bank version file advances in the same change, only when every
+// listed file was taken, so a file that failed or was refused is fetched again by the next
+// check. The whole update has one time limit, which the window shows.
 
 #include "core/appstate.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -131,30 +134,46 @@ QString localFileStamp(const QString& path);
 // The module data folder's name: SkinPath less the program folder, without separators.
 QString dataFolderName(const QString& skinPath, const QString& programDir);
 
-// What one pass over the list did.
+// A listed file the update did not take, as "folder\name", and why in the learner's words.
+struct NotTaken {
+    QString file {};
+    QString why {};
+    bool hadCopy = false; // a copy of the file was there before, and stays
+    friend bool operator==(const NotTaken&, const NotTaken&) = default;
+};
+
+// What one update did. It runs in stages: the plan (which listed files are newer, each name once),
+// the downloads into the staging folder (each file whole and of its kind), the judgement of the
+// bank they would leave (checkBank), and one change that writes what is taken (bankchange.h).
 struct UpdateOutcome {
     int attempted = 0; // downloads tried
-    int successful = 0; // downloads that arrived whole and fit their kind
-    // The files the server sent that were not taken (cut short, empty, past their kind's size,
-    // not of their kind), as "folder\name"; each old file stays.
-    QStringList refused {};
+    int successful = 0; // files taken
+    // The files the transfer did not deliver whole, or that could not be staged; why as
+    // notFetchedText says it.
+    QList<NotTaken> notFetched {};
+    // The files that came whole and were refused: not of their kind, or not fitting the bank
+    // (what the check found).
+    QList<NotTaken> refused {};
+    // Files that came whole and fit, not taken because a file they need was not: why names it.
+    QList<NotTaken> heldBack {};
     // The listed names that something other than a plain file has (a folder, a link, a pipe),
     // as "folder\name": not fetched, left as they are.
     QStringList blocked {};
-    // The files the server did not send whole, or that could not be written, as
-    // "folder\name（why）": timed out, a redirect not followed, not modified, not an HTTP reply,
-    // a status, no reply; each old file stays.
-    QStringList failed {};
-    bool outOfTime = false; // the update's time limit left files not fetched
-    // A unit's question list that came whole and fit, not taken because its step file of the
-    // same update was not: the two stay as they were together, as "folder\name".
-    QStringList heldBack {};
+    // The update's time limit passed: a file on its way was cut, and `untried` were not asked for.
+    bool outOfTime = false;
+    QList<NotTaken> untried {};
+    // Names listed again (in any case, with or without ".mxy"): fetched once, as "folder\name".
+    QStringList repeated {};
     // The records folder was deleted or replaced while the update ran: nothing more is
     // written, the file in flight and every file after it stay as they were ("folder\name").
     bool folderLost = false;
     QStringList notWritten {};
+    // An earlier update's change could not be completed: nothing was fetched.
+    bool earlierPending = false;
+    // The change is decided but not every file was renamed yet: the next start completes it.
+    bool completedAtNextStart = false;
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
-    bool bankVersionReplaced = false; // every listed file arrived: the list is the new version
+    bool bankVersionReplaced = false; // every listed file was taken: the list is the new version
 };
 
 // Why a file was not fetched, in the learner's words: how its exchange ended, what was wrong with
@@ -199,21 +218,33 @@ public:
     // is logged with its line and leaves the copy as it was.
     ListFetch fetchListCopy();
     // Downloads every file of the list fetchListCopy wrote that is newer than the local one
-    // until `clock` reaches `endMs` (on its nowMs scale), and replaces the bank version file
-    // with the list when all of them arrived.
+    // until `clock` reaches `endMs` (on its nowMs scale), takes the largest set of them whose
+    // bank passes checkBank, and writes it as one change, with the list as the new bank
+    // version when every file was taken.
     UpdateOutcome applyList(const plat::Clock& clock, qint64 endMs);
 
 private:
     // FolderLost: the records folder was lost before the file could be written.
     enum class Fetched { Arrived, Failed, Refused, FolderLost };
+    struct Planned;
+    // The stages of applyList.
+    std::vector<Planned> plan(UpdateOutcome& outcome, const core::ErrorSite& site) const;
+    void fetch(std::vector<Planned>& planned, const QString& staging, const plat::Clock& clock,
+        qint64 endMs, UpdateOutcome& outcome, const core::ErrorSite& site) const;
+    void judge(
+        std::vector<Planned>& planned, UpdateOutcome& outcome, const core::ErrorSite& site) const;
+    void commit(std::vector<Planned>& planned, const QString& staging, UpdateOutcome& outcome,
+        const core::ErrorSite& site) const;
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the
     // file arrived, was not fetched (no whole reply of the file, or not written: `notFetched`
     // gets why, in the learner's words), or came and was refused (its body, or by `check`).
-    // Either failure is reported, a refusal left for the caller to say when `refusal` is given.
+    // Either failure is reported (naming the file as `named`, when given), a refusal left for
+    // the caller to say when `refusal` is given.
     Fetched download(const QString& url, const QString& path, int timeoutMs,
         const core::ErrorSite& site, const plat::DownloadCheck& check = {},
-        plat::Error* refusal = nullptr, QString* notFetched = nullptr) const;
+        plat::Error* refusal = nullptr, QString* notFetched = nullptr,
+        const QString& named = {}) const;
 
     core::AppState& state;
     plat::Http& http;

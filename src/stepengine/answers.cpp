@@ -63,6 +63,25 @@ plat::Result<QString> answerLineOf(const QString& answerFile, const QString& fie
     return readAnswerLine(answerFile, *n);
 }
 
+QList<int> answerLinesUsedBy(const StepRecord& r)
+{
+    QList<int> used;
+    const auto add = [&](Field f) {
+        const QString field = r.text(f);
+        if (field == kNoAnswerLine)
+            return;
+        if (const std::optional<int> n = answerLineNumber(field); n && *n > 0)
+            used << *n;
+    };
+    if (plat::val(r.text(field::TextBox)) != 0)
+        add(field::PresetLine);
+    if (r.text(field::HintPlace) != kNoHint)
+        add(field::HintLine);
+    if (r.action().family == ActionKind::Text)
+        add(field::AnswerLine);
+    return used;
+}
+
 QString lineText(const QString& line) { return plat::mid(line, 4); }
 
 plat::Result<QString> acceptedAnswer(const QString& answerFile, const QString& field)

@@ -5,6 +5,7 @@
 // reader goes through here, so the look-up and the normalisation of answers exist once.
 
 #include "platform/status.h"
+#include "stepengine/steprecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,11 @@ std::optional<int> answerLineNumber(const QString& field);
 // readAnswerLine for the line that a record field names; the empty text when the field is no
 // number (answerLineNumber), which is no failure.
 plat::Result<QString> answerLineOf(const QString& answerFile, const QString& field);
+
+// The answer-file lines a step record reads, as the loader and the checks read them: the preset
+// of a text box it shows, the hint it places, and the accepted answer of a text step. Lines past
+// the file's end would give its last line instead of the step's own.
+QList<int> answerLinesUsedBy(const StepRecord& r);
 
 // A line's text: its characters from 4 on.
 QString lineText(const QString& line);

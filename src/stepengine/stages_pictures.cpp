@@ -136,18 +136,26 @@ void StepEngine::picturesStage()
     }
 }
 
+QStringList screenPicturesOf(const StepRecord& r)
+{
+    QStringList names;
+    const QString background = r.text(field::Background);
+    if (background != kKeepPicture)
+        names << background;
+    for (int k = 1; k <= static_cast<int>(kImageGroups.size()); ++k) {
+        const QString name = r.text(kImageGroups[k - 1].name);
+        if (!hides(k, name) && name != kKeepPicture)
+            names << name;
+    }
+    return names;
+}
+
 QStringList StepEngine::picturesSetBy(const QString& record) const
 {
     const StepRecord r(record);
     QStringList paths;
-    const QString background = r.text(field::Background);
-    if (background != kKeepPicture)
-        paths << sys_.skinFile(background);
-    for (int k = 1; k <= static_cast<int>(kImageGroups.size()); ++k) {
-        const QString name = r.text(kImageGroups[k - 1].name);
-        if (!hides(k, name) && name != kKeepPicture)
-            paths << sys_.skinFile(name);
-    }
+    for (const QString& name : screenPicturesOf(r))
+        paths << sys_.skinFile(name);
     // A tab step with an unknown dialog letter keeps the dialog on show now.
     if (const std::optional<QString> page = tabPageOf(r, window_.stepFields().TabSpec))
         paths << sys_.skinFile(*page);

@@ -237,6 +237,10 @@ QString textPromptCaption(const QString& actionCode, const QString& hint, bool d
 // The hint label's caption of a tab step until the right tab shows: "请选择第N个选项卡".
 QString tabPromptCaption(int tab);
 
+// The names of the screen pictures a step record puts up (the background and the images it
+// neither hides nor keeps), as the picture stage reads them; each is a file of the data folder.
+QStringList screenPicturesOf(const StepRecord& r);
+
 // Dialog tab strips and the location picker, shared by both windows.
 // The built-in description of dialog `letter` ("A".."N"); empty for any other letter.
 QString tabStripSpec(QChar letter);

@@ -187,7 +187,8 @@ TEST(SlotReload, ARebuiltSlotIsReadAfresh)
     for (const char* id : { "0001", "0002", "0001" }) {
         ASSERT_EQ(home::InitShiTi(*m.app.sys, QString::fromLatin1(id), 19), 1);
         main.setData();
-        EXPECT_EQ(st.StepLine, QStringLiteral("step %1").arg(QString::fromLatin1(id).toInt()));
+        EXPECT_EQ(
+            st.StepLine, testsupport::UnitModule::stepRecord(QString::fromLatin1(id).toInt()));
     }
     // A slot that has gone is reported, not played from memory.
     QFile::remove(st.SkinPath + "288819.mxy");

@@ -2,12 +2,17 @@
 // choice, the chart, and the launch of unit practice in its three scopes.
 
 #include "home/unitmodule.h"
+#include "shell/bankcheck.h"
+#include "support/samplepractice.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testsupport::UnitModule;
 
@@ -206,6 +211,67 @@ TEST(UnitPractice, EachScopeLaunchesItsSet)
         EXPECT_TRUE(m.app.sys->form<exercise::FrmTm>().visible()) << c.scope;
         EXPECT_TRUE(m.app.sys->form<workspace::FrmMain>().visible()) << c.scope;
     }
+}
+
+// A whole unit starts only when its files meet what its practice needs of the bank, by the check
+// every update passes too: a step picture missing, ver.txt without the unit's name, or a paper
+// file giving the unit more questions than its list holds keep it from starting, with the
+// notice that the bank is incomplete and the cause in the run log.
+TEST(UnitPractice, AUnitWhoseBankFailsItsPracticeDoesNotStart)
+{
+    const struct {
+        const char* name;
+        std::function<void(UnitModule&)> spoil;
+        const char* logged; // in the run log; empty when the unit starts
+    } cases[] = {
+        { "whole", {}, "" },
+        { "its background picture missing",
+            [](UnitModule& m) { QFile::remove(m.st.SkinPath + "000000.mxy"); },
+            "picture 000000 is missing" },
+        { "ver.txt without its name",
+            [](UnitModule& m) {
+                testsupport::writeFile(m.app.dir.path() + "/ver.txt",
+                    testsupport::encodeNumericFile({ "图像处理", "图像处理", "skin", "7" }));
+            },
+            "ver.txt has no name for unit 1" },
+        { "the paper file giving it more questions than its list",
+            [](UnitModule& m) { m.writeData("288891", "1001\r\n05\r\n"); },
+            "holds 4 of 5 questions" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitModule m({ 4 });
+        if (c.spoil)
+            c.spoil(m);
+        m.home().show();
+        m.click(4);
+        m.click(50);
+        QString prompt;
+        const bool starts = QString::fromUtf8(c.logged).isEmpty();
+        if (!starts)
+            m.answerBox(true, nullptr, &prompt);
+        m.click(20);
+        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), starts);
+        if (starts)
+            continue;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("题库文件缺失或不完整")))
+            << prompt.toStdString();
+        EXPECT_EQ(m.reports.filter(QString::fromUtf8(c.logged)).size(), 1)
+            << m.reports.join(u'\n').toStdString();
+    }
+}
+
+// The module the build ships passes the check of its bank for every unit its paper file
+// declares: a check the bundled bank fails would refuse its own units and every update of them.
+TEST(UnitPractice, EveryUnitOfTheSampleModuleMeetsTheBankCheck)
+{
+    ASSERT_SAMPLE_MODULE();
+    const shell::BankView bank(testsupport::sampleProgramDir(), QStringLiteral("txcl"));
+    const std::vector<shell::BankFault> faults = shell::checkBank(bank);
+    QStringList said;
+    for (const shell::BankFault& f : faults)
+        said << f.needer + " / " + f.needed + ": " + f.why;
+    EXPECT_EQ(said.join(u'\n').toStdString(), "");
 }
 
 TEST(UnitPractice, NothingStartsWithoutAUnitOrWithAnEmptyScope)

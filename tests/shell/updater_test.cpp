@@ -4,11 +4,13 @@
 #include "shell/frmupdata.h"
 #include "shell/updater.h"
 
+#include "core/appstate.h"
 #include "core/errorreport.h"
 #include "loopbackserver.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "printers.h"
+#include "records/bankchange.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "support/driven.h"
@@ -34,9 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -849,7 +853,6 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
     const QString path = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
     const QString notTaken
         = QStringLiteral("以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n");
-    const QString refused = QStringLiteral("以下文件收到的内容不完整、过大或不是该类文件");
     struct Case {
         const char* name;
         QByteArrayList pieces; // a step of the virtual clock apart, then the close
@@ -881,10 +884,13 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
             true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
         { "no status line", { whole }, true,
             notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）", "not an HTTP reply" },
-        { "cut by the close", { trickle[0] + whole.left(9) }, true, refused, "9 of the" },
+        // Refused by the transfer as they came: named with its reason, as every reply that
+        // did not bring the whole file is.
+        { "cut by the close", { trickle[0] + whole.left(9) }, true, notTaken + "tx\\l30001.mxy（",
+            "9 of the" },
         { "coded as gzip",
             { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
-            refused, "coded (gzip)" },
+            notTaken + "tx\\l30001.mxy（", "coded (gzip)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1172,8 +1178,17 @@ TEST(UpdWindow, AListedFileReplacesItsCopyOnlyWholeAndOfItsKind)
 TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
 {
     const auto gbk = [](const char16_t* text) { return plat::encodeGbk(QString::fromUtf16(text)); };
-    const QByteArray questions = gbk(u"0101 02新建文件\r\n0102 02打开文件\r\n"
-                                     u"0103 01保存文件\r\n0104 03关闭文件\r\n");
+    const QByteArray questions = gbk(u"010102新建文件\r\n010202打开文件\r\n"
+                                     u"010301保存文件\r\n010403关闭文件\r\n");
+    // The unit's step file those four questions name: 2, 2, 1 and 3 steps, each question ending
+    // with its "9999".
+    const auto record = [](const char* code) {
+        QByteArray r(212, '0');
+        r.replace(7, 4, code);
+        return r + "\r\n";
+    };
+    const QByteArray steps = record("0001") + record("9999") + record("0001") + record("9999")
+        + record("9999") + record("0001") + record("0001") + record("9999");
     const QByteArray advert = gbk(u"新题库已上线◎欢迎使用\r\n255\r\nhttp://example.org/\r\n");
     const QByteArray page = gbk(u"<html><head><title>软件介绍</title></head>\n"
                                 u"<body><p>本软件用于练习。</p></body></html>\n");
@@ -1225,7 +1240,10 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             server.routes[kAdvertPath] = { 200, {}, false, false, reply };
             for (const char* sub : { "tx", "ksdata", "examdata" })
                 QDir(dir.path()).mkpath(sub);
+            // One unit of four questions, whole: its pictures, its step file.
             writeFile(dir.path() + "/tx/288891.mxy", "0101\r\n04\r\n");
+            writeFile(dir.path() + "/tx/288820.mxy", steps);
+            writeFile(dir.path() + "/tx/000000.mxy", picture("background"));
             writeOld(dir.path() + "/" + local, old);
             UpdaterApp app(dir.path(), server.baseUrl());
 
@@ -1343,6 +1361,8 @@ struct UnitBank {
         writeOld(programDir + "/sMenu.sys", menuFile());
         writeOld(programDir + "/ver.txt", ver());
         writeOld(programDir + "/tx/288890.mxy", plat::encodeGbk(QStringLiteral("001新建\r\n")));
+        // The background every step shows.
+        writeOld(programDir + "/tx/000000.mxy", picture("background"));
         writeOld(programDir + "/ksdata/170100.mxy", plat::encodeGbk(QStringLiteral("旧广告\r\n")));
     }
 };
@@ -1429,8 +1449,9 @@ TEST(UpdWindow, AUnitsQuestionListAndStepFileAreTakenTogether)
     } cases[] = {
         { "three steps a question, both files", threeSteps, UnitBank::questionList(3), true, "" },
         { "the step file cut at a question's end", threeSteps.left(9 * 214),
-            UnitBank::questionList(3), false, "以下文件要与上面未替换的步骤文件一起使用" },
-        { "the question list alone", {}, UnitBank::questionList(3), false, "收到的内容不完整" },
+            UnitBank::questionList(3), false, "tx\\288870.mxy（要与tx\\288820.mxy一起更新）" },
+        { "the question list alone", {}, UnitBank::questionList(3), false,
+            "tx\\288870.mxy（题目要12个步骤，tx\\288820.mxy只有8个）" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1469,6 +1490,338 @@ TEST(UpdWindow, AUnitsQuestionListAndStepFileAreTakenTogether)
         EXPECT_TRUE(said.contains(QStringLiteral("tx\\288870.mxy"))) << said.toStdString();
         EXPECT_EQ(readFile(app.file("tx/288895.mxy")), kInstalled.toLatin1() + "\r\n");
     }
+}
+
+// A record of a step file with `text` written over its characters from `pos` (from 1): the
+// field a case needs, the rest as UnitBank writes it.
+QByteArray withField(QByteArray file, int record, int pos, const QByteArray& text)
+{
+    file.replace(record * 214 + pos - 1, text.size(), text);
+    return file;
+}
+
+// One listed file of an update: its line, where it lands, and what the server does with it.
+struct Listed {
+    const char* line;
+    const char* local;
+    UpdateServer::Route route;
+};
+
+// Runs one update of `listed` (in that order) on the unit bank, after `prepare` changed the
+// installed bank; returns the notice.
+QString runUpdate(const QString& programDir, const std::vector<Listed>& listed,
+    const std::function<void(const QString&)>& prepare, QByteArray* list = nullptr,
+    QStringList* reports = nullptr)
+{
+    UnitBank::install(programDir);
+    if (prepare)
+        prepare(programDir);
+    UpdateServer server;
+    QByteArray body = "201601011200\r\n";
+    for (const Listed& l : listed) {
+        body += QByteArray(l.line) + "\r\n";
+        server.routes[serverPathOf(QString::fromUtf8(l.local))] = l.route;
+    }
+    server.routes[kListPath] = { 200, body };
+    if (list)
+        *list = body;
+    UpdaterApp app(programDir, server.baseUrl());
+    app.open();
+    if (reports)
+        *reports = app.reports;
+    EXPECT_TRUE(app.sys->ended());
+    return app.boxes().shown.size() == 2 ? app.boxes().shown[1].text : QString();
+}
+
+// An update is judged as the bank it would leave, the way the launch and the practice read it: a
+// file whose partner of the same update is not taken waits for it (named with it), a file that
+// does not fit the bank is refused with what it lacks, and the files that need nothing of either
+// are taken. Once a step file was taken while the sMenu.sys it opens a menu of was refused, a
+// paper file was taken by its text alone, and a step file was taken without its picture: the
+// launch then refused the unit while the version said the bank was current. Cases by pair, in
+// both orders of the list where the order once mattered.
+TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
+{
+    const UpdateServer::Route fails { 500, "server error page" };
+    const auto sent = [](const QByteArray& body) { return UpdateServer::Route { 200, body }; };
+    // Steps opening the menus 3112 and 5346 (line 307 of sMenu.sys), and one opening 3112 alone.
+    const QByteArray bothMenus = UnitBank::stepFile(2, "3112", "5346");
+    const QByteArray threeSteps = UnitBank::stepFile(3, "3112", "0001");
+    const QByteArray shortMenu = UnitBank::menuFile(254); // no line 307
+    const auto installShortMenu = [](const QString& dir) {
+        writeOld(dir + "/sMenu.sys", UnitBank::menuFile(254));
+        writeOld(dir + "/tx/288820.mxy", UnitBank::stepFile(2, "3112", "0001"));
+    };
+    const QByteArray onPicture = withField(UnitBank::stepFile(2), 0, 12, "l30001");
+    const QByteArray readsLine2 = withField(UnitBank::stepFile(2, "0020"), 0, 109, "002");
+    const QByteArray twoAnswers = plat::encodeGbk(QStringLiteral("001新建\r\n002打开\r\n"));
+    const QByteArray oneAnswer = plat::encodeGbk(QStringLiteral("001新建\r\n"));
+    const QByteArray twoUnits = "0102\r\n0404\r\n";
+    const auto installTwoUnits = [](const QString& dir) {
+        writeOld(dir + "/tx/288871.mxy", UnitBank::questionList(2));
+        writeOld(dir + "/tx/288821.mxy", UnitBank::stepFile(2));
+    };
+    const QString tx = QStringLiteral("tx\\");
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> prepare;
+        std::vector<Listed> listed;
+        QStringList taken; // locals; every other listed file keeps its old bytes
+        QStringList said; // in the notice, each
+    } cases[] = {
+        { "list and step file, the step file cut at a question's end", {},
+            { { "D209901011200288870", "tx/288870.mxy", sent(UnitBank::questionList(3)) },
+                { "D209901011200288820", "tx/288820.mxy", sent(threeSteps.left(9 * 214)) },
+                { "D209901011200l30009", "tx/l30009.mxy", sent(picture("other")) } },
+            { "tx/l30009.mxy" },
+            { updatedText(1, 3), tx + "288820.mxy（题目要12个步骤，tx\\288820.mxy只有9个）",
+                tx + "288870.mxy（要与tx\\288820.mxy一起更新）" } },
+        { "step file and the sMenu.sys it needs, sMenu.sys failing, sMenu.sys listed first",
+            installShortMenu,
+            { { "M209901011200sMenu.sys", "sMenu.sys", fails },
+                { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) } },
+            {},
+            { updatedText(0, 2), "sMenu.sys（服务器答复500",
+                tx + "288820.mxy（要与sMenu.sys一起更新）" } },
+        { "step file and the sMenu.sys it needs, sMenu.sys failing, step file listed first",
+            installShortMenu,
+            { { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) },
+                { "M209901011200sMenu.sys", "sMenu.sys", fails } },
+            {}, { updatedText(0, 2), tx + "288820.mxy（要与sMenu.sys一起更新）" } },
+        { "step file and sMenu.sys, sMenu.sys lacking the menu: sMenu.sys alone fits",
+            installShortMenu,
+            { { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) },
+                { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile(300)) } },
+            { "sMenu.sys" },
+            { updatedText(1, 2),
+                tx + "288820.mxy（tx\\288820.mxy打开的快捷菜单53在sMenu.sys中没有可选的项）" } },
+        { "step file and sMenu.sys, both whole", installShortMenu,
+            { { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile()) },
+                { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) } },
+            { "sMenu.sys", "tx/288820.mxy" }, { updatedText(2, 2) } },
+        { "sMenu.sys lacking a menu the installed step file opens, alone", {},
+            { { "M209901011200sMenu.sys", "sMenu.sys", sent(shortMenu) } }, {},
+            { updatedText(0, 1),
+                "sMenu.sys（tx\\288820.mxy打开的快捷菜单53在sMenu.sys中没有可选的项）" } },
+        { "sMenu.sys waiting for the step file that no longer opens the menu", {},
+            { { "M209901011200sMenu.sys", "sMenu.sys", sent(shortMenu) },
+                { "D209901011200288820", "tx/288820.mxy", fails } },
+            {}, { updatedText(0, 2), "sMenu.sys（要与tx\\288820.mxy一起更新）" } },
+        { "paper file giving unit 1 three more questions, its list cut", {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n07\r\n") },
+                { "D209901011200288870", "tx/288870.mxy",
+                    sent(UnitBank::questionList(2) + "0005") } },
+            {},
+            { updatedText(0, 2), tx + "288870.mxy（",
+                tx + "288891.mxy（要与tx\\288870.mxy一起更新）" } },
+        { "paper file giving unit 1 more questions than its list, alone", {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n30\r\n") } }, {},
+            { updatedText(0, 1), tx + "288891.mxy（第1单元应有30题，tx\\288870.mxy只有4题）" } },
+        { "paper file with sizes that are no numbers", {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\nxx\r\n") } }, {},
+            { updatedText(0, 1), tx + "288891.mxy（第1单元的题数不是数字）" } },
+        { "paper file of two units, ver.txt naming one, alone", installTwoUnits,
+            { { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) } }, {},
+            { updatedText(0, 1), tx + "288891.mxy（ver.txt没有第2单元的名称）" } },
+        { "paper file of two units, ver.txt naming both failing", installTwoUnits,
+            { { "M209901011200ver.txt", "ver.txt", fails },
+                { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) } },
+            {}, { updatedText(0, 2), tx + "288891.mxy（要与ver.txt一起更新）" } },
+        { "paper file of two units with ver.txt naming both", installTwoUnits,
+            { { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) },
+                { "M209901011200ver.txt", "ver.txt",
+                    sent(testsupport::encodeNumericFile(
+                        { "图像处理", "图像处理", "tx", "7", "第一单元", "第二单元" })) } },
+            { "tx/288891.mxy", "ver.txt" }, { updatedText(2, 2) } },
+        { "step file on a new picture that is not one", {},
+            { { "D209901011200288820", "tx/288820.mxy", sent(onPicture) },
+                { "D209901011200l30001", "tx/l30001.mxy", sent("not a picture") } },
+            {},
+            { updatedText(0, 2),
+                "以下文件收到后没有通过检查，未安装，下次更新时重新下载：\r\ntx\\l30001.mxy（",
+                "以下文件要与本次没有更新的文件一起使用，也没有更新，未替换，原文件保留，"
+                "下次更新时重新下载：\r\ntx\\288820.mxy（要与tx\\l30001.mxy一起更新）" } },
+        { "step file on a picture neither there nor listed", {},
+            { { "D209901011200288820", "tx/288820.mxy", sent(onPicture) } }, {},
+            { updatedText(0, 1),
+                tx + "288820.mxy（tx\\288820.mxy用到的图片tx\\l30001.mxy缺失或无法显示）" } },
+        { "step file on a new picture, both whole", {},
+            { { "D209901011200288820", "tx/288820.mxy", sent(onPicture) },
+                { "D209901011200l30001", "tx/l30001.mxy", sent(picture("new")) } },
+            { "tx/288820.mxy", "tx/l30001.mxy" }, { updatedText(2, 2) } },
+        { "step file reading answer line 2, the answer file failing", {},
+            { { "D209901011200288820", "tx/288820.mxy", sent(readsLine2) },
+                { "D209901011200288890", "tx/288890.mxy", fails } },
+            {}, { updatedText(0, 2), tx + "288820.mxy（要与tx\\288890.mxy一起更新）" } },
+        { "answer file cut at a line end, the installed steps reading line 2",
+            [&](const QString& dir) {
+                writeOld(dir + "/tx/288820.mxy", readsLine2);
+                writeOld(dir + "/tx/288890.mxy", twoAnswers);
+            },
+            { { "D209901011200288890", "tx/288890.mxy", sent(oneAnswer) } }, {},
+            { updatedText(0, 1),
+                tx + "288890.mxy（tx\\288820.mxy要用答案文件的第2行，tx\\288890.mxy只有1行）" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        std::map<QString, QByteArray> before;
+        QByteArray list;
+        const QString said = runUpdate(
+            dir.path(), c.listed,
+            [&](const QString& programDir) {
+                if (c.prepare)
+                    c.prepare(programDir);
+                for (const Listed& l : c.listed)
+                    before[l.local] = readFile(programDir + "/" + l.local);
+            },
+            &list);
+        for (const Listed& l : c.listed) {
+            const bool taken = c.taken.contains(QString::fromUtf8(l.local));
+            EXPECT_EQ(readFile(dir.path() + "/" + l.local), taken ? l.route.body : before[l.local])
+                << l.local;
+        }
+        const bool everyFile = int(c.taken.size()) == int(c.listed.size());
+        EXPECT_EQ(readFile(dir.path() + "/tx/288895.mxy"),
+            everyFile ? list : kInstalled.toLatin1() + "\r\n");
+        for (const QString& part : c.said)
+            EXPECT_TRUE(said.contains(part)) << said.toStdString() << "\n-- lacks --\n"
+                                             << part.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/ksdata/update.stage"))
+            << "the staging folder goes with the update";
+    }
+}
+
+// Names are compared as the program opens its files, in any case and with or without ".mxy": a
+// name listed again is fetched once and said, and a name in capitals replaces the file of that
+// name in small letters. Once a copy listed twice was refused and went unsaid, and "L39000.GIF"
+// became a new file beside the "l39000.gif" the program reads.
+TEST(UpdWindow, ANameIsOneFileInAnyCaseAndListedTwiceIsFetchedOnce)
+{
+    QTemporaryDir dir;
+    UpdateServer server;
+    const QByteArray list = "201601011200\r\n"
+                            "D201601011200l30001\r\n"
+                            "D201601011200L30001.MXY\r\n"
+                            "E201601011200L39000.GIF\r\n";
+    server.routes[kListPath] = { 200, list };
+    server.routes["/up/plmrx/图像处理/tx/l30001.rar"] = { 200, picture("new 1") };
+    server.routes["/up/plmrx/图像处理/tx/L30001.rar"] = { 200, "a second copy, cut" };
+    server.routes["/up/plmrx/图像处理/examdata/L39000.rar"] = { 200, picture("new gif") };
+    writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
+    QDir(dir.path()).mkpath("examdata");
+    writeOld(dir.path() + "/examdata/l39000.gif", "old gif");
+    UpdaterApp app(dir.path(), server.baseUrl());
+
+    app.open();
+
+    EXPECT_EQ(server.paths.filter(QStringLiteral("30001"), Qt::CaseInsensitive).size(), 1)
+        << lines(server.paths).toStdString();
+    EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), picture("new 1"));
+    EXPECT_EQ(QDir(app.file("examdata")).entryList(QDir::Files), QStringList { "l39000.gif" });
+    EXPECT_EQ(readFile(app.file("examdata/l39000.gif")), picture("new gif"));
+    EXPECT_EQ(readFile(app.file("tx/288895.mxy")), list);
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    EXPECT_EQ(app.boxes().shown[1].text,
+        updatedText(2, 2)
+            + "\r\n\r\n以下文件在更新列表中重复列出，只下载了一次：\r\ntx\\L30001.MXY");
+}
+
+// A power cut or a kill at any write of an update that brings a unit's question list and step
+// file leaves the two wholly old or wholly new once the next start has rolled the change
+// forward, and the bank version new only with them: once 7 of 68 such crash states left the
+// step file new and the list old, and the launch refused the unit until another update came.
+TEST(UpdWindow, EveryWriteOfAnUpdateIsACrashPoint)
+{
+    const QByteArray questions = UnitBank::questionList(3);
+    const QByteArray steps = UnitBank::stepFile(3, "3112", "5346");
+    const std::vector<Listed> listed {
+        { "D209901011200288870", "tx/288870.mxy", { 200, questions } },
+        { "D209901011200288820", "tx/288820.mxy", { 200, steps } },
+    };
+    int changes = 0;
+    const auto faultAt = [&](int k) {
+        changes = 0;
+        records::io::setFaultHook([&changes, k](const QString&) {
+            ++changes;
+            return k > 0 && changes >= k ? records::io::Failure::FolderFull
+                                         : records::io::Failure::None;
+        });
+    };
+    QByteArray list;
+    int total = 0;
+    {
+        QTemporaryDir dir;
+        faultAt(0);
+        EXPECT_EQ(runUpdate(dir.path(), listed, {}, &list), updatedText(2, 2));
+        total = changes;
+        records::io::setFaultHook({});
+    }
+    ASSERT_GE(total, 5) << "the journal, two renames, the version and the journal's removal";
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        QTemporaryDir dir;
+        faultAt(k);
+        runUpdate(dir.path(), listed, {});
+        records::io::setFaultHook({});
+        // The next start.
+        core::AppState state;
+        ASSERT_TRUE(records::completeBankChange(
+            dir.path(), core::ErrorSite(state, QStringLiteral("updataexe"))));
+        const bool isNew = readFile(dir.path() + "/tx/288820.mxy") == steps;
+        EXPECT_EQ(
+            readFile(dir.path() + "/tx/288870.mxy"), isNew ? questions : UnitBank::questionList(2));
+        EXPECT_EQ(readFile(dir.path() + "/tx/288820.mxy"),
+            isNew ? steps : UnitBank::stepFile(2, "3112", "5346"));
+        EXPECT_EQ(
+            readFile(dir.path() + "/tx/288895.mxy"), isNew ? list : kInstalled.toLatin1() + "\r\n");
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/ksdata/update.stage"));
+        (isNew ? sawNew : sawOld)++;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0) << "a crash after the journal is whole ends new";
+}
+
+// What an update left in its staging folder goes at the next start: a change whose journal is
+// whole is completed, and the update's own staged files are removed; a file of any other name
+// stays, and so does the folder holding it. A journal naming a file outside the program folder
+// was not written by the program: it is kept aside and applies nothing.
+TEST(UpdWindow, TheNextStartCompletesAChangeAndRemovesOnlyWhatAnUpdateStaged)
+{
+    QTemporaryDir dir;
+    const QString staging = dir.path() + "/ksdata/update.stage";
+    QDir().mkpath(staging);
+    QDir().mkpath(dir.path() + "/tx");
+    writeFile(dir.path() + "/tx/l30001.mxy", "old 1");
+    writeFile(dir.path() + "/outside", "kept");
+    const auto start = [&] {
+        core::AppState state;
+        state.localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
+        return records::completeBankChange(
+            dir.path(), core::ErrorSite(state, QStringLiteral("updataexe")));
+    };
+
+    writeFile(staging + "/00001.new", "new 1");
+    writeFile(staging + "/00002.new", "left by an update cut short");
+    writeFile(staging + "/notes.txt", "the learner's");
+    writeFile(
+        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "tx/L30001.MXY" } }));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(readFile(dir.path() + "/tx/l30001.mxy"), "new 1");
+    EXPECT_EQ(QDir(dir.path() + "/tx").entryList(QDir::Files), QStringList { "l30001.mxy" });
+    EXPECT_EQ(QDir(staging).entryList(QDir::Files), QStringList { "notes.txt" });
+
+    writeFile(staging + "/00003.new", "new 2");
+    writeFile(
+        staging + "/change.ksj", records::encodeBankJournal({ { "00003.new", "../outside" } }));
+    EXPECT_TRUE(start());
+    EXPECT_EQ(readFile(dir.path() + "/outside"), "kept");
+    const QStringList left = QDir(staging).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 2) << lines(left).toStdString();
+    EXPECT_TRUE(left.contains("notes.txt"));
+    EXPECT_EQ(left.filter("change.ksj.damaged-").size(), 1) << lines(left).toStdString();
 }
 
 // A copy whose records folder is lost while a file arrives writes it nowhere and says why: once
@@ -1636,10 +1989,10 @@ TEST(UpdWindow, AListAsTheBanksServerWritesItIsRead)
 
     app.open();
 
-    // Question lists come before the other files, whose checks may read them.
+    // In the list's order: every file is judged once all have come.
     EXPECT_EQ(lines(server.paths.filter(base)),
-        lines({ kListPath, kListPath, base + "tx/288870.rar", base + "tx/288871.rar",
-            base + "first1.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
+        lines({ kListPath, kListPath, base + "first1.rar", base + "tx/288870.rar",
+            base + "tx/288871.rar", base + "examdata/.hid.rar", base + "examdata/题库说明.rar" }));
     EXPECT_EQ(readFile(app.file("first1.mxy")), "first");
     EXPECT_EQ(readFile(app.file("tx/288870.mxy")), text);
     EXPECT_EQ(readFile(app.file("tx/288871.mxy")), text);
@@ -1709,6 +2062,18 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     ASSERT_EQ(app.boxes().shown.size(), 2u);
     const QString said = app.boxes().shown[1].text;
     EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
+    // The files never asked for are named, in the notice and the run log: once they went
+    // unsaid.
+    EXPECT_TRUE(
+        said.endsWith(QStringLiteral("更新已到时限，以下文件没有下载，未安装，留待下次更新："
+                                     "\r\ntx\\l30002.mxy\r\ntx\\l30003.mxy")))
+        << said.toStdString();
+    for (const char* untried : { "l30002.mxy", "l30003.mxy" })
+        EXPECT_EQ(app.reports.filter(QString::fromLatin1(untried))
+                      .filter(QStringLiteral("the update's time limit passed"))
+                      .size(),
+            1)
+            << lines(app.reports).toStdString();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(closable) << "neither the button nor the window manager closes it meanwhile";
     EXPECT_EQ(label2, QStringLiteral("正在更新，最迟00:00:00结束。"));

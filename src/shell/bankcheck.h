@@ -1,0 +1,76 @@
+#pragma once
+
+// The question bank checked as its use reads it: for every unit, what the unit's launch and its
+// practice need of the module's files. The launch asks it of the files on disk before a unit
+// starts; the updater asks it of the bank an update would leave (the files on disk with the
+// update's files laid over them) before it replaces anything, so a file is taken only where its
+// use would take it.
+//
+// What each file needs of the others:
+// - the paper file (288891): its unit sizes are numbers, ver.txt names every unit it declares,
+//   and each unit's question list holds as many questions as it gives the unit;
+// - a unit's question list: its step file holds every step line the list names;
+// - a unit's step file: sMenu.sys answers every context menu it opens, every screen picture it
+//   puts up is there and loads, and the answer file has every line it reads;
+// - ver.txt: it gives the module's values and its unit names.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace shell {
+
+// The bank's files by their path under the program folder, "/" separated ("tx/288820.mxy",
+// "sMenu.sys"), found in any case as the program finds its files. A file may be laid over by
+// another file (a staged download) that is read in its place.
+class BankView {
+public:
+    // `dataFolder`: the module data folder's name under the program folder ("tx").
+    BankView(QString programDir, QString dataFolder);
+
+    void layOver(const QString& file, const QString& path);
+    void lift(const QString& file); // read from disk again
+    bool laidOver(const QString& file) const;
+
+    // The file's bytes; nothing when it is not there, cannot be read or is past the data-file
+    // limit.
+    std::optional<QByteArray> bytes(const QString& file) const;
+    std::optional<QStringList> lines(const QString& file) const;
+    // Whether the picture is there and loads as the step loader loads it.
+    bool pictureLoads(const QString& file) const;
+
+    // A file of the data folder by its name without ".mxy".
+    QString dataFile(const QString& stem) const;
+    // How two names of one file compare: in any case.
+    static QString key(const QString& file);
+
+private:
+    QString pathOf(const QString& file) const;
+
+    QString programDir_ {};
+    QString dataFolder_ {};
+    QHash<QString, QString> over_ {}; // key -> the path read instead
+    mutable QHash<QString, std::optional<QByteArray>> read_ {}; // by the path read
+};
+
+// One need of a file that the bank does not meet.
+struct BankFault {
+    int unit = -1; // the unit whose use fails; -1 for the module as a whole
+    QString needer {}; // the file that needs something
+    QString needed {}; // what it needs of another file; empty when it fails by itself
+    QString why {}; // for the run log
+    QString said {}; // for the learner, naming the files
+};
+
+// The faults of the bank `view` shows, for unit `unit` or for every unit the paper file
+// declares. Only needs in which a file `concerned` names takes part are looked at (every need
+// when it is empty): the updater asks about the files it would change.
+std::vector<BankFault> checkBank(const BankView& view, std::optional<int> unit = std::nullopt,
+    const std::function<bool(const QString& file)>& concerned = {});
+
+} // namespace shell
