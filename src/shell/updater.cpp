@@ -642,13 +642,13 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
     // came, not written.
     if (ended.ending != Ending::NotAccepted) {
         site.fail(got.error().number,
-            file + QStringLiteral(": not fetched, the old file stays: ") + got.error().description);
+            file + QStringLiteral(": not fetched, nothing replaced: ") + got.error().description);
         if (notFetched)
             *notFetched = notFetchedText(ended);
         return Fetched::Failed;
     }
     const plat::Error refused { got.error().number,
-        file + QStringLiteral(": the download was refused, the old file stays: ")
+        file + QStringLiteral(": the download was refused, nothing replaced: ")
             + got.error().description };
     if (refusal)
         *refusal = refused;
