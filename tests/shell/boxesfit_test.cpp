@@ -85,20 +85,11 @@ struct Program {
         st.ProductInfo[7] = QStringLiteral("示例软件工作室");
         st.ModuleName = QStringLiteral("图像处理");
         st.ModuleShortName = QStringLiteral("图像处理练习");
-        for (const auto& [name, w, h] :
-            { std::tuple { "l20069", 370, 250 }, { "l20070", 420, 280 } }) {
-            QImage back = skinPicture(w, h, QColor(235, 240, 248));
-            QPainter(&back).fillRect(0, 0, w, 36, QColor(30, 90, 170));
-            app.writeSkin(QString::fromLatin1(name), back);
-        }
-        app.writeSkin(QStringLiteral("l20067"), skinPicture(24, 24, QColor(240, 180, 30), "K"));
-        app.writeSkin(QStringLiteral("l20072"), skinPicture(48, 48, QColor(230, 150, 30), "!"));
-        app.writeSkin(QStringLiteral("l20071"), skinPicture(48, 48, QColor(50, 120, 220), "?"));
-        app.writeSkin(QStringLiteral("l20000"), buttonStrip(90, 30, QStringLiteral("取消")));
-        app.writeSkin(QStringLiteral("l20001"), buttonStrip(90, 30, QStringLiteral("确定")));
-        app.writeSkin(QStringLiteral("l20002"), buttonStrip(22, 22, QStringLiteral("-")));
-        app.writeSkin(QStringLiteral("l20003"),
-            buttonStrip(22, 22, QStringLiteral("×"), QColor(200, 60, 50)));
+        testsupport::writeMessageBoxSkins(app);
+        // The about box's background, at its design size.
+        QImage about = skinPicture(420, 280, QColor(235, 240, 248));
+        QPainter(&about).fillRect(0, 0, 420, 36, QColor(30, 90, 170));
+        app.writeSkin(QStringLiteral("l20070"), about);
     }
     testsupport::SystemApp app;
 };

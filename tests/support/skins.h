@@ -34,4 +34,21 @@ inline QImage buttonStrip(int w, int h, const QString& text, QColor base = QColo
     return img;
 }
 
+// The skinned message box's pictures at their design sizes, written through `app` (anything
+// with writeSkin(name, picture)): its background with a title band, logo, icons and buttons.
+template <typename App> void writeMessageBoxSkins(App& app)
+{
+    QImage back = skinPicture(370, 250, QColor(235, 240, 248));
+    QPainter(&back).fillRect(0, 0, 370, 36, QColor(30, 90, 170));
+    app.writeSkin(QStringLiteral("l20069"), back);
+    app.writeSkin(QStringLiteral("l20067"), skinPicture(24, 24, QColor(240, 180, 30), "K"));
+    app.writeSkin(QStringLiteral("l20071"), skinPicture(48, 48, QColor(50, 120, 220), "?"));
+    app.writeSkin(QStringLiteral("l20072"), skinPicture(48, 48, QColor(230, 150, 30), "!"));
+    app.writeSkin(QStringLiteral("l20000"), buttonStrip(90, 30, QStringLiteral("取消")));
+    app.writeSkin(QStringLiteral("l20001"), buttonStrip(90, 30, QStringLiteral("确定")));
+    app.writeSkin(QStringLiteral("l20002"), buttonStrip(22, 22, QStringLiteral("-")));
+    app.writeSkin(
+        QStringLiteral("l20003"), buttonStrip(22, 22, QStringLiteral("×"), QColor(200, 60, 50)));
+}
+
 } // namespace testsupport

@@ -7,7 +7,6 @@
 
 #include "platform/keys.h"
 
-#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,8 +15,6 @@ using widgets::FrmMTMSGBOX;
 
 namespace {
 
-using testsupport::buttonStrip;
-using testsupport::skinPicture;
 
 class MsgBoxTest : public ::testing::Test {
 protected:
@@ -27,17 +24,7 @@ protected:
         st.ProductInfo[0] = QStringLiteral("全国专业技术人员计算机应用能力考试");
         st.ProductInfo[9] = QStringLiteral("练习系统");
         st.ModuleName = QStringLiteral("图像处理");
-        QImage back = skinPicture(370, 250, QColor(235, 240, 248));
-        QPainter(&back).fillRect(0, 0, 370, 36, QColor(30, 90, 170));
-        app.writeSkin(QStringLiteral("l20069"), back);
-        app.writeSkin(QStringLiteral("l20067"), skinPicture(24, 24, QColor(240, 180, 30), "K"));
-        app.writeSkin(QStringLiteral("l20071"), skinPicture(48, 48, QColor(50, 120, 220), "?"));
-        app.writeSkin(QStringLiteral("l20072"), skinPicture(48, 48, QColor(230, 150, 30), "!"));
-        app.writeSkin(QStringLiteral("l20000"), buttonStrip(90, 30, QStringLiteral("取消")));
-        app.writeSkin(QStringLiteral("l20001"), buttonStrip(90, 30, QStringLiteral("确定")));
-        app.writeSkin(QStringLiteral("l20002"), buttonStrip(22, 22, QStringLiteral("-")));
-        app.writeSkin(QStringLiteral("l20003"),
-            buttonStrip(22, 22, QStringLiteral("×"), QColor(200, 60, 50)));
+        testsupport::writeMessageBoxSkins(app);
     }
 
     FrmMTMSGBOX& box() { return app.sys->form<FrmMTMSGBOX>(); }
