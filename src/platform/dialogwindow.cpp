@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -155,6 +156,20 @@ namespace {
         {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
+        }
+        // The window's rectangle on the screen (its root's coordinates, the screen's pixels), as
+        // the X server holds it now; none when the server does not answer.
+        std::optional<QRect> onScreen() const
+        {
+            const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+                xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window_), nullptr), &std::free);
+            const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+                xcb_translate_coordinates_reply(
+                    c_, xcb_translate_coordinates(c_, window_, root_, 0, 0), nullptr),
+                &std::free);
+            if (!geometry || !origin)
+                return std::nullopt;
+            return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
         }
         bool mapped() const
         {
@@ -436,13 +451,27 @@ void placeDialog(
 
 QRect frameRect(QWidget& window)
 {
+    const QRect client = window.geometry();
+    const QRect framed = window.frameGeometry();
+    QMargins frame(client.left() - framed.left(), client.top() - framed.top(),
+        framed.right() - client.right(), framed.bottom() - client.bottom());
     XDisplay x(window);
-    if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE) {
+    if (!x.valid())
+        return client.marginsAdded(frame);
+    const qreal pixelRatio = window.devicePixelRatioF();
+    if (x.managerWindow() != XCB_WINDOW_NONE) {
         const auto extents = x.items(x.window(), x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         if (extents.size() == 4)
-            return window.geometry().marginsAdded(marginsOf(extents, window.devicePixelRatioF()));
+            frame = marginsOf(extents, pixelRatio);
     }
-    return window.frameGeometry();
+    // Where the X server has the window now: the platform hears of a move by the window manager
+    // only as it handles the event that tells it, which a loaded machine may not have done yet.
+    const std::optional<QRect> device = x.onScreen();
+    if (!device || !x.mapped())
+        return client.marginsAdded(frame);
+    const auto inPixels = [pixelRatio](int v) { return int(std::lround(v / pixelRatio)); };
+    return QRect(inPixels(device->x()), inPixels(device->y()), client.width(), client.height())
+        .marginsAdded(frame);
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)
