@@ -113,17 +113,27 @@ fi
 # again; a key sent meanwhile went to the focused window. Waited for as an Alt+F4 closing a window
 # of this script's own, sent again each second until one has (kwin_x11's close comes through the
 # bus, a while after the key).
+# A window mapped while the manager is still starting may never be shown: openbox, under load,
+# left the window's map request unanswered for good. A probe window not shown after a while is
+# put up afresh, waiting longer each time (a loaded machine may be slow to start the probe too).
 if [ -n "$wm_pid" ]; then
-    xmessage -name ksxt-ready -buttons '' ready >/dev/null 2>&1 &
-    probe_pid=$!
+    start_probe() {
+        xmessage -name ksxt-ready -buttons '' ready >/dev/null 2>&1 &
+        probe_pid=$!
+        probe_started=$(date +%s)
+    }
+    start_probe
+    probes=1
     started=$(date +%s)
     # What the tries met, told when none closed the window.
     found=0
     activated=0
     while kill -0 "$probe_pid" 2>/dev/null; do
-        if [ $(($(date +%s) - started)) -ge "$limit" ]; then
-            echo "$wm closed no window on Alt+F4 within ${limit} s (the window found shown" \
-                "$found times, activated and sent the key $activated times); its output:" >&2
+        now=$(date +%s)
+        if [ $((now - started)) -ge "$limit" ]; then
+            echo "$wm closed no window on Alt+F4 within ${limit} s ($probes windows put up," \
+                "found shown $found times, activated and sent the key $activated times);" \
+                "its output:" >&2
             kill "$probe_pid" "$wm_pid"
             cat "$wm_log" >&2
             exit 1
@@ -138,6 +148,11 @@ if [ -n "$wm_pid" ]; then
                 sleep 0.05
                 polls=$((polls + 1))
             done
+        elif [ $((now - probe_started)) -ge $((5 * probes)) ]; then
+            kill "$probe_pid" 2>/dev/null
+            wait "$probe_pid" 2>/dev/null
+            start_probe
+            probes=$((probes + 1))
         else
             sleep 0.05
         fi
