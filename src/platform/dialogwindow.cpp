@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -157,19 +158,17 @@ namespace {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
         }
-        // The window's rectangle on the screen (its root's coordinates, the screen's pixels), as
-        // the X server holds it now; none when the server does not answer.
-        std::optional<QRect> onScreen() const
+        // Where the window's top-left corner is on the screen (its root's coordinates, the
+        // screen's pixels), as the X server holds it now; none when the server does not answer.
+        std::optional<QPoint> onScreen() const
         {
-            const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-                xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window_), nullptr), &std::free);
             const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
                 xcb_translate_coordinates_reply(
                     c_, xcb_translate_coordinates(c_, window_, root_, 0, 0), nullptr),
                 &std::free);
-            if (!geometry || !origin)
+            if (!origin)
                 return std::nullopt;
-            return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            return QPoint(origin->dst_x, origin->dst_y);
         }
         bool mapped() const
         {
@@ -466,7 +465,7 @@ QRect frameRect(QWidget& window)
     }
     // Where the X server has the window now: the platform hears of a move by the window manager
     // only as it handles the event that tells it, which a loaded machine may not have done yet.
-    const std::optional<QRect> device = x.onScreen();
+    const std::optional<QPoint> device = x.onScreen();
     if (!device || !x.mapped())
         return client.marginsAdded(frame);
     const auto inPixels = [pixelRatio](int v) { return int(std::lround(v / pixelRatio)); };
