@@ -616,6 +616,22 @@ inline ::testing::AssertionResult pointerOver(WId id)
     return ::testing::AssertionFailure()
         << "the pointer over " << hex(top).toStdString() << ", not " << hex(id).toStdString();
 }
+// The top-level window under the pointer, with the named windows it holds (a frame, its client).
+inline std::string underThePointer()
+{
+    xcb_connection_t* c = xConnection();
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr), &std::free);
+    if (!pointer || pointer->child == XCB_WINDOW_NONE)
+        return "the root window";
+    const QString tree = run(QStringLiteral("xwininfo"),
+        { QStringLiteral("-id"), hex(pointer->child), QStringLiteral("-tree") }, {}, true);
+    QStringList named;
+    for (const QString& line : tree.split(u'\n'))
+        if (line.contains(u'"') || line.contains(QStringLiteral("Window id")))
+            named << line.trimmed();
+    return shown(named.join(QStringLiteral("; ")));
+}
 
 // A click where the control is on the screen: once the X server shows its window, the manager
 // has placed it, and it is what stands under the pointer there, as a learner clicks what they
@@ -630,7 +646,7 @@ inline void clickAt(plat::Control& c)
     const QPoint at = globalCentre(c);
     xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()) });
     EXPECT_TRUE(waitUntil([&] { return pointerOver(c.form().hWnd()->winId()); }))
-        << c.form().name().toStdString() << " at " << shown(at);
+        << c.form().name().toStdString() << " at " << shown(at) << "; there: " << underThePointer();
     xdo({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
