@@ -534,11 +534,12 @@ TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
             a.driver->answerModal([&](plat::Form& f) {
                 const WId id = f.hWnd()->winId();
                 // Asked of the X server without handling the program's events meanwhile, once
-                // the manager has framed the window and told its frame: under kwin_x11 on a
-                // loaded machine the window was viewable a moment before, at the screen's
-                // corner and without its frame.
-                const auto framed = [id] {
-                    return !xd::underWindowManager()
+                // the manager has framed the window and told its frame (a frameless one has
+                // none to tell): under kwin_x11 on a loaded machine the notice was viewable a
+                // moment before, at the screen's corner and without its frame.
+                const bool frameless = f.hWnd()->windowFlags().testFlag(Qt::FramelessWindowHint);
+                const auto framed = [id, frameless] {
+                    return !xd::underWindowManager() || frameless
                         || xd::run(QStringLiteral("xprop"),
                             { QStringLiteral("-id"), xd::hex(id),
                                 QStringLiteral("_NET_FRAME_EXTENTS") })
