@@ -3,7 +3,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +17,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace plat {
@@ -157,18 +155,6 @@ namespace {
         {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
-        }
-        // Where the window's top-left corner is on the screen (its root's coordinates, the
-        // screen's pixels), as the X server holds it now; none when the server does not answer.
-        std::optional<QPoint> onScreen() const
-        {
-            const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
-                xcb_translate_coordinates_reply(
-                    c_, xcb_translate_coordinates(c_, window_, root_, 0, 0), nullptr),
-                &std::free);
-            if (!origin)
-                return std::nullopt;
-            return QPoint(origin->dst_x, origin->dst_y);
         }
         bool mapped() const
         {
@@ -450,27 +436,13 @@ void placeDialog(
 
 QRect frameRect(QWidget& window)
 {
-    const QRect client = window.geometry();
-    const QRect framed = window.frameGeometry();
-    QMargins frame(client.left() - framed.left(), client.top() - framed.top(),
-        framed.right() - client.right(), framed.bottom() - client.bottom());
     XDisplay x(window);
-    if (!x.valid())
-        return client.marginsAdded(frame);
-    const qreal pixelRatio = window.devicePixelRatioF();
-    if (x.managerWindow() != XCB_WINDOW_NONE) {
+    if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE) {
         const auto extents = x.items(x.window(), x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         if (extents.size() == 4)
-            frame = marginsOf(extents, pixelRatio);
+            return window.geometry().marginsAdded(marginsOf(extents, window.devicePixelRatioF()));
     }
-    // Where the X server has the window now: the platform hears of a move by the window manager
-    // only as it handles the event that tells it, which a loaded machine may not have done yet.
-    const std::optional<QPoint> device = x.onScreen();
-    if (!device || !x.mapped())
-        return client.marginsAdded(frame);
-    const auto inPixels = [pixelRatio](int v) { return int(std::lround(v / pixelRatio)); };
-    return QRect(inPixels(device->x()), inPixels(device->y()), client.width(), client.height())
-        .marginsAdded(frame);
+    return window.frameGeometry();
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)

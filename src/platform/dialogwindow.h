@@ -56,9 +56,8 @@ void restoreMinimisedDialog(
 void placeDialog(
     QWidget& window, QWidget* served, const std::function<void(const QMargins& frame)>& place);
 
-// `window`'s rectangle with the frame the window manager has put around it, where the X server
-// has the window and as the manager tells the frame now (the platform's own idea of both can lag
-// behind them).
+// `window`'s rectangle with the frame the window manager has put around it, as the manager
+// tells it now (the platform's own idea of the frame can lag behind it).
 QRect frameRect(QWidget& window);
 
 // The client rectangle of a dialog of `client` size whose whole window (the client and its

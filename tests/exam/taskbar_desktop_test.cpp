@@ -22,7 +22,6 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QMessageBox>
-#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
@@ -177,15 +176,6 @@ public:
     {
         xcb_map_window(c_, w);
         xcb_flush(c_);
-    }
-
-    // Moves `w` as a manager does, its window told by the X server in the program's own time.
-    void move(xcb_window_t w, QPoint to)
-    {
-        const std::array<uint32_t, 2> place { uint32_t(to.x()), uint32_t(to.y()) };
-        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
-        // A round trip: the server has moved it before the program reads where it is.
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
 
     xcb_atom_t atom(const char* name)
@@ -420,37 +410,6 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
         << "not placed for its own frame";
 }
 
-// The two kinds of dialog, each opened over the home window.
-struct DialogOverHome {
-    const char* what;
-    // Opens the dialog over the home window; `atDialog` sees it while it is open.
-    void (*open)(ExamApp&, StandInManager&, const std::function<void(QWidget&)>& atDialog);
-};
-const DialogOverHome kDialogsOverHome[] = {
-    { "a form shown as a dialog",
-        [](ExamApp& a, StandInManager& wm, const std::function<void(QWidget&)>& atDialog) {
-            a.driver->answerModal([&a, &wm, atDialog](plat::Form& f) {
-                atDialog(*f.hWnd());
-                // Shown, for the driver's click.
-                wm.map(xcb_window_t(f.hWnd()->winId()));
-                auto& box = a.sys->form<widgets::FrmMTMSGBOX>();
-                a.driver->click(box.ui().LblClick[1].control());
-            });
-            widgets::ask(*a.sys, QStringLiteral("删除试卷"), QStringLiteral("？"),
-                widgets::kMsgIconQuestion);
-        } },
-    { "a standard message box",
-        [](ExamApp& a, StandInManager&, const std::function<void(QWidget&)>& atDialog) {
-            auto boxes = plat::makeRealServices(a.out(QStringLiteral("taskbar-desktop-test.ini")))
-                             .messageBoxes;
-            xd::whenAMessageBoxShows([atDialog](QMessageBox& box) {
-                atDialog(box);
-                box.reject();
-            });
-            boxes->open({ .text = QStringLiteral("？"), .title = QStringLiteral("随机试卷") });
-        } },
-};
-
 // A dialog is centred on the frame the manager reports for the window it serves
 // (_NET_FRAME_EXTENTS), which Qt may not know of: Qt takes a window's frame from the manager's
 // report only where the manager names the report among what it supports, else from the window's
@@ -462,7 +421,37 @@ TEST(RealDisplay, ADialogIsCentredOnTheFrameTheManagerReportsForTheWindowItServe
     ASSERT_SAMPLE_MODULE();
     if (xd::underWindowManager())
         GTEST_SKIP() << "a manager of the test's own needs a display without one";
-    for (const DialogOverHome& c : kDialogsOverHome) {
+    struct Case {
+        const char* what;
+        // Opens the dialog over the home window; `atDialog` sees it while it is open.
+        void (*open)(ExamApp&, StandInManager&, const std::function<void(QWidget&)>& atDialog);
+    };
+    const Case cases[] = {
+        { "a form shown as a dialog",
+            [](ExamApp& a, StandInManager& wm, const std::function<void(QWidget&)>& atDialog) {
+                a.driver->answerModal([&a, &wm, atDialog](plat::Form& f) {
+                    atDialog(*f.hWnd());
+                    // Shown, for the driver's click.
+                    wm.map(xcb_window_t(f.hWnd()->winId()));
+                    auto& box = a.sys->form<widgets::FrmMTMSGBOX>();
+                    a.driver->click(box.ui().LblClick[1].control());
+                });
+                widgets::ask(*a.sys, QStringLiteral("删除试卷"), QStringLiteral("？"),
+                    widgets::kMsgIconQuestion);
+            } },
+        { "a standard message box",
+            [](ExamApp& a, StandInManager&, const std::function<void(QWidget&)>& atDialog) {
+                auto boxes
+                    = plat::makeRealServices(a.out(QStringLiteral("taskbar-desktop-test.ini")))
+                          .messageBoxes;
+                xd::whenAMessageBoxShows([atDialog](QMessageBox& box) {
+                    atDialog(box);
+                    box.reject();
+                });
+                boxes->open({ .text = QStringLiteral("？"), .title = QStringLiteral("随机试卷") });
+            } },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StandInManager wm;
         ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
@@ -485,39 +474,5 @@ TEST(RealDisplay, ADialogIsCentredOnTheFrameTheManagerReportsForTheWindowItServe
         // The dialog has no frame of its own here: its window is what is centred.
         EXPECT_LE((placed->center() - framed.center()).manhattanLength(), 1)
             << xd::shown(*placed) << " over " << xd::shown(framed);
-    }
-}
-
-// A dialog is centred on the window it serves where the X server has that window, also when the
-// program has not yet heard of the window manager's last move of it: on a loaded machine the
-// event that tells it may wait in the queue as the dialog is placed (under xfwm4 the about box
-// was seen 12 px below the home window's middle, under IceWM the exit question 9 px).
-TEST(RealDisplay, ADialogIsCentredOnWhereTheServerHasTheWindowItServes)
-{
-    SKIP_WITHOUT_DISPLAY();
-    ASSERT_SAMPLE_MODULE();
-    if (xd::underWindowManager())
-        GTEST_SKIP() << "a manager of the test's own needs a display without one";
-    for (const DialogOverHome& c : kDialogsOverHome) {
-        SCOPED_TRACE(c.what);
-        StandInManager wm;
-        ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
-        ExamApp a;
-        a.readModuleOnTheRealScreen();
-        a.home().show();
-        QWidget& home = *a.home().hWnd();
-        const xcb_window_t homeId = xcb_window_t(home.winId());
-        wm.map(homeId);
-        ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(home.winId()); }));
-        const QRect heard = home.geometry();
-        const QRect moved = heard.translated(-30, 12);
-        wm.move(homeId, moved.topLeft());
-        ASSERT_EQ(home.geometry(), heard) << "the program heard of the move: nothing to tell apart";
-
-        std::optional<QRect> placed;
-        c.open(a, wm, [&](QWidget& dialog) { placed = dialog.geometry(); });
-        ASSERT_TRUE(placed) << "no dialog";
-        EXPECT_LE((placed->center() - moved.center()).manhattanLength(), 1)
-            << xd::shown(*placed) << " over " << xd::shown(moved) << ", not " << xd::shown(heard);
     }
 }
