@@ -18,13 +18,16 @@ xfwm4 | mutter | kwin_x11)
     fi
     ;;
 esac
+# Each wait below is for as long as the thing waited for takes on a loaded machine, up to a limit
+# well past the slowest seen (seconds of the clock, not a count of tries: each try takes longer
+# on a loaded machine too).
+limit=90
 # A manager started before the X server answers gives up at once: waited for first (a loaded
 # machine may be slow to bring the server up).
-tries=0
+started=$(date +%s)
 until xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ "$tries" -ge 600 ]; then
-        echo "the X display ${DISPLAY:-} does not answer" >&2
+    if [ $(($(date +%s) - started)) -ge "$limit" ]; then
+        echo "the X display ${DISPLAY:-} does not answer within ${limit} s" >&2
         exit 1
     fi
     sleep 0.05
@@ -73,10 +76,9 @@ start_manager
 if [ -n "$wm_pid" ]; then
     # The tests need the manager in charge before their first window maps. It may take long to
     # start on a loaded machine (the first run on a fresh one reads every font and setting):
-    # waited for as long as it runs, up to a limit well past the slowest start seen. One that
-    # exits at once is started again, twice at most: on a loaded machine openbox and mutter
-    # each failed once to open a display that had just answered.
-    limit=90
+    # waited for as long as it runs. One that exits at once is started again, twice at most: on
+    # a loaded machine openbox and mutter each failed once to open a display that had just
+    # answered.
     starts=1
     started=$(date +%s)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
@@ -111,25 +113,46 @@ fi
 # again; a key sent meanwhile went to the focused window. Waited for as an Alt+F4 closing a window
 # of this script's own, sent again each second until one has (kwin_x11's close comes through the
 # bus, a while after the key).
+# A window mapped while the manager is still starting may never be shown: openbox, under load,
+# left the window's map request unanswered for good. A probe window not shown after a while is
+# put up afresh, waiting longer each time (a loaded machine may be slow to start the probe too).
 if [ -n "$wm_pid" ]; then
-    xmessage -name ksxt-ready -buttons '' ready >/dev/null 2>&1 &
-    probe_pid=$!
+    start_probe() {
+        xmessage -name ksxt-ready -buttons '' ready >/dev/null 2>&1 &
+        probe_pid=$!
+        probe_started=$(date +%s)
+    }
+    start_probe
+    probes=1
     started=$(date +%s)
+    # What the tries met, told when none closed the window.
+    found=0
+    activated=0
     while kill -0 "$probe_pid" 2>/dev/null; do
-        if [ $(($(date +%s) - started)) -ge "$limit" ]; then
-            echo "$wm closed no window on Alt+F4 within ${limit} s; its output:" >&2
+        now=$(date +%s)
+        if [ $((now - started)) -ge "$limit" ]; then
+            echo "$wm closed no window on Alt+F4 within ${limit} s ($probes windows put up," \
+                "found shown $found times, activated and sent the key $activated times);" \
+                "its output:" >&2
             kill "$probe_pid" "$wm_pid"
             cat "$wm_log" >&2
             exit 1
         fi
         id=$(xdotool search --onlyvisible --name '^ksxt-ready$' 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
-            timeout 20 xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null
+            found=$((found + 1))
+            timeout 20 xdotool windowactivate --sync "$id" key alt+F4 2>/dev/null \
+                && activated=$((activated + 1))
             polls=0
             while [ "$polls" -lt 20 ] && kill -0 "$probe_pid" 2>/dev/null; do
                 sleep 0.05
                 polls=$((polls + 1))
             done
+        elif [ $((now - probe_started)) -ge $((5 * probes)) ]; then
+            kill "$probe_pid" 2>/dev/null
+            wait "$probe_pid" 2>/dev/null
+            start_probe
+            probes=$((probes + 1))
         else
             sleep 0.05
         fi

@@ -214,8 +214,10 @@ namespace {
     // each new value as the X server announces it, until `onValue` answers false; it goes with
     // `holder`, and ends when the watched window goes. One watch a holder, window and property: a
     // new one ends the one before, and reads the value first because a change the old one had
-    // heard of but not yet taken dies with it.
+    // heard of but not yet taken dies with it. Found among the holder's children by its own
+    // meta-object: without Q_OBJECT it would have QObject's, and every child would pass for one.
     class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
+        Q_OBJECT
     public:
         using OnValue = std::function<bool(const std::vector<uint32_t>&)>;
         PropertyWatch(QWidget& holder, QWidget& watched, xcb_atom_t property, xcb_atom_t type,
@@ -455,3 +457,5 @@ QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, 
 }
 
 } // namespace plat
+
+#include "dialogwindow.moc"

@@ -533,10 +533,22 @@ TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
         for (int opening = 0; opening < 5; ++opening) {
             a.driver->answerModal([&](plat::Form& f) {
                 const WId id = f.hWnd()->winId();
-                // Asked of the X server without handling the program's events meanwhile.
+                // Asked of the X server without handling the program's events meanwhile, once
+                // the manager has framed the window and told its frame (a frameless one has
+                // none to tell): under kwin_x11 on a loaded machine the notice was viewable a
+                // moment before, at the screen's corner and without its frame.
+                const bool frameless = f.hWnd()->windowFlags().testFlag(Qt::FramelessWindowHint);
+                const auto framed = [id, frameless] {
+                    return !xd::underWindowManager() || frameless
+                        || xd::run(QStringLiteral("xprop"),
+                            { QStringLiteral("-id"), xd::hex(id),
+                                QStringLiteral("_NET_FRAME_EXTENTS") })
+                               .contains(u'=');
+                };
                 QElapsedTimer waited;
                 waited.start();
-                while (!xd::xWindow(id).viewable && waited.elapsed() < xd::kDeadlineMs)
+                while (
+                    !(xd::xWindow(id).viewable && framed()) && waited.elapsed() < xd::kDeadlineMs)
                     QThread::msleep(20);
                 mapped << xd::managedWindow(id).frame;
                 const QString hints = xd::run(QStringLiteral("xprop"),

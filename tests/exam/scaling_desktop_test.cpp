@@ -83,6 +83,9 @@ TEST(RealDisplay, DialogsAreCentredAtEveryDisplayScale)
         QProcess scaled;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+        // The one test named below runs whole, whichever part of the tests this run is.
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         scaled.setProcessEnvironment(env);
         scaled.setProcessChannelMode(QProcess::MergedChannels);
         scaled.start(QCoreApplication::applicationFilePath(),

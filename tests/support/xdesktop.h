@@ -598,16 +598,56 @@ inline ::testing::AssertionResult waitUntilViewable(plat::Form& f)
     return shownNow;
 }
 
-// A click where the control is on the screen: once the X server shows its window and the
-// manager has placed it (on a loaded machine a window shown a moment ago may not be yet, and the
-// click went to whatever stood there).
+// Whether the pointer is over `id`: the top-level window under it (a window manager's frame,
+// or a window of its own) is the window or holds it. Else what is there.
+inline ::testing::AssertionResult pointerOver(WId id)
+{
+    xcb_connection_t* c = xConnection();
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr), &std::free);
+    const xcb_window_t top = pointer ? pointer->child : xcb_window_t(XCB_WINDOW_NONE);
+    for (xcb_window_t w = xcb_window_t(id); top != XCB_WINDOW_NONE && w != XCB_WINDOW_NONE;) {
+        if (w == top)
+            return ::testing::AssertionSuccess();
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        w = tree && tree->parent != tree->root ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    return ::testing::AssertionFailure()
+        << "the pointer over " << hex(top).toStdString() << ", not " << hex(id).toStdString();
+}
+// The top-level window under the pointer, with the named windows it holds (a frame, its client).
+inline std::string underThePointer()
+{
+    xcb_connection_t* c = xConnection();
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr), &std::free);
+    if (!pointer || pointer->child == XCB_WINDOW_NONE)
+        return "the root window";
+    const QString tree = run(QStringLiteral("xwininfo"),
+        { QStringLiteral("-id"), hex(pointer->child), QStringLiteral("-tree") }, {}, true);
+    QStringList named;
+    for (const QString& line : tree.split(u'\n'))
+        if (line.contains(u'"') || line.contains(QStringLiteral("Window id")))
+            named << line.trimmed();
+    return shown(named.join(QStringLiteral("; ")));
+}
+
+// A click where the control is on the screen: once the X server shows its window, the manager
+// has placed it, and it is what stands under the pointer there, as a learner clicks what they
+// see. On a loaded machine a window shown a moment ago may not be yet, nor another moved, sized
+// or restacked out of the way (the unfolded question panel covers the input-method option's
+// close until the manager has taken the fold), and the click went to whatever stood there,
+// unseen: under kwin_x11 the option's close was lost so.
 inline void clickAt(plat::Control& c)
 {
     if (!waitUntilViewable(c.form()))
         return;
     const QPoint at = globalCentre(c);
-    xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()), QStringLiteral("click"),
-        QStringLiteral("1") });
+    xdo({ QStringLiteral("mousemove"), num(at.x()), num(at.y()) });
+    EXPECT_TRUE(waitUntil([&] { return pointerOver(c.form().hWnd()->winId()); }))
+        << c.form().name().toStdString() << " at " << shown(at) << "; there: " << underThePointer();
+    xdo({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
 inline void screenshot(const QString& file)

@@ -241,7 +241,10 @@ TEST(RealDisplay, AKeyAndATypedAnswerSolveAQuestionInARealWindow)
     const auto answer = stepengine::acceptedAnswer(
         st.AnswerTextFile, stepengine::StepRecord(st.StepLine).text(fd::AnswerLine));
     ASSERT_TRUE(answer.ok());
-    p.driver.click(ui.Text1);
+    // A learner's click, through the X server: a manager that prevents focus stealing may refuse
+    // the activation a click raised inside the program asks for, with no input of the learner's
+    // behind it (on a loaded machine kwin_x11 left the window inactive for 20 s).
+    testsupport::desktop::clickAt(ui.Text1);
     // Under a window manager the window's activation, and the focus with it, comes when the
     // manager gets to it: wait for it within a bound that only a lost activation exceeds.
     QElapsedTimer waited;
