@@ -677,6 +677,9 @@ namespace {
             const QRect area = screen ? screen->availableGeometry()
                 : standalone_         ? QRect()
                                       : frameRect(*over_->window());
+            // A box of its own is centred on the screen, as the windows are, and only kept clear
+            // of the panels; the work area's own middle would sit half a panel off theirs.
+            const QRect middle = screen ? screen->geometry() : area;
             if (screen)
                 scrollLongText(area.size() - kFrameAllowance);
             if (standalone_) {
@@ -694,10 +697,10 @@ namespace {
             // The served window is read as the box is placed: shown just before the box, it may
             // not have its frame yet.
             placeDialog(*this, standalone_ ? nullptr : over_->window(),
-                [this, client, area](const QMargins& frame) {
+                [this, client, area, middle](const QMargins& frame) {
                     if (!standalone_ && !over_)
                         return;
-                    const QRect over = standalone_ ? area : frameRect(*over_->window());
+                    const QRect over = standalone_ ? middle : frameRect(*over_->window());
                     setGeometry(centredDialogRect(client, frame, over, area));
                 });
         }
