@@ -50,15 +50,7 @@ QRect workArea()
     return screen ? screen->availableGeometry() : QRect();
 }
 
-std::string str(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
+using testsupport::shown;
 
 // The update's notice when many files were not taken, as it lists them, one a line.
 QString updateNoticeOf(int files)
@@ -101,9 +93,9 @@ void expectWhole(plat::Form& box, plat::Label& text, plat::Control& button, cons
 {
     const QRect area = workArea();
     const QRect window = box.pixelGeometry();
-    EXPECT_TRUE(area.contains(window)) << str(window) << " in " << str(area);
+    EXPECT_TRUE(area.contains(window)) << shown(window) << " in " << shown(area);
     const QRect pressed = testsupport::HeadlessDriver::pixelRect(button);
-    EXPECT_TRUE(QRect(QPoint(), window.size()).contains(pressed)) << str(pressed);
+    EXPECT_TRUE(QRect(QPoint(), window.size()).contains(pressed)) << shown(pressed);
     EXPECT_TRUE(button.visible());
 
     const QImage whole = testsupport::HeadlessDriver::render(box);
@@ -122,13 +114,13 @@ void expectWhole(QMessageBox& box, const QString& lastWord)
 {
     const QRect area = box.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(box.frameGeometry()))
-        << str(box.frameGeometry()) << " in " << str(area);
+        << shown(box.frameGeometry()) << " in " << shown(area);
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(box.defaultButton(), ok);
     const QRect pressed(ok->mapToGlobal(QPoint()), ok->size());
-    EXPECT_TRUE(area.contains(pressed)) << str(pressed);
-    EXPECT_TRUE(box.geometry().contains(pressed)) << str(pressed);
+    EXPECT_TRUE(area.contains(pressed)) << shown(pressed);
+    EXPECT_TRUE(box.geometry().contains(pressed)) << shown(pressed);
 
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
@@ -143,10 +135,10 @@ void expectWhole(QMessageBox& box, const QString& lastWord)
     const int bottom = (label->height() + textHeight) / 2;
     const QRect lastLine(
         0, bottom - label->fontMetrics().height(), label->width(), label->fontMetrics().height());
-    const QRect shown = label->visibleRegion().boundingRect();
-    EXPECT_TRUE(shown.contains(lastLine)) << str(lastLine) << " shows " << str(shown);
+    const QRect visible = label->visibleRegion().boundingRect();
+    EXPECT_TRUE(visible.contains(lastLine)) << shown(lastLine) << " shows " << shown(visible);
     const QRect onScreen(label->mapToGlobal(lastLine.topLeft()), lastLine.size());
-    EXPECT_TRUE(area.contains(onScreen)) << str(onScreen);
+    EXPECT_TRUE(area.contains(onScreen)) << shown(onScreen);
 }
 
 // Runs `atBox` inside the standard box's modal loop once it shows, then closes the box.

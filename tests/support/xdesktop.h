@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "support/headless.h"
+#include "support/testsupport.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -101,24 +102,8 @@ template <typename Check>
     }
 }
 
-// Values as a failure tells them.
-inline std::string shown(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-inline std::string shown(const QPoint& p)
-{
-    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString();
-}
-inline std::string shown(const QSize& s)
-{
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()).toStdString();
-}
+// Values as a failure tells them (the geometry's in testsupport.h).
+using testsupport::shown;
 inline std::string shown(const QString& s) { return '"' + s.toStdString() + '"'; }
 inline std::string shown(const QStringList& l) { return shown(l.join(u' ')); }
 template <typename T> std::string shown(const T& v) { return ::testing::PrintToString(v); }
