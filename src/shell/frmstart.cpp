@@ -71,6 +71,11 @@ void FrmStart::Form_Load()
     }
 
     const core::ErrorSite site(st, QStringLiteral("startload"));
+    // A bank update cut short is completed before anything reads the bank, ver.txt and the
+    // vendor file included: read first, they would give this run the old unit names beside the
+    // new paper file. Without the lock the staging folder may be another copy's update in flight.
+    if (lockHeld_)
+        records::completeBankChange(sys_.programDir(), site);
     readInfo(st, *sys_.services().settings, sys_.programDir(), sys_.programName());
     sys_.setApplicationTitle(st.AppTitle);
     st.ScaleX = sys_.twipsPerPixelX() / 15;
@@ -171,10 +176,6 @@ void FrmStart::UpdataExe()
         core::removeOldRunLogs(sys_.state.LogPath, site);
     records::rollForward(records::RecordsDir::of(sys_), site,
         lockHeld_ ? records::Leftovers::Remove : records::Leftovers::Keep);
-    // A bank update cut short is completed before the home window reads the bank; without the
-    // lock the staging folder may be another copy's update in flight.
-    if (lockHeld_)
-        records::completeBankChange(sys_.programDir(), site);
     sys_.handovers.showHome(sys_);
     if (sys_.ended())
         return;

@@ -9,6 +9,7 @@
 #include "platform/decodeahead.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "records/bankchange.h"
 #include "records/learnerrecords.h"
 #include "records/operation.h"
 #include "records/recordfiles.h"
@@ -837,6 +838,31 @@ TEST_F(FrmStartTest, AStartWithoutTheLockRemovesNoRunLog)
     driver->advance(100);
     for (const QString& log : std::as_const(logs))
         EXPECT_TRUE(QFileInfo::exists(log)) << log.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A bank update cut short after its journal was whole is completed before the start reads the
+// bank: ver.txt's unit names came from the old file while the home window read the new paper
+// file, so the first run after the cut named the units from the bank before the update.
+TEST_F(FrmStartLockTest, AnUpdateCutShortIsCompletedBeforeTheModuleIsRead)
+{
+    const QString staging = records::BankStagingFolder(records::RecordsDir::in(dir.path()));
+    QDir().mkpath(staging);
+    QStringList ver { QStringLiteral("图像处理"), QStringLiteral("图像处理模块"),
+        QStringLiteral("pstx"), QStringLiteral("12") };
+    for (int u = 0; u < 5; ++u)
+        ver << QStringLiteral("新版第%1单元").arg(u + 1);
+    testsupport::writeFile(staging + "/00001.new", testsupport::encodeNumericFile(ver));
+    testsupport::writeFile(
+        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "ver.txt" } }));
+
+    ASSERT_TRUE(startWithTheRealLock().home);
+    EXPECT_EQ(sys->state.ModuleSettings[0][1], QStringLiteral("新版第1单元"));
+    EXPECT_EQ(testsupport::readFile(dir.path() + "/ver.txt"), testsupport::encodeNumericFile(ver));
+    EXPECT_FALSE(QFileInfo::exists(staging));
 }
 
 } // namespace
