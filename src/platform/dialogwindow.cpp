@@ -151,6 +151,18 @@ namespace {
             constexpr uint32_t remove = 0, fromApplication = 1;
             ask("_NET_WM_STATE", { remove, atom(state), XCB_ATOM_NONE, fromApplication });
         }
+        // Asks for the window's place and size (its client area, root coordinates) as the
+        // platform does: the window's gravity is static, so the place is the client's own.
+        void askGeometry(const QRect& r)
+        {
+            const uint32_t values[]
+                = { uint32_t(r.x()), uint32_t(r.y()), uint32_t(r.width()), uint32_t(r.height()) };
+            xcb_configure_window(c_, window_,
+                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                    | XCB_CONFIG_WINDOW_HEIGHT,
+                values);
+            xcb_flush(c_);
+        }
         void deleteProperty(xcb_atom_t property)
         {
             xcb_delete_property(c_, window_, property);
@@ -432,6 +444,34 @@ void placeDialog(
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
         x.askFrameExtents();
     place({});
+}
+
+bool managerGrowsWindow(QWidget& window)
+{
+    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const XDisplay x(window);
+    if (!x.valid())
+        return false;
+    const auto states = x.items(x.window(), x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    for (const char* grown : { "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+             "_NET_WM_STATE_MAXIMIZED_HORZ" })
+        if (std::ranges::find(states, x.atom(grown)) != states.end())
+            return true;
+    return false;
+}
+
+void askGeometryAgain(QWidget& window, const QRect& geometry)
+{
+    // Not for a window without a native one: asking its id would make one.
+    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    XDisplay x(window);
+    if (!x.valid())
+        return;
+    const qreal ratio = window.devicePixelRatioF();
+    x.askGeometry(QRect(qRound(geometry.x() * ratio), qRound(geometry.y() * ratio),
+        qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
 }
 
 QRect frameRect(QWidget& window)

@@ -56,6 +56,18 @@ void restoreMinimisedDialog(
 void placeDialog(
     QWidget& window, QWidget* served, const std::function<void(const QMargins& frame)>& place);
 
+// Whether the window manager has `window` full screen or maximised now, as it tells on the X
+// server. The manager may move the window for such a state before the platform hears of the
+// state itself. None for a window not yet made.
+bool managerGrowsWindow(QWidget& window);
+
+// Asks the window system for `geometry` (the client area) when the platform believes `window`
+// has it already, and would leave the request out as one that changes nothing. Its belief
+// follows the window manager's answers, which can come late: asked for A and then B, it takes
+// A's answer after B was asked and believes A; a request for A now is left out, and B's answer
+// then leaves the window at B for good. Nothing for a window not yet made.
+void askGeometryAgain(QWidget& window, const QRect& geometry);
+
 // `window`'s rectangle with the frame the window manager has put around it, as the manager
 // tells it now (the platform's own idea of the frame can lag behind it).
 QRect frameRect(QWidget& window);

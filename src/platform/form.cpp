@@ -393,11 +393,16 @@ void Form::applyWindowGeometry()
         return;
     syncing_ = true;
     const QRect g = pixelGeometry();
+    // The platform leaves out a request for where it believes the window is, a belief that can
+    // come from a late answer of the window manager's: then asked of the X server directly.
+    const bool believedThere = window_->geometry() == g;
     // A dialog's size is fixed, and so is a window's of a fixed design size: its size hints
     // name one size, and the window manager offers no maximising.
     if (fixedOnScreen())
         window_->setFixedSize(g.size());
     window_->setGeometry(g);
+    if (believedThere)
+        askGeometryAgain(*window_, g);
     syncing_ = false;
 }
 
@@ -414,6 +419,12 @@ void Form::syncFromWindow()
     // A fixed size is the program's: another size is a maximise or full screen that is about
     // to be undone (its state may come after its geometry), and its place is not the window's.
     if (fixedOnScreen() && windowState_ == 0 && g.size() != mine.size())
+        return;
+    // Nor is a place it is given for such a state: openbox puts a fixed window full screen at the
+    // screen's corner, at its own size, and tells the state after the move; the place taken then
+    // was where the full screen was undone to.
+    if (fixedOnScreen() && windowState_ == 0 && g.topLeft() != mine.topLeft()
+        && managerGrowsWindow(*window_))
         return;
     const double tx = rt_->twipsPerPixelX(), ty = rt_->twipsPerPixelY();
     if (g.x() != mine.x())

@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" tests/realdisplay.sh openbox
 //   build/tests/tests_exercise --gtest_filter='RealDisplay.*'
 
+#include "core/exercisewindows.h"
 #include "demo/frmyanshi.h"
 #include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
@@ -14,6 +15,8 @@
 #include "workspace/frmmain.h"
 
 #include <QRegularExpression>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,42 @@ TEST(RealDisplay, AWindowMadeTopMostWhileShownIsTheWindowTheProgramKnowsWhenShow
         picture.hide();
         EXPECT_TRUE(waitUntil([&] { return !xWindow(id).viewable; })) << "still shown";
     }
+}
+
+// The window manager answers each request in its own time, and an answer taken late has the
+// platform believe the window is where that request put it: while the panel follows a drag, the
+// answer to one move, taken after the next was asked. A move back to the place it believed in
+// was left out as a request that changed nothing, and the window stayed where the newer request
+// put it. The late answer is sent here as a manager sends its own.
+TEST(RealDisplay, AMoveToWhereALateAnswerSaysTheWindowIsStillMovesIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    testsupport::SamplePractice p(0, 1);
+    auto& tm = p.sys.form<exercise::FrmTm>();
+    ASSERT_TRUE(waitUntilViewable(tm));
+    const WId id = tm.hWnd()->winId();
+    ASSERT_TRUE(waitFor([&] { return xWindow(id).rect; }, tm.pixelGeometry()));
+    syncWithDesktop();
+    const QRect docked = xWindow(id).rect;
+    const QRect moved = docked.translated(-120, -80);
+
+    xcb_configure_notify_event_t late {};
+    late.response_type = XCB_CONFIGURE_NOTIFY;
+    late.event = xcb_window_t(id);
+    late.window = xcb_window_t(id);
+    late.x = int16_t(moved.x());
+    late.y = int16_t(moved.y());
+    late.width = uint16_t(moved.width());
+    late.height = uint16_t(moved.height());
+    xcb_send_event(xConnection(), 0, xcb_window_t(id), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&late));
+    xcb_flush(xConnection());
+    ASSERT_TRUE(waitFor([&] { return tm.hWnd()->geometry(); }, moved));
+
+    tm.move(moved.x() * 15.0, moved.y() * 15.0);
+    EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, moved));
+    EXPECT_EQ(tm.pixelGeometry(), moved);
 }
 
 } // namespace
