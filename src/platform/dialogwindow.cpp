@@ -433,13 +433,20 @@ void placeDialog(
     }
     // What a former showing left there would pass for the manager's answer.
     x.deleteProperty(extents);
+    // The frame told before the map can be the manager's guess, which it corrects as it frames
+    // the window: watched, and the window placed again on each new frame, until one is told
+    // for the mapped window.
     new PropertyWatch(window, window, extents, XCB_ATOM_CARDINAL,
-        [place, pixelRatio, frame](const std::vector<uint32_t>& told) {
+        [place, pixelRatio, frame, placed = false, shown = QPointer<QWidget>(&window)](
+            const std::vector<uint32_t>& told) mutable {
             if (told.size() != 4)
                 return true;
-            *frame = marginsOf(told, pixelRatio);
-            place(*frame);
-            return false;
+            if (const QMargins now = marginsOf(told, pixelRatio); !placed || now != *frame) {
+                placed = true;
+                *frame = now;
+                place(now);
+            }
+            return !(shown && XDisplay(*shown).mapped());
         });
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
         x.askFrameExtents();

@@ -410,6 +410,34 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
         << "not placed for its own frame";
 }
 
+// A manager may answer the request for a window's frame, made before the map, with a guess that
+// it corrects as it frames the window. A frameless dialog placed for a titled frame alone stands
+// half of its top less its bottom low: with the frames of xfwm4 (5,5,29,5) and IceWM (5,5,24,5),
+// the 12 and 9 pixels the about box and the exit question were seen low under them.
+TEST(RealDisplay, ADialogIsPlacedAgainWhenTheManagerCorrectsItsFrame)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (xd::underWindowManager())
+        GTEST_SKIP() << "a manager of the test's own needs a display without one";
+    StandInManager wm;
+    ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
+    QWidget dialog;
+    const xcb_window_t dialogId = xcb_window_t(dialog.winId());
+    std::vector<QMargins> placings;
+    plat::placeDialog(dialog, nullptr, [&](const QMargins& frame) { placings.push_back(frame); });
+    ASSERT_EQ(placings, std::vector<QMargins> { QMargins() }) << "not placed at once";
+
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 5, 5, 29, 5 });
+    EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == QMargins(5, 29, 5, 5); }))
+        << "not placed for the frame told before the map";
+    wm.map(dialogId);
+    ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(dialog.winId()); }));
+    wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 0, 0, 0, 0 });
+    EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == QMargins(); }))
+        << "not placed again for the frame told once it was framed";
+}
+
 // A dialog is centred on the frame the manager reports for the window it serves
 // (_NET_FRAME_EXTENTS), which Qt may not know of: Qt takes a window's frame from the manager's
 // report only where the manager names the report among what it supports, else from the window's
