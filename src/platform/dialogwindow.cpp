@@ -434,13 +434,17 @@ void placeDialog(
     // What a former showing left there would pass for the manager's answer.
     x.deleteProperty(extents);
     // The frame told before the map can be the manager's guess, which it corrects as it frames
-    // the window: watched, and the window placed again on each new frame, until one is told
-    // for the mapped window.
+    // the window (before the map, or after it: kwin_x11): watched, and the window placed again on
+    // each new frame, until one is told for the mapped window. A frame told for a full screen or
+    // a maximise of the manager's own is not the window's (openbox tells none for a full screen,
+    // and the dialog placed for it stayed half a title bar high after): the watch ends there.
     new PropertyWatch(window, window, extents, XCB_ATOM_CARDINAL,
         [place, pixelRatio, frame, placed = false, shown = QPointer<QWidget>(&window)](
             const std::vector<uint32_t>& told) mutable {
             if (told.size() != 4)
                 return true;
+            if (shown && managerGrowsWindow(*shown))
+                return false;
             if (const QMargins now = marginsOf(told, pixelRatio); !placed || now != *frame) {
                 placed = true;
                 *frame = now;

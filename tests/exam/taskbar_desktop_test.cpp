@@ -411,31 +411,51 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
 }
 
 // A manager may answer the request for a window's frame, made before the map, with a guess that
-// it corrects as it frames the window. A frameless dialog placed for a titled frame alone stands
-// half of its top less its bottom low: with the frames of xfwm4 (5,5,29,5) and IceWM (5,5,24,5),
-// the 12 and 9 pixels the about box and the exit question were seen low under them.
-TEST(RealDisplay, ADialogIsPlacedAgainWhenTheManagerCorrectsItsFrame)
+// it corrects as it frames the window, before or after the map (kwin_x11). A frameless dialog
+// placed for a titled frame alone stands half of its top less its bottom low: with the frames of
+// xfwm4 (5,5,29,5) and IceWM (5,5,24,5), the 12 and 9 pixels the about box and the exit question
+// were seen low under them. A frame told for a full screen of the manager's own (openbox tells
+// none) moves nothing: the dialog placed for it stood half a title bar high after the full screen.
+TEST(RealDisplay, ADialogIsPlacedForTheFrameItIsGiven)
 {
     SKIP_WITHOUT_DISPLAY();
     if (xd::underWindowManager())
         GTEST_SKIP() << "a manager of the test's own needs a display without one";
     StandInManager wm;
     ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
-    QWidget dialog;
-    const xcb_window_t dialogId = xcb_window_t(dialog.winId());
-    std::vector<QMargins> placings;
-    plat::placeDialog(dialog, nullptr, [&](const QMargins& frame) { placings.push_back(frame); });
-    ASSERT_EQ(placings, std::vector<QMargins> { QMargins() }) << "not placed at once";
-
     // _NET_FRAME_EXTENTS: left, right, top, bottom.
-    wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 5, 5, 29, 5 });
-    EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == QMargins(5, 29, 5, 5); }))
-        << "not placed for the frame told before the map";
-    wm.map(dialogId);
-    ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(dialog.winId()); }));
-    wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 0, 0, 0, 0 });
-    EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == QMargins(); }))
-        << "not placed again for the frame told once it was framed";
+    const std::vector<uint32_t> titled { 5, 5, 29, 5 }, none { 0, 0, 0, 0 };
+    const QMargins titledFrame(5, 29, 5, 5);
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> beforeMap, afterMap;
+        bool fullScreen; // the manager makes the dialog full screen before it tells afterMap
+        QMargins placedFor;
+    } cases[] = {
+        { "corrected after the map", titled, none, false, QMargins() },
+        { "full screen after the map", titled, none, true, titledFrame },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget dialog;
+        const xcb_window_t id = xcb_window_t(dialog.winId());
+        std::vector<QMargins> placings;
+        plat::placeDialog(dialog, nullptr, [&](const QMargins& f) { placings.push_back(f); });
+        ASSERT_EQ(placings, std::vector<QMargins> { QMargins() }) << "not placed at once";
+        wm.setProperty(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, c.beforeMap);
+        EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == titledFrame; }))
+            << "not placed for the frame told before the map";
+        wm.map(id);
+        ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(dialog.winId()); }));
+        if (c.fullScreen)
+            wm.setProperty(
+                id, "_NET_WM_STATE", XCB_ATOM_ATOM, { wm.atom("_NET_WM_STATE_FULLSCREEN") });
+        if (!c.afterMap.empty())
+            wm.setProperty(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, c.afterMap);
+        xd::syncWithDesktop();
+        xd::handleEventsAWhile();
+        EXPECT_EQ(placings.back(), c.placedFor);
+    }
 }
 
 // A dialog is centred on the frame the manager reports for the window it serves
