@@ -411,16 +411,14 @@ void Form::applyWindowGeometry()
     syncing_ = false;
     if (!retryingPlacement_)
         placementRetries_ = 0;
-    if (window_->isVisible() && !placementCheck_) {
-        auto* check = new QTimer(window_);
-        check->setSingleShot(true);
-        QObject::connect(check, &QTimer::timeout, check, [this, check] {
-            check->deleteLater();
-            placementCheck_ = nullptr;
-            checkPlacement();
-        });
-        placementCheck_ = check;
-        check->start(kPlacementCheckMs);
+    if (window_->isVisible()) {
+        if (!placementCheck_) {
+            placementCheck_ = std::make_unique<QTimer>();
+            placementCheck_->setSingleShot(true);
+            QObject::connect(placementCheck_.get(), &QTimer::timeout, [this] { checkPlacement(); });
+        }
+        if (!placementCheck_->isActive())
+            placementCheck_->start(kPlacementCheckMs);
     }
 }
 

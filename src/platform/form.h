@@ -24,6 +24,7 @@
 
 class QWidget;
 class QEventLoop;
+class QTimer;
 
 namespace plat {
 
@@ -235,7 +236,7 @@ private:
     Form* keyTarget_ = nullptr;
     Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
-    QPointer<QObject> placementCheck_; // the timer of the check to come
+    std::unique_ptr<QTimer> placementCheck_; // the form's own: its window may outlive it
     int placementRetries_ = 0;
     bool retryingPlacement_ = false;
     std::vector<Timer*> timers_;
