@@ -17,7 +17,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace plat {
@@ -151,22 +150,6 @@ namespace {
         {
             constexpr uint32_t remove = 0, fromApplication = 1;
             ask("_NET_WM_STATE", { remove, atom(state), XCB_ATOM_NONE, fromApplication });
-        }
-        // The window's place (on the root) and size as the X server has them now, in the
-        // program's pixels; none when it is gone.
-        std::optional<QRect> rootGeometry(qreal pixelRatio) const
-        {
-            const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
-                xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window_), nullptr), &std::free);
-            const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-                xcb_translate_coordinates_reply(
-                    c_, xcb_translate_coordinates(c_, window_, root_, 0, 0), nullptr),
-                &std::free);
-            if (!g || !at)
-                return std::nullopt;
-            const auto inPixels = [pixelRatio](int device) { return qRound(device / pixelRatio); };
-            return QRect(
-                inPixels(at->dst_x), inPixels(at->dst_y), inPixels(g->width), inPixels(g->height));
         }
         // Asks for the window's place and size (its client area, root coordinates) as the
         // platform does: the window's gravity is static, so the place is the client's own.
@@ -487,14 +470,6 @@ bool managerGrowsWindow(QWidget& window)
         if (std::ranges::find(states, x.atom(grown)) != states.end())
             return true;
     return false;
-}
-
-std::optional<QRect> geometryOnServer(QWidget& window)
-{
-    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
-        return std::nullopt;
-    const XDisplay x(window);
-    return x.valid() ? x.rootGeometry(window.devicePixelRatioF()) : std::nullopt;
 }
 
 void askGeometryAgain(QWidget& window, const QRect& geometry)

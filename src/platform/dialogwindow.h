@@ -10,7 +10,6 @@
 #include <QSize>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -61,10 +60,6 @@ void placeDialog(
 // server. The manager may move the window for such a state before the platform hears of the
 // state itself. None for a window not yet made.
 bool managerGrowsWindow(QWidget& window);
-
-// Where `window` stands (its client area, on the screen) and its size, as the X server has them
-// now; none for a window not yet made, or not on an X display.
-std::optional<QRect> geometryOnServer(QWidget& window);
 
 // Asks the window system for `geometry` (the client area) when the platform believes `window`
 // has it already, and would leave the request out as one that changes nothing. Its belief

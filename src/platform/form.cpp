@@ -22,11 +22,6 @@ namespace plat {
 
 namespace {
 
-    // How long after asking for a place and size the program looks where the window stands, and
-    // how many times it asks again (a manager that keeps the window elsewhere is not fought).
-    constexpr int kPlacementCheckMs = 400;
-    constexpr int kPlacementRetries = 2;
-
     // Sits before a window's own key handling (on its platform window, so it sees the keys of
     // every control inside) and passes them on to another form's window.
     class KeyForward : public QObject {
@@ -409,37 +404,6 @@ void Form::applyWindowGeometry()
     if (believedThere)
         askGeometryAgain(*window_, g);
     syncing_ = false;
-    if (!retryingPlacement_)
-        placementRetries_ = 0;
-    if (window_->isVisible()) {
-        if (!placementCheck_) {
-            placementCheck_ = std::make_unique<QTimer>();
-            placementCheck_->setSingleShot(true);
-            QObject::connect(placementCheck_.get(), &QTimer::timeout, [this] { checkPlacement(); });
-        }
-        if (!placementCheck_->isActive())
-            placementCheck_->start(kPlacementCheckMs);
-    }
-}
-
-void Form::checkPlacement()
-{
-    // Under kwin_x11 on a busy machine the question panel's fold was left unapplied for good
-    // now and then: the unfolded panel covered the input-method option. The X server says where
-    // the window is; the manager's own states, a drag and a learner's move are left alone.
-    if (!window_ || !window_->isVisible() || windowState_ != 0 || drag_.armed)
-        return;
-    const std::optional<QRect> there = geometryOnServer(*window_);
-    if (!there || *there == pixelGeometry()) {
-        placementRetries_ = 0;
-        return;
-    }
-    if (placementRetries_ >= kPlacementRetries || managerGrowsWindow(*window_))
-        return;
-    ++placementRetries_;
-    retryingPlacement_ = true;
-    applyWindowGeometry();
-    retryingPlacement_ = false;
 }
 
 void Form::syncFromWindow()

@@ -24,7 +24,6 @@
 
 class QWidget;
 class QEventLoop;
-class QTimer;
 
 namespace plat {
 
@@ -189,9 +188,6 @@ private:
     friend class Runtime;
     friend class Surface;
     void applyWindowGeometry();
-    // Whether the window stands where the program asked, a while after it asked; asked again if
-    // not, a few times at most.
-    void checkPlacement();
     // Whether the owner is shown minimised: the window manager minimises a window with its owner.
     bool ownerMinimised() const;
     // A dialog's size is fixed, and so is a window's of a fixed design size.
@@ -236,9 +232,6 @@ private:
     Form* keyTarget_ = nullptr;
     Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
-    std::unique_ptr<QTimer> placementCheck_; // the form's own: its window may outlive it
-    int placementRetries_ = 0;
-    bool retryingPlacement_ = false;
     std::vector<Timer*> timers_;
     bool painted_ = false; // since the load
     std::vector<std::function<void()>> afterPainting_;

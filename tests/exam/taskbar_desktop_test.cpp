@@ -236,28 +236,6 @@ public:
         return std::nullopt;
     }
 
-    // The places and sizes asked for `w` that reach the manager while the program handles its
-    // events for `waitMs` (0: only what has come); it grants none.
-    std::vector<QRect> configureRequests(xcb_window_t w, int waitMs)
-    {
-        std::vector<QRect> asked;
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
-                const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(
-                    e, &std::free);
-                const auto* r = reinterpret_cast<const xcb_configure_request_event_t*>(e);
-                if ((e->response_type & 0x7f) == XCB_CONFIGURE_REQUEST && r->window == w)
-                    asked.emplace_back(r->x, r->y, r->width, r->height);
-            }
-            if (waited.elapsed() < waitMs)
-                xd::handleEventsAWhile();
-        } while (waited.elapsed() < waitMs);
-        return asked;
-    }
-
 private:
     xcb_connection_t* c_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
@@ -430,35 +408,6 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
     wm.setProperty(dialogId, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, { 2, 2, 20, 2 });
     EXPECT_TRUE(placedWith(QMargins(2, 20, 2, 2), QRect(100, 70, 400, 330)))
         << "not placed for its own frame";
-}
-
-// A window the manager leaves where it was is asked for its place again, twice at most: a manager
-// that keeps it elsewhere is not fought. Under kwin_x11 on a busy machine the question panel's
-// fold was left unapplied for good now and then, and the unfolded panel covered the input-method
-// option. The stand-in manager grants no request.
-TEST(RealDisplay, AWindowTheManagerLeavesInPlaceIsAskedForAgain)
-{
-    SKIP_WITHOUT_DISPLAY();
-    ASSERT_SAMPLE_MODULE();
-    if (xd::underWindowManager())
-        GTEST_SKIP() << "a manager of the test's own needs a display without one";
-    StandInManager wm;
-    ASSERT_TRUE(wm.ok()) << "the root window's requests are another's";
-    ExamApp a;
-    a.readModuleOnTheRealScreen();
-    a.home().show();
-    const xcb_window_t id = xcb_window_t(a.home().hWnd()->winId());
-    wm.map(id);
-    ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(id); }));
-    wm.configureRequests(id, 1000); // what the showing asked
-
-    const QRect wanted = xd::xWindow(id).rect.translated(60, 40);
-    a.home().move(wanted.x() * 15.0, wanted.y() * 15.0);
-    const std::vector<QRect> asked = wm.configureRequests(id, 3000);
-    const auto times = std::ranges::count(asked, wanted);
-    EXPECT_GE(times, 2) << "not asked again";
-    EXPECT_LE(times, 3) << "asked again and again";
-    EXPECT_EQ(std::ranges::count_if(asked, [&](const QRect& r) { return r != wanted; }), 0);
 }
 
 // A manager may answer the request for a window's frame, made before the map, with a guess that
