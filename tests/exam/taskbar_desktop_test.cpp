@@ -452,6 +452,9 @@ TEST(RealDisplay, ADialogIsPlacedForTheFrameItIsGiven)
                 id, "_NET_WM_STATE", XCB_ATOM_ATOM, { wm.atom("_NET_WM_STATE_FULLSCREEN") });
         if (!c.afterMap.empty())
             wm.setProperty(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, c.afterMap);
+        // A frame taken comes in the manager's time; one not taken is seen once the program has
+        // had every event sent before the round trips, and a while to act on them.
+        EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == c.placedFor; }));
         xd::syncWithDesktop();
         xd::handleEventsAWhile();
         EXPECT_EQ(placings.back(), c.placedFor);

@@ -4,11 +4,11 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" tests/realdisplay.sh openbox
 //   build/tests/tests_exercise --gtest_filter='RealDisplay.*'
 
-#include "core/exercisewindows.h"
 #include "demo/frmyanshi.h"
 #include "exercise/frmpicture.h"
 #include "exercise/frmtm.h"
 #include "home/homefixture.h"
+#include "platform/runtime.h"
 #include "shell/frmstart.h"
 #include "support/samplepractice.h"
 #include "support/xdesktop.h"
@@ -61,13 +61,14 @@ void expectFixedWindow(plat::Form& f, QSize design, bool minimisable)
         const XWindow w = xWindow(id);
         QStringList grown;
         for (const QString& state : wmStates(id))
-            if (state.startsWith(QStringLiteral("MAXIMIZED")) || state == QStringLiteral("FULLSCREEN"))
+            if (state.startsWith(QStringLiteral("MAXIMIZED"))
+                || state == QStringLiteral("FULLSCREEN"))
                 grown << state;
         if (w.viewable && w.rect == before && grown.isEmpty() && f.windowState() == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << shown(w) << " (placed at " << shown(before)
-                                             << "), states " << shown(grown)
-                                             << ", the program's state " << f.windowState();
+        return ::testing::AssertionFailure()
+            << shown(w) << " (placed at " << shown(before) << "), states " << shown(grown)
+            << ", the program's state " << f.windowState();
     };
     requestWindowState(id, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
     EXPECT_TRUE(waitUntil(normal)) << "after a maximise";
@@ -219,7 +220,8 @@ TEST(RealDisplay, AMoveToWhereALateAnswerSaysTheWindowIsStillMovesIt)
     xcb_flush(xConnection());
     ASSERT_TRUE(waitFor([&] { return tm.hWnd()->geometry(); }, moved));
 
-    tm.move(moved.x() * 15.0, moved.y() * 15.0);
+    const plat::Runtime& rt = tm.runtime();
+    tm.move(moved.x() * rt.twipsPerPixelX(), moved.y() * rt.twipsPerPixelY());
     EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, moved));
     EXPECT_EQ(tm.pixelGeometry(), moved);
 }
