@@ -184,8 +184,9 @@ TEST(RealDisplay, AWindowMadeTopMostWhileShownIsTheWindowTheProgramKnowsWhenShow
                 return ::testing::AssertionFailure() << "states " << shown(states);
             }));
         }
+        // Hidden, the window may be gone: the platform drops it, to make it afresh.
         picture.hide();
-        EXPECT_TRUE(waitUntil([&] { return !xWindow(id).viewable; })) << "still shown";
+        EXPECT_TRUE(waitUntil([&] { return !xWindow(id, true).viewable; })) << "still shown";
     }
 }
 

@@ -297,18 +297,34 @@ struct XWindow {
     QRect rect;
     bool viewable = false;
 };
-// `mayBeGone`: a window that may go meanwhile is none.
+// `mayBeGone`: a window that may go meanwhile is none. Asked of the X server on the program's
+// own connection, of the window alone: xwininfo also reads the manager's frame around it, which a
+// manager destroys when it lets the window go, and failed on a window still there.
 inline XWindow xWindow(WId id, bool mayBeGone = false)
 {
-    const QString info
-        = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), hex(id) }, {}, mayBeGone);
-    auto field = [&](const char* name) {
-        const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
-        return re.match(info).captured(1).toInt();
-    };
-    return { QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-                 field("Height")),
-        info.contains(QStringLiteral("IsViewable"))
+    xcb_connection_t* c = xConnection();
+    const auto w = xcb_window_t(id);
+    const auto geometryAsked = xcb_get_geometry(c, w);
+    const auto attributesAsked = xcb_get_window_attributes(c, w);
+    const auto placeAsked = xcb_translate_coordinates(c, w, rootWindow(), 0, 0);
+    // An error taken with its reply, not left to reach the program's event loop as an event.
+    xcb_generic_error_t* errors[3] = {};
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, geometryAsked, &errors[0]), &std::free);
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, attributesAsked, &errors[1]), &std::free);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(c, placeAsked, &errors[2]), &std::free);
+    for (xcb_generic_error_t* e : errors)
+        std::free(e);
+    if (!geometry || !attributes || !place) {
+        if (!mayBeGone)
+            ADD_FAILURE() << "no window " << hex(id).toStdString() << " on the X server";
+        return {};
+    }
+    const int border = geometry->border_width;
+    return { QRect(place->dst_x - border, place->dst_y - border, geometry->width, geometry->height),
+        attributes->map_state == XCB_MAP_STATE_VIEWABLE
             && !(underWindowManager()
                 && wmStates(id, mayBeGone).contains(QStringLiteral("HIDDEN"))) };
 }
