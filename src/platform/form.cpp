@@ -453,6 +453,11 @@ void Form::noteWindowState()
     }
     const int wanted = windowState_;
     windowState_ = window_->isMinimized() ? 1 : window_->isMaximized() ? 2 : 0;
+    // A minimised window is left as it is; what was asked of it meanwhile is asked once it is
+    // back. A manager can tell a window minimised for a moment as it takes it: kwin_x11 did so
+    // with the question panel just shown, and the fold asked then was lost for good.
+    if (wanted == 1 && windowState_ == 0)
+        applyWindowGeometry();
     // A modal dialog hidden while it blocks would leave every window of the program dead; a
     // window that may not be minimised has no way back, unless it went with its owner, which
     // brings it back when it comes back itself.

@@ -227,4 +227,39 @@ TEST(RealDisplay, AMoveToWhereALateAnswerSaysTheWindowIsStillMovesIt)
     EXPECT_EQ(tm.pixelGeometry(), moved);
 }
 
+// A window manager can tell a window minimised for a moment as it takes it (kwin_x11 did so with
+// the question panel just shown). What the program asked of the window meanwhile was left out,
+// and stayed so once the window was back: the panel's fold was lost, and the unfolded panel
+// covered the dialog the fold had made room for. Told here as a manager tells it, on a display
+// without one.
+TEST(RealDisplay, WhatIsAskedOfAWindowToldMinimisedIsDoneOnceItIsBack)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (underWindowManager())
+        GTEST_SKIP() << "a window's ICCCM state is its manager's to tell";
+    ASSERT_SAMPLE_MODULE();
+    testsupport::SamplePractice p(0, 1);
+    auto& main = p.sys.form<workspace::FrmMain>();
+    ASSERT_TRUE(waitUntilViewable(main));
+    const WId id = main.hWnd()->winId();
+    const auto tell = [id](uint32_t state) { // ICCCM: 1 normal, 3 iconic
+        const xcb_atom_t wmState = atom("WM_STATE");
+        const uint32_t data[] = { state, XCB_WINDOW_NONE };
+        xcb_change_property(xConnection(), XCB_PROP_MODE_REPLACE, xcb_window_t(id), wmState,
+            wmState, 32, 2, data);
+        xcb_flush(xConnection());
+    };
+    const QRect before = xWindow(id).rect;
+    const QRect moved = before.translated(-90, -60);
+
+    tell(3);
+    ASSERT_TRUE(waitUntil([&] { return main.windowState() == 1; })) << "not told minimised";
+    const plat::Runtime& rt = main.runtime();
+    main.move(moved.x() * rt.twipsPerPixelX(), moved.y() * rt.twipsPerPixelY());
+    tell(1);
+    ASSERT_TRUE(waitUntil([&] { return main.windowState() == 0; })) << "not told back";
+    EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, moved));
+    EXPECT_EQ(main.pixelGeometry(), moved);
+}
+
 } // namespace
