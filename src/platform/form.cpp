@@ -467,7 +467,14 @@ void Form::noteWindowState()
             *window_, [this] { return !ownerMinimised(); },
             [this] {
                 rt_->raiseTopMost();
-                activate();
+                // The keys go back to a modal dialog, and to a window the learner minimised
+                // while it had them (mutter brings one back only so); another window of the
+                // program keeps them: the question panel, told minimised for a moment as
+                // kwin_x11 took it, took them from the simulated window so.
+                const QWidget* active = QApplication::activeWindow();
+                if (!active || active == window_
+                    || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end())
+                    activate();
             });
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (coversScreen_ && windowState_ == 0 && !(window_->windowState() & Qt::WindowFullScreen)) {
