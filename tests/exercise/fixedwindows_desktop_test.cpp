@@ -242,39 +242,13 @@ void tellWmState(WId id, uint32_t state)
     xcb_flush(xConnection());
 }
 
-// A window manager can tell a window minimised for a moment as it takes it (kwin_x11 did so with
-// the question panel just shown). What the program asked of the window meanwhile was left out,
-// and stayed so once the window was back: the panel's fold was lost, and the unfolded panel
-// covered the dialog the fold had made room for. Told here as a manager tells it, on a display
-// without one.
-TEST(RealDisplay, WhatIsAskedOfAWindowToldMinimisedIsDoneOnceItIsBack)
-{
-    SKIP_WITHOUT_DISPLAY();
-    if (underWindowManager())
-        GTEST_SKIP() << "a window's ICCCM state is its manager's to tell";
-    ASSERT_SAMPLE_MODULE();
-    testsupport::SamplePractice p(0, 1);
-    auto& main = p.sys.form<workspace::FrmMain>();
-    ASSERT_TRUE(waitUntilViewable(main));
-    const WId id = main.hWnd()->winId();
-    const QRect before = xWindow(id).rect;
-    const QRect moved = before.translated(-90, -60);
-
-    tellWmState(id, kIconic);
-    ASSERT_TRUE(waitUntil([&] { return main.windowState() == 1; })) << "not told minimised";
-    const plat::Runtime& rt = main.runtime();
-    main.move(moved.x() * rt.twipsPerPixelX(), moved.y() * rt.twipsPerPixelY());
-    tellWmState(id, kNormal);
-    ASSERT_TRUE(waitUntil([&] { return main.windowState() == 0; })) << "not told back";
-    EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, moved));
-    EXPECT_EQ(main.pixelGeometry(), moved);
-}
-
-// A window the program keeps on the screen comes back at once when a manager tells it minimised,
-// with the focus only where it was: a modal dialog takes it back, the question panel does not.
-// The panel, told minimised for a moment as kwin_x11 took it, took the focus from the simulated
-// window so, and the first key of the practice went to the panel.
-TEST(RealDisplay, ThePanelToldMinimisedComesBackWithoutTakingTheFocus)
+// A window manager can tell a window minimised for a moment as it takes it: kwin_x11 did so with
+// the question panel just shown. The program shows the panel again at once, and it took the focus
+// from the simulated window, so the first key of the practice went to the panel; a window the
+// program leaves minimised was not given what the program asked of it meanwhile once it was back:
+// the panel's fold was lost, and the unfolded panel covered the dialog the fold had made room
+// for. Told here as a manager tells it, on a display without one.
+TEST(RealDisplay, AWindowToldMinimisedForAMomentComesBackAsTheProgramLeftIt)
 {
     SKIP_WITHOUT_DISPLAY();
     if (underWindowManager())
@@ -287,25 +261,42 @@ TEST(RealDisplay, ThePanelToldMinimisedComesBackWithoutTakingTheFocus)
     main.activate();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == main.hWnd(); }));
 
-    // The program may show it again before a wait would see it minimised.
-    struct MinimiseSeen : QObject {
-        bool seen = false;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::WindowStateChange && static_cast<QWidget*>(o)->isMinimized())
-                seen = true;
-            return false;
-        }
-    } minimise;
-    tm.hWnd()->installEventFilter(&minimise);
-    tellWmState(tm.hWnd()->winId(), kIconic);
-    EXPECT_TRUE(waitUntil([&] { return minimise.seen; })) << "not told minimised";
-    EXPECT_TRUE(waitUntil([&] { return !tm.hWnd()->isMinimized(); })) << "not shown again";
-    tm.hWnd()->removeEventFilter(&minimise);
-    syncWithDesktop();
-    handleEventsAWhile();
-    EXPECT_TRUE(viewable(tm.hWnd()->winId()));
-    EXPECT_EQ(QApplication::activeWindow(), main.hWnd());
+    {
+        SCOPED_TRACE("the panel, shown again at once");
+        // The program may show it again before a wait would see it minimised.
+        struct MinimiseSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::WindowStateChange
+                    && static_cast<QWidget*>(o)->isMinimized())
+                    seen = true;
+                return false;
+            }
+        } minimise;
+        tm.hWnd()->installEventFilter(&minimise);
+        tellWmState(tm.hWnd()->winId(), kIconic);
+        EXPECT_TRUE(waitUntil([&] { return minimise.seen; })) << "not told minimised";
+        EXPECT_TRUE(waitUntil([&] { return !tm.hWnd()->isMinimized(); })) << "not shown again";
+        tm.hWnd()->removeEventFilter(&minimise);
+        syncWithDesktop();
+        handleEventsAWhile();
+        EXPECT_TRUE(viewable(tm.hWnd()->winId()));
+        EXPECT_EQ(QApplication::activeWindow(), main.hWnd());
+    }
+    {
+        SCOPED_TRACE("the simulated window, moved while minimised");
+        const WId id = main.hWnd()->winId();
+        const QRect moved = xWindow(id).rect.translated(-90, -60);
+        tellWmState(id, kIconic);
+        ASSERT_TRUE(waitUntil([&] { return main.windowState() == 1; })) << "not told minimised";
+        const plat::Runtime& rt = main.runtime();
+        main.move(moved.x() * rt.twipsPerPixelX(), moved.y() * rt.twipsPerPixelY());
+        tellWmState(id, kNormal);
+        ASSERT_TRUE(waitUntil([&] { return main.windowState() == 0; })) << "not told back";
+        EXPECT_TRUE(waitFor([&] { return xWindow(id).rect; }, moved));
+        EXPECT_EQ(main.pixelGeometry(), moved);
+    }
 }
 
 } // namespace
