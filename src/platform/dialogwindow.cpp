@@ -226,10 +226,11 @@ namespace {
     // each new value as the X server announces it, until `onValue` answers false; it goes with
     // `holder`, and ends when the watched window goes. With each value: whether it was told while
     // the window was mapped, as the order of the X server's events says (a value read once the
-    // window is mapped may have been told before the map, its announcement still on its way). One watch a holder, window and property: a
-    // new one ends the one before, and reads the value first because a change the old one had
-    // heard of but not yet taken dies with it. Found among the holder's children by its own
-    // meta-object: without Q_OBJECT it would have QObject's, and every child would pass for one.
+    // window is mapped may have been told before the map, its announcement still on its way). One
+    // watch a holder, window and property: a new one ends the one before, and reads the value first
+    // because a change the old one had heard of but not yet taken dies with it. Found among the
+    // holder's children by its own meta-object: without Q_OBJECT it would have QObject's, and every
+    // child would pass for one.
     class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
         Q_OBJECT
     public:
