@@ -572,6 +572,10 @@ TEST(RealDisplay, ADialogOpensAtOnePlaceEveryTime)
             d.open(a);
             ASSERT_FALSE(d.dialog(a).isLoaded()) << "opening " << opening << " not closed";
             examinationGoesOn(a);
+            // On the screen too: the input-method option folds the panel while it is open.
+            EXPECT_TRUE(xd::waitFor([&] { return xd::xWindow(panel(a).hWnd()->winId()).rect; },
+                panel(a).pixelGeometry()))
+                << "the panel after opening " << opening;
         }
         ASSERT_EQ(placed.size(), 5);
         for (int opening = 1; opening < 5; ++opening) {
