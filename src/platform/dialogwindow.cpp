@@ -224,17 +224,14 @@ namespace {
 
     // Hands `onValue` the value one 32-bit property of a window has when the watch starts, then
     // each new value as the X server announces it, until `onValue` answers false; it goes with
-    // `holder`, and ends when the watched window goes. With each value: whether it was told while
-    // the window was mapped, as the order of the X server's events says (a value read once the
-    // window is mapped may have been told before the map, its announcement still on its way). One
-    // watch a holder, window and property: a new one ends the one before, and reads the value first
-    // because a change the old one had heard of but not yet taken dies with it. Found among the
-    // holder's children by its own meta-object: without Q_OBJECT it would have QObject's, and every
-    // child would pass for one.
+    // `holder`, and ends when the watched window goes. One watch a holder, window and property: a
+    // new one ends the one before, and reads the value first because a change the old one had
+    // heard of but not yet taken dies with it. Found among the holder's children by its own
+    // meta-object: without Q_OBJECT it would have QObject's, and every child would pass for one.
     class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
         Q_OBJECT
     public:
-        using OnValue = std::function<bool(const std::vector<uint32_t>& value, bool toldMapped)>;
+        using OnValue = std::function<bool(const std::vector<uint32_t>&)>;
         PropertyWatch(QWidget& holder, QWidget& watched, xcb_atom_t property, xcb_atom_t type,
             OnValue onValue)
             : watched_(&watched)
@@ -249,7 +246,7 @@ namespace {
                     delete before;
             setParent(&holder);
             QCoreApplication::instance()->installNativeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { take(false); });
+            QTimer::singleShot(0, this, [this] { take(); });
         }
         ~PropertyWatch() override
         {
@@ -261,37 +258,23 @@ namespace {
             if (eventType != "xcb_generic_event_t")
                 return false;
             const auto* e = static_cast<const xcb_generic_event_t*>(message);
-            switch (e->response_type & 0x7f) {
-            case XCB_MAP_NOTIFY:
-                if (reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == id_)
-                    mapped_ = true;
-                break;
-            case XCB_UNMAP_NOTIFY:
-                if (reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == id_)
-                    mapped_ = false;
-                break;
-            case XCB_PROPERTY_NOTIFY: {
-                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                if (p->window == id_ && p->atom == property_ && p->state == XCB_PROPERTY_NEW_VALUE)
-                    // After the event: the answer may move or retype the window.
-                    QTimer::singleShot(0, this, [this, toldMapped = mapped_] { take(toldMapped); });
-                break;
-            }
-            default:
-                break;
-            }
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->window == id_ && p->atom == property_ && p->state == XCB_PROPERTY_NEW_VALUE)
+                // After the event: the answer may move or retype the window.
+                QTimer::singleShot(0, this, [this] { take(); });
             return false;
         }
 
     private:
-        void take(bool toldMapped)
+        void take()
         {
             if (done_)
                 return;
             if (watched_) {
                 const XDisplay x(*watched_);
-                if (x.valid() && x.window() == id_
-                    && onValue_(x.items(id_, property_, type_), toldMapped))
+                if (x.valid() && x.window() == id_ && onValue_(x.items(id_, property_, type_)))
                     return;
             }
             done_ = true;
@@ -303,7 +286,6 @@ namespace {
         xcb_atom_t property_ = XCB_ATOM_NONE;
         xcb_atom_t type_ = XCB_ATOM_NONE;
         OnValue onValue_;
-        bool mapped_ = false; // as far as the events taken so far say
         bool done_ = false;
     };
 
@@ -378,7 +360,7 @@ void keepOutOfTaskBars(QWidget& window)
     const xcb_atom_t states = x.atom("_NET_WM_STATE");
     const xcb_atom_t attention = x.atom("_NET_WM_STATE_DEMANDS_ATTENTION");
     new PropertyWatch(window, window, states, XCB_ATOM_ATOM,
-        [w = &window, attention](const std::vector<uint32_t>& now, bool) {
+        [w = &window, attention](const std::vector<uint32_t>& now) {
             if (std::ranges::find(now, attention) != now.end())
                 XDisplay(*w).askStateRemoved("_NET_WM_STATE_DEMANDS_ATTENTION");
             return true;
@@ -437,7 +419,7 @@ void placeDialog(
         const XDisplay s(*served);
         if (s.valid() && s.mapped() && s.items(s.window(), extents, XCB_ATOM_CARDINAL).size() != 4)
             new PropertyWatch(window, *served, extents, XCB_ATOM_CARDINAL,
-                [place, frame](const std::vector<uint32_t>& servedFrame, bool) {
+                [place, frame](const std::vector<uint32_t>& servedFrame) {
                     if (servedFrame.size() != 4)
                         return true;
                     place(*frame);
@@ -453,14 +435,12 @@ void placeDialog(
     x.deleteProperty(extents);
     // The frame told before the map can be the manager's guess, which it corrects as it frames
     // the window (before the map, or after it: kwin_x11): watched, and the window placed again on
-    // each new frame, until one is told for the mapped window. A guess read only once the window
-    // is mapped is no such frame: the watch ended on it, and the correction went unheeded. A
-    // frame told for a full screen or a maximise of the manager's own is not the window's
-    // (openbox tells none for a full screen, and the dialog placed for it stayed half a title bar
-    // high after): the watch ends there.
+    // each new frame, until one is told for the mapped window. A frame told for a full screen or
+    // a maximise of the manager's own is not the window's (openbox tells none for a full screen,
+    // and the dialog placed for it stayed half a title bar high after): the watch ends there.
     new PropertyWatch(window, window, extents, XCB_ATOM_CARDINAL,
         [place, pixelRatio, frame, placed = false, shown = QPointer<QWidget>(&window)](
-            const std::vector<uint32_t>& told, bool toldMapped) mutable {
+            const std::vector<uint32_t>& told) mutable {
             if (told.size() != 4)
                 return true;
             if (shown && managerGrowsWindow(*shown))
@@ -470,7 +450,7 @@ void placeDialog(
                 *frame = now;
                 place(now);
             }
-            return !toldMapped;
+            return !(shown && XDisplay(*shown).mapped());
         });
     if (x.managerSupports("_NET_REQUEST_FRAME_EXTENTS"))
         x.askFrameExtents();

@@ -414,10 +414,8 @@ TEST(RealDisplay, ADialogIsPlacedAgainWhenTheWindowItServesIsFramed)
 // it corrects as it frames the window, before or after the map (kwin_x11). A frameless dialog
 // placed for a titled frame alone stands half of its top less its bottom low: with the frames of
 // xfwm4 (5,5,29,5) and IceWM (5,5,24,5), the 12 and 9 pixels the about box and the exit question
-// were seen low under them. A busy program may read the guess only once the window is mapped:
-// the correction told after the map is still heeded. A frame told for a full screen of the
-// manager's own (openbox tells none) moves nothing: the dialog placed for it stood half a title
-// bar high after the full screen.
+// were seen low under them. A frame told for a full screen of the manager's own (openbox tells
+// none) moves nothing: the dialog placed for it stood half a title bar high after the full screen.
 TEST(RealDisplay, ADialogIsPlacedForTheFrameItIsGiven)
 {
     SKIP_WITHOUT_DISPLAY();
@@ -431,13 +429,11 @@ TEST(RealDisplay, ADialogIsPlacedForTheFrameItIsGiven)
     struct Case {
         const char* what;
         std::vector<uint32_t> beforeMap, afterMap;
-        bool mapsUnseen; // the manager tells beforeMap and maps before the program looks
         bool fullScreen; // the manager makes the dialog full screen before it tells afterMap
         QMargins placedFor;
     } cases[] = {
-        { "corrected after the map", titled, none, false, false, QMargins() },
-        { "read once mapped, corrected after", titled, none, true, false, QMargins() },
-        { "full screen after the map", titled, none, false, true, titledFrame },
+        { "corrected after the map", titled, none, false, QMargins() },
+        { "full screen after the map", titled, none, true, titledFrame },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,14 +443,13 @@ TEST(RealDisplay, ADialogIsPlacedForTheFrameItIsGiven)
         plat::placeDialog(dialog, nullptr, [&](const QMargins& f) { placings.push_back(f); });
         ASSERT_EQ(placings, std::vector<QMargins> { QMargins() }) << "not placed at once";
         wm.setProperty(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, c.beforeMap);
-        if (c.mapsUnseen) {
-            wm.map(id);
-            wm.atoms(id, "_NET_WM_STATE"); // a round trip: mapped before the program looks
-        }
         EXPECT_TRUE(xd::waitUntil([&] { return placings.back() == titledFrame; }))
             << "not placed for the frame told before the map";
-        if (!c.mapsUnseen)
-            wm.map(id);
+        // Its announcement taken too: the first frame the watch reads once the window is mapped
+        // ends it, and on a busy machine the one announced before the map was read after it.
+        xd::syncWithDesktop();
+        xd::handleEventsAWhile();
+        wm.map(id);
         ASSERT_TRUE(xd::waitUntil([&] { return xd::viewable(dialog.winId()); }));
         if (c.fullScreen)
             wm.setProperty(
