@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace plat {
 
 namespace {
@@ -81,6 +86,11 @@ struct CurlCallbacks {
     {
         static_cast<CurlTransfer*>(self)->connected();
         return CURL_PREREQFUNC_OK;
+    }
+    static int closeSocket(void* self, curl_socket_t s)
+    {
+        static_cast<CurlTransfer*>(self)->closing(s);
+        return ::close(s);
     }
 };
 
@@ -161,7 +171,7 @@ void CurlTransfer::abort()
 void CurlTransfer::startHop()
 {
     statusLineNext_ = true;
-    headEnded_ = chunked_ = false;
+    headEnded_ = chunked_ = reset_ = false;
     length_.reset();
     headBytes_ = 0;
     headLines_ = 0;
@@ -205,6 +215,8 @@ void CurlTransfer::startHop()
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlCallbacks::connected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlCallbacks::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     connectTimer_->start(limits_.connectMs);
     ++inCurl_;
     curl_multi_add_handle(multi_, easy);
@@ -278,6 +290,17 @@ void CurlTransfer::connected()
     connectTimer_->stop();
 }
 
+void CurlTransfer::closing(int socket)
+{
+    // libcurl says a failed read and a chunk that does not read with one code; the connection's
+    // own state tells a reset by the server (its RST closed it) from a connection still there.
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    if (headEnded_ && ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+        && info.tcpi_state == TCP_CLOSE)
+        reset_ = true;
+}
+
 int CurlTransfer::responseCode() const
 {
     long code = 0;
@@ -309,8 +332,9 @@ size_t CurlTransfer::refuse(Ending ending, Fault fault, const QString& why)
 size_t CurlTransfer::header(const QByteArray& raw, size_t size)
 {
     // libcurl reads each line; only the head's bounds and the shape of its lines are looked at
-    // here, and its fields once it has ended (judgeHead). libcurl's own bound is on one line
-    // (100 KiB), not on the whole head nor on its number of lines.
+    // here, and its fields once it has ended (judgeHead). libcurl's own bounds are 100 KiB a line
+    // and 300 KiB for the whole head (Debian's 7.88.1 has the latter as a security fix), none
+    // on the number of lines: far more than a reply of the update server holds.
     bytesCame();
     headBytes_ += qint64(size);
     if (headBytes_ > kMaxHttpHeadBytes)
@@ -371,6 +395,10 @@ std::optional<CurlTransfer::Refusal> CurlTransfer::judgeHead()
             QStringLiteral("a transfer coding other than chunked (%1)")
                 .arg(QString::fromLatin1(transfer.join(", "))) };
     chunked_ = !transfer.isEmpty();
+    // HTTP frames a chunked body by its chunks alone, whatever length stands beside them, and so
+    // does libcurl: it ends at its last chunk and is counted against the limit as it comes.
+    if (chunked_)
+        return {};
     // libcurl reads the first number of a field and takes the last field: two lengths leave it
     // open which bytes are the file.
     const QList<QByteArray> lengths = fieldValues("Content-Length");
@@ -387,7 +415,7 @@ std::optional<CurlTransfer::Refusal> CurlTransfer::judgeHead()
                 QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes) };
         length_ = length;
     }
-    if (limits_.wholeFile && !length_ && !chunked_)
+    if (limits_.wholeFile && !length_)
         return Refusal { Ending::BadReply, Fault::NoStatedEnd,
             QStringLiteral("it states neither its length nor a chunked end: a body cut short "
                            "cannot be told from a whole one") };
@@ -400,7 +428,8 @@ size_t CurlTransfer::body(const char* data, size_t size)
     if (!headEnded_)
         return refuse(
             Ending::BadReply, Fault::Unreadable, QStringLiteral("a body before its head"));
-    // libcurl holds a body to a stated length that is within the limit; one without is counted.
+    // libcurl holds a body to a stated length that is within the limit; one without is counted,
+    // this piece with it.
     if (outcome_.received + qint64(size) > limits_.maxBodyBytes)
         return refuse(Ending::BadReply, Fault::TooLarge,
             QStringLiteral("its body is longer than %1 bytes").arg(limits_.maxBodyBytes));
@@ -469,17 +498,20 @@ void CurlTransfer::hopDone(int code)
         } else if (!headEnded_) {
             finishAs(Ending::BadReply, err::Network,
                 QStringLiteral("its head could not be read (%1)").arg(curlSays), Fault::Unreadable);
-        } else if (code == CURLE_PARTIAL_FILE) {
-            // libcurl's own reading of the stated end: the connection closed before it.
-            finishAs(Ending::BadReply, err::Network,
-                length_ && !chunked_
-                    ? QStringLiteral("the connection closed after %1 of the %2 bytes")
-                          .arg(outcome_.received)
-                          .arg(*length_)
-                    : QStringLiteral("the connection closed before its last chunk (%1 bytes "
-                                     "received)")
-                          .arg(outcome_.received),
-                Fault::Cut);
+        } else if (code == CURLE_PARTIAL_FILE
+            || (code == CURLE_RECV_ERROR && (reset_ || !chunked_))) {
+            // The connection ended before the end libcurl read from the reply: closed, reset or
+            // failed. A failed read of a chunked body is a cut only when the server reset the
+            // connection; otherwise its chunks did not read.
+            const QString ended = code == CURLE_PARTIAL_FILE
+                ? QStringLiteral("the connection closed")
+                : QStringLiteral("the connection failed (%1)").arg(curlSays);
+            const QString where = length_
+                ? QStringLiteral("after %1 of the %2 bytes").arg(outcome_.received).arg(*length_)
+                : chunked_
+                ? QStringLiteral("before its last chunk (%1 bytes received)").arg(outcome_.received)
+                : QStringLiteral("after %1 bytes").arg(outcome_.received);
+            finishAs(Ending::BadReply, err::Network, ended + QLatin1Char(' ') + where, Fault::Cut);
         } else {
             finishAs(Ending::BadReply, err::Network,
                 QStringLiteral("its body does not end as its reply says (%1; %2 bytes received)")
@@ -529,24 +561,7 @@ void CurlTransfer::followOrRefuse(const QByteArray& target)
 
 void CurlTransfer::judgeWhole()
 {
-    // libcurl ended the body at its stated end; only a chunked body that also states a length
-    // can disagree with it.
-    if (length_ && outcome_.received < *length_) {
-        finishAs(Ending::BadReply, err::Network,
-            QStringLiteral("its chunks ended after %1 of the %2 bytes its length states")
-                .arg(outcome_.received)
-                .arg(*length_),
-            Fault::Cut);
-        return;
-    }
-    if (length_ && outcome_.received > *length_) {
-        finishAs(Ending::BadReply, err::Network,
-            QStringLiteral("its chunks hold %1 bytes past its length of %2")
-                .arg(outcome_.received - *length_)
-                .arg(*length_),
-            Fault::Unreadable);
-        return;
-    }
+    // libcurl ended the body at its stated end: its length or its last chunk.
     if (limits_.wholeFile && outcome_.received == 0) {
         finishAs(Ending::BadReply, err::Network, QStringLiteral("it is empty"), Fault::Empty);
         return;

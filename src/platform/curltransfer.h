@@ -82,6 +82,7 @@ private:
     size_t body(const char* data, size_t size);
     size_t refuse(Ending ending, Fault fault, const QString& why);
     void connected();
+    void closing(int socket);
     void stallPassed();
     void hopDone(int code);
     void followOrRefuse(const QByteArray& target);
@@ -116,7 +117,8 @@ private:
     bool statusLineNext_ = true; // the next head line is a status line, which libcurl reads
     bool headEnded_ = false; // the head of a final status has ended (what follows is its body)
     bool chunked_ = false;
-    std::optional<qint64> length_ {};
+    bool reset_ = false; // the server reset the connection once its head had come
+    std::optional<qint64> length_ {}; // the body's stated length; none beside chunks
     qint64 headBytes_ = 0;
     int headLines_ = 0;
     std::optional<Refusal> refusal_ {}; // why a callback ended the hop

@@ -51,9 +51,7 @@ namespace {
 //   /slow    200, but only once 1.5 s have passed on the test's virtual clock
 //   /never   reads the request and never answers
 //   /missing 404 with a body
-//   /cut     200, but the connection closes before the promised body is complete
-//   /short   200, a whole chunked body of 19 bytes under a Content-Length of 100: the chunks
-//            end well, only a count of the bytes shows that the body is not whole
+//   /cut     200, but the connection closes after 19 bytes of the 100 its length promises
 //   /half    200, a body of 512 KiB with its length
 // and the ways a whole file's reply may state its end, or not, with the body of /ok:
 //   /chunked  in chunks, ending with the last piece
@@ -135,10 +133,6 @@ private:
             answer(socket, "404 Not Found", "no such page");
         } else if (path == "/cut") {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly the first part");
-            socket->disconnectFromHost();
-        } else if (path == "/short") {
-            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 100\r\n"
-                          "Connection: close\r\n\r\n13\r\nonly the first part\r\n0\r\n\r\n");
             socket->disconnectFromHost();
         } else if (path == "/slow") {
             QPointer<QTcpSocket> later(socket);
@@ -443,7 +437,7 @@ TEST_F(HttpTest, DownloadReplacesTheFileOnlyAfterACompleteReply)
 // are counted against the announced length, so such a body is never the file.
 TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
 {
-    Result<HttpReply> reply = http.get(server.url("/short"), 5000);
+    Result<HttpReply> reply = http.get(server.url("/cut"), 5000);
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error().number, err::Network);
     EXPECT_TRUE(reply.error().description.contains(QLatin1String("19 of the 100 bytes")))
@@ -452,7 +446,7 @@ TEST_F(HttpTest, ABodyShorterThanItsAnnouncedLengthIsAFailure)
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     testsupport::writeFile(target, "old");
     HttpOutcome replied;
-    const Status status = http.download(server.url("/short"), target, 5000, {}, &replied);
+    const Status status = http.download(server.url("/cut"), target, 5000, {}, &replied);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().number, err::Network);
     EXPECT_TRUE(replied.replied()) << "the server answered; its body was refused";
@@ -651,6 +645,58 @@ TEST_F(HttpTest, BodiesPastTheLimitAreRefusedNeverKept)
     EXPECT_TRUE(http.download(server.url("/ok"), target, 5000).ok());
 }
 
+// The size limit holds to the byte however the body is cut into pieces: each piece is counted
+// before it is taken, so a body a byte past the limit is refused even when that byte comes on
+// its own, and one exactly at the limit is taken. Beside chunks a length holds the body to
+// nothing: neither one within the limit lets more in, nor one past it keeps a body out.
+TEST_F(HttpTest, ABodyInPiecesIsHeldToTheSizeLimitToTheByte)
+{
+    const QByteArray ok(LoopbackServer::okBody);
+    const auto chunk = [](const QByteArray& bytes) {
+        return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+    };
+    const auto chunked = [](const QByteArray& fields, const QByteArray& chunks) {
+        return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + fields + "\r\n" + chunks
+            + "0\r\n\r\n";
+    };
+    http.maxReplyBytes = http.maxDownloadBytes = ok.size();
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool taken;
+    } cases[] = {
+        { "at the limit, its last byte a piece of its own",
+            chunked("", chunk(ok.chopped(1)) + chunk(ok.right(1))), true },
+        { "a byte past it, in a piece of its own", chunked("", chunk(ok) + chunk("x")), false },
+        { "a byte past it, in the piece that reaches it",
+            chunked("", chunk(ok.left(10)) + chunk(ok.mid(10) + "x")), false },
+        { "a byte past it beside a length within it",
+            chunked("Content-Length: 5\r\n", chunk(ok) + chunk("x")), false },
+        { "at the limit beside a length past it", chunked("Content-Length: 1000\r\n", chunk(ok)),
+            true },
+    };
+    const QString target = dir.filePath(QStringLiteral("update.mxy"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.raw["/case"] = c.reply;
+        const Result<HttpReply> got = http.get(server.url("/case"), 5000);
+        ASSERT_EQ(got.ok(), c.taken) << (got ? "" : got.error().description.toStdString());
+        if (got.ok()) {
+            EXPECT_EQ(got.value().body, ok);
+        } else {
+            EXPECT_TRUE(got.error().description.contains(QLatin1String("longer than 23 bytes")))
+                << got.error().description.toStdString();
+        }
+
+        testsupport::writeFile(target, "old");
+        HttpOutcome outcome;
+        const Status status = http.download(server.url("/case"), target, 5000, {}, &outcome);
+        EXPECT_EQ(status.ok(), c.taken);
+        EXPECT_EQ(outcome.fault, c.taken ? HttpOutcome::Fault::None : HttpOutcome::Fault::TooLarge);
+        EXPECT_EQ(testsupport::readFile(target), c.taken ? ok : QByteArray("old"));
+    }
+}
+
 // What a reply must be to be read at all. Qt's client took a chunk size that was not hexadecimal
 // after a good chunk for the body's end, and a question list was installed with half of its
 // lines; a body coded as gzip (in any of its coding fields) or two lengths each leave it open
@@ -689,6 +735,19 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         { "no last chunk", chunked + chunk(ok), false },
         { "the last chunk without the empty line after it", chunked + chunk(ok) + "0\r\n", false },
         { "bytes after the last chunk", chunked + chunk(ok) + "0\r\n\r\nmore", true },
+        // HTTP has the chunks decide where a body ends, whatever length stands beside them.
+        { "chunks beside a shorter length",
+            reply("Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", chunk(ok) + "0\r\n\r\n"),
+            true },
+        { "chunks beside a longer length, stated first",
+            reply("Content-Length: 100\r\nTransfer-Encoding: chunked\r\n", chunk(ok) + "0\r\n\r\n"),
+            true },
+        { "chunks beside lengths that are not one number",
+            reply("Transfer-Encoding: chunked\r\nContent-Length: 5, 23x\r\n",
+                chunk(ok) + "0\r\n\r\n"),
+            true },
+        { "chunks without the last one beside a length they reach",
+            reply("Transfer-Encoding: chunked\r\n" + length, chunk(ok)), false },
         { "its length stated twice alike", reply(length + length, ok), true },
         { "two lengths in two fields", reply(length + "Content-Length: 5\r\n", ok), false },
         { "two lengths in one field", reply("Content-Length: 5, 23\r\n", ok), false },
@@ -697,6 +756,8 @@ TEST_F(HttpTest, OnlyABodyThatEndsExactlyWhereItsReplySaysIsRead)
         { "coded as gzip", reply(length + "Content-Encoding: gzip\r\n", ok), false },
         { "coded as gzip, then as identity in a second field",
             reply(length + "Content-Encoding: gzip\r\nContent-Encoding: identity\r\n", ok), false },
+        { "coded as identity, then as gzip in a second field",
+            reply(length + "Content-Encoding: identity\r\nContent-Encoding: gzip\r\n", ok), false },
         { "coded as identity, then as gzip in the same field",
             reply(length + "Content-Encoding: identity, gzip\r\n", ok), false },
         { "coded as identity", reply(length + "Content-Encoding: identity\r\n", ok), true },
@@ -815,6 +876,7 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
 {
     using Ending = HttpOutcome::Ending;
     using Fault = HttpOutcome::Fault;
+    using Then = testsupport::PacedWriter::Then;
     const QByteArray ok(LoopbackServer::okBody);
     const QByteArray okLength = "Content-Length: " + QByteArray::number(ok.size()) + "\r\n";
     const auto chunk = [](const QByteArray& bytes, const char* after = "\r\n") {
@@ -833,56 +895,66 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
     const struct {
         const char* name;
         QByteArrayList pieces; // written a step apart
-        bool close; // the connection closes a step after the last piece
+        Then then; // a step after the last piece
         Ending ending;
         qint64 received = 0; // of a failure, when it says so
         const char* says = "";
         bool textTaken = false; // a GET takes it all the same
         Fault fault = Fault::None;
     } cases[] = {
-        { "a byte at a time, 200 ms apart", trickle, true, Ending::Whole },
-        { "silent after part of its body", { head(okLength) + ok.left(7) }, false, Ending::TimedOut,
-            7, "No byte came for 300 ms" },
-        { "silent before its head", {}, false, Ending::TimedOut, 0, "No byte came" },
+        { "a byte at a time, 200 ms apart", trickle, Then::Close, Ending::Whole },
+        // Once connected, only the stall limit holds: the connect limit is far shorter.
+        { "its head only after the connect limit", { "", head(okLength) + ok }, Then::FallSilent,
+            Ending::Whole },
+        { "silent after part of its body", { head(okLength) + ok.left(7) }, Then::FallSilent,
+            Ending::TimedOut, 7, "No byte came for 300 ms" },
+        { "silent before its head", {}, Then::FallSilent, Ending::TimedOut, 0, "No byte came" },
         // A server that keeps the connection open after the whole reply.
-        { "silent after its whole length", { head(okLength) + ok }, false, Ending::Whole },
-        { "silent after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, false,
+        { "silent after its whole length", { head(okLength) + ok }, Then::FallSilent,
             Ending::Whole },
-        { "the close a step after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, true,
+        { "silent after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" }, Then::FallSilent,
             Ending::Whole },
-        { "cut by the close", { head(okLength) + ok.left(7) }, true, Ending::BadReply, 7,
+        { "the close a step after its last chunk", { chunked + chunk(ok) + "0\r\n\r\n" },
+            Then::Close, Ending::Whole },
+        { "cut by the close", { head(okLength) + ok.left(7) }, Then::Close, Ending::BadReply, 7,
             "7 of the 23 bytes", false, Fault::Cut },
-        { "bytes after its length in a later write", { head(okLength) + ok, "more" }, true,
+        { "reset after part of its body", { head(okLength) + ok.left(7) }, Then::Reset,
+            Ending::BadReply, 7, "7 of the 23 bytes", false, Fault::Cut },
+        { "reset within its chunks", { chunked + chunk(ok.left(7)) }, Then::Reset, Ending::BadReply,
+            7, "before its last chunk", false, Fault::Cut },
+        { "bytes after its length in a later write", { head(okLength) + ok, "more" }, Then::Close,
             Ending::Whole },
         // A text is read to the close; a file must state its end.
-        { "neither a length nor chunks", { head("") + ok }, true, Ending::BadReply, 0,
+        { "neither a length nor chunks", { head("") + ok }, Then::Close, Ending::BadReply, 0,
             "neither its length nor a chunked end", true, Fault::NoStatedEnd },
-        { "chunks without the last one", { chunked + chunk(ok) }, true, Ending::BadReply, 0,
+        { "chunks without the last one", { chunked + chunk(ok) }, Then::Close, Ending::BadReply, 0,
             "before its last chunk", false, Fault::Cut },
         { "a chunk size that is not hexadecimal", { chunked + "zz\r\n" + chunk(ok) + "0\r\n\r\n" },
-            true, Ending::BadReply, 0, "does not end as its reply says", false, Fault::Unreadable },
+            Then::Close, Ending::BadReply, 0, "does not end as its reply says", false,
+            Fault::Unreadable },
         { "bytes after the last chunk in a later write",
-            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, true, Ending::Whole },
+            { chunked + chunk(ok) + "0\r\n\r\n", "more" }, Then::Close, Ending::Whole },
         { "chunk lines ending in a bare LF",
             { "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n" + QByteArray::number(ok.size(), 16)
                 + "\n" + ok + "\n0\n\n" },
-            true, Ending::Whole },
+            Then::Close, Ending::Whole },
         { "text after a chunk size",
-            { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5)) + "0\r\n\r\n" }, true,
-            Ending::Whole },
-        { "200 bytes in chunks of 10 past a limit of 100", smallChunks, true, Ending::BadReply, 0,
-            "longer than 100 bytes", false, Fault::TooLarge },
-        { "a length past the limit of 100", { head("Content-Length: 101\r\n") + ok }, true,
+            { chunked + chunk(ok.left(5), " ; note=1\r\n") + chunk(ok.mid(5)) + "0\r\n\r\n" },
+            Then::Close, Ending::Whole },
+        { "200 bytes in chunks of 10 past a limit of 100", smallChunks, Then::Close,
             Ending::BadReply, 0, "longer than 100 bytes", false, Fault::TooLarge },
-        { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, true,
+        { "a length past the limit of 100", { head("Content-Length: 101\r\n") + ok }, Then::Close,
+            Ending::BadReply, 0, "longer than 100 bytes", false, Fault::TooLarge },
+        { "coded as gzip", { head(okLength + "Content-Encoding: gzip\r\n") + ok }, Then::Close,
             Ending::BadReply, 0, "coded (gzip)", false, Fault::Coded },
-        { "a folded field", { head(okLength + "X-A: 1\r\n 2\r\n") + ok }, true, Ending::BadReply, 0,
-            "", false, Fault::Unreadable },
-        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true, Ending::Status, 0,
+        { "a folded field", { head(okLength + "X-A: 1\r\n 2\r\n") + ok }, Then::Close,
+            Ending::BadReply, 0, "", false, Fault::Unreadable },
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, Then::Close, Ending::Status, 0,
             "HTTP status 304" },
         { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + okLength + "\r\n" + ok },
-            true, Ending::Status, 0, "HTTP status 206" },
-        { "no status line (HTTP/0.9)", { ok }, true, Ending::NotHttp, 0, "not an HTTP reply" },
+            Then::Close, Ending::Status, 0, "HTTP status 206" },
+        { "no status line (HTTP/0.9)", { ok }, Then::Close, Ending::NotHttp, 0,
+            "not an HTTP reply" },
     };
     TestAuthority authority;
     ASSERT_TRUE(authority.made) << authority.error.toStdString();
@@ -906,6 +978,7 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
         { "through a proxy", server, QUrl(QStringLiteral("http://update.invalid/paced")), "proxy" },
     };
     http.stallLimitMs = 300;
+    http.connectLimitMs = 100;
     http.maxReplyBytes = http.maxDownloadBytes = 100;
     const QString target = dir.filePath(QStringLiteral("update.mxy"));
     for (const auto& t : transports) {
@@ -922,7 +995,7 @@ TEST_F(HttpTest, EachEndOfAnExchangeIsTakenOrNamedAsItIs)
                 std::vector<std::unique_ptr<testsupport::PacedWriter>> writers;
                 t.server.arrived = [&](const QByteArray&, QTcpSocket* socket) {
                     writers.push_back(std::make_unique<testsupport::PacedWriter>(
-                        virtualTime, socket, c.pieces, 200, c.close));
+                        virtualTime, socket, c.pieces, 200, c.then));
                 };
                 testsupport::writeFile(target, "old");
                 HttpOutcome outcome;

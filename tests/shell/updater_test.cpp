@@ -851,12 +851,13 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
     for (qsizetype at = 0; at < whole.size(); at += 16)
         trickle << whole.mid(at, 16);
     const QString path = QStringLiteral("/up/plmrx/图像处理/tx/l30001.rar");
+    using Then = testsupport::PacedWriter::Then;
     const QString notTaken
         = QStringLiteral("以下文件未能完整下载，未替换，原文件保留，下次更新时重新下载：\r\n");
     struct Case {
         const char* name;
         QByteArrayList pieces; // a step of the virtual clock apart, then the close
-        bool close;
+        testsupport::PacedWriter::Then then;
         QString said; // after the count; empty when the file arrives
         QString logged; // in the run log's entry that names the file
     };
@@ -869,28 +870,33 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
         = server.baseUrl() + "/up/plmrx/%E5%9B%BE%E5%83%8F%E5%A4%84%E7%90%86/tx/l30001.rar";
     const QString otherHost = QString(self).replace("127.0.0.1", "127.0.0.2");
     const Case cases[] = {
-        { "a byte at a time", trickle, true, {}, {} },
-        { "silent after part of its body", { trickle[0] + whole.left(9) }, false,
+        { "a byte at a time", trickle, Then::Close, {}, {} },
+        { "silent after part of its body", { trickle[0] + whole.left(9) }, Then::FallSilent,
             notTaken + "tx\\l30001.mxy（下载超时，已收到9字节）", "No byte came for 1000 ms" },
-        { "a redirect to another host", redirectTo(otherHost.toLatin1()), true,
+        { "a redirect to another host", redirectTo(otherHost.toLatin1()), Then::Close,
             notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(otherHost).toString() + "，未跟随）",
             "redirect to another server" },
-        { "a redirect to itself", redirectTo(path.toUtf8()), true,
+        { "a redirect to itself", redirectTo(path.toUtf8()), Then::Close,
             notTaken + "tx\\l30001.mxy（服务器转向" + QUrl(self).toString() + "，未跟随）",
             "past the 10th" },
-        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, true,
+        { "not modified", { "HTTP/1.1 304 Not Modified\r\n\r\n" }, Then::Close,
             notTaken + "tx\\l30001.mxy（服务器答复未修改（304），未发送文件）", "HTTP status 304" },
         { "a part of the file", { "HTTP/1.1 206 Partial Content\r\n" + length + "\r\n" + whole },
-            true, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）", "HTTP status 206" },
-        { "no status line", { whole }, true,
+            Then::Close, notTaken + "tx\\l30001.mxy（服务器答复206，未发送整个文件）",
+            "HTTP status 206" },
+        { "no status line", { whole }, Then::Close,
             notTaken + "tx\\l30001.mxy（服务器的答复不是HTTP答复）", "not an HTTP reply" },
         // Refused by the transfer as they came: named with its reason, as every reply that
         // did not bring the whole file is.
-        { "cut by the close", { trickle[0] + whole.left(9) }, true, notTaken + "tx\\l30001.mxy（",
-            "9 of the" },
+        // A body cut short is said as cut, with what came, whether the server closed the
+        // connection or reset it.
+        { "cut by the close", { trickle[0] + whole.left(9) }, Then::Close,
+            notTaken + "tx\\l30001.mxy（文件没有下载完整，只收到9字节）", "9 of the" },
+        { "cut by a reset", { trickle[0] + whole.left(9) }, Then::Reset,
+            notTaken + "tx\\l30001.mxy（文件没有下载完整，只收到9字节）", "9 of the" },
         { "coded as gzip",
-            { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole }, true,
-            notTaken + "tx\\l30001.mxy（", "coded (gzip)" },
+            { "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + length + "\r\n" + whole },
+            Then::Close, notTaken + "tx\\l30001.mxy（", "coded (gzip)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -904,7 +910,7 @@ TEST(UpdWindow, EveryFileNotTakenIsNamedWithWhy)
         server.arrived = [&](const QString& arrived) {
             if (arrived == path)
                 writers.push_back(std::make_unique<testsupport::PacedWriter>(
-                    app.run->clock, server.latest, c.pieces, 500, c.close));
+                    app.run->clock, server.latest, c.pieces, 500, c.then));
         };
         app.open();
         server.arrived = {};

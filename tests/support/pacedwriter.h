@@ -22,20 +22,22 @@
 namespace testsupport {
 
 // Writes `pieces` to a request's connection one by one, each flushed to the connection, with
-// `stepMs` of the virtual clock between them, then closes it (or, with `close` false, falls
-// silent). Each step runs on a pass of the event loop the client waits in, never on a real
-// timer. A silent connection's clock keeps moving on until the client gives up, `maxSteps`
-// times at most; then the connection closes, so a limit that does not hold fails its test
-// rather than hanging it.
+// `stepMs` of the virtual clock between them, then ends as `then` says: it closes the connection,
+// resets it (an RST, as a server that crashed or gave up sends) or falls silent. Each step runs on
+// a pass of the event loop the client waits in, never on a real timer. A silent connection's clock
+// keeps moving on until the client gives up, `maxSteps` times at most; then the connection closes,
+// so a limit that does not hold fails its test rather than hanging it.
 class PacedWriter : public QObject {
 public:
+    enum class Then { Close, Reset, FallSilent };
+
     PacedWriter(testsupport::VirtualClock& clock, QTcpSocket* socket, QByteArrayList pieces,
-        int stepMs, bool close, int maxSteps = 50)
+        int stepMs, Then then, int maxSteps = 50)
         : clock(clock)
         , socket(socket)
         , pieces(std::move(pieces))
         , stepMs(stepMs)
-        , close(close)
+        , then(then)
         , stepsLeft(maxSteps)
     {
         step();
@@ -75,7 +77,13 @@ private:
             socket->write(pieces.takeFirst());
             socket->flush();
             lastWrittenMs_ = clock.nowMs();
-        } else if (close || --stepsLeft <= 0) {
+        } else if (then == Then::Reset) {
+            // A linger of nothing makes the close an RST, whatever is left unsent.
+            const linger now { 1, 0 };
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            socket->abort();
+            return;
+        } else if (then == Then::Close || --stepsLeft <= 0) {
             socket->disconnectFromHost();
             return;
         }
@@ -92,7 +100,7 @@ private:
     QPointer<QTcpSocket> socket;
     QByteArrayList pieces;
     int stepMs;
-    bool close;
+    Then then;
     int stepsLeft;
     std::optional<qint64> lastWrittenMs_ {};
 };
