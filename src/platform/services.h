@@ -157,12 +157,12 @@ struct HttpOutcome {
     enum class Fault {
         None,
         // Its head or its framing does not read as HTTP: a head past its bounds, a field folded
-        // or not a field, lengths that are not one number, a transfer coding other than chunked,
-        // chunks that do not read or disagree with its length.
+        // or not a field, lengths that are not one number (without chunks), a transfer coding
+        // other than chunked, chunks that do not read.
         Unreadable,
         Coded, // its body is coded (compressed): a content coding other than identity
         NoStatedEnd, // a file that states neither its length nor a chunked end
-        Cut, // its body ended before the end it stated
+        Cut, // the connection ended (closed, reset, failed) before the end its body stated
         TooLarge, // its body passes the size limit, or its length says it would
         Empty, // a file of no bytes
     };
@@ -199,9 +199,10 @@ inline constexpr int kHttpStallLimitMs = 20000;
 //
 // What is taken: a 200 with a body as it was sent (Accept-Encoding identity asked, any coding
 // but identity refused in any of its fields), ending exactly where its reply says, as libcurl
-// reads it: at its Content-Length (every one alike) or at its last chunk. What a server sends
-// after that end is not part of the reply and is not read, so nothing waits for the close. A
-// body that ends before it (the connection closed) is refused, as is one past the size limit.
+// reads it: at its Content-Length (every one alike) or at its last chunk (a length beside chunks
+// is no part of the framing, as in HTTP). What a server sends after that end is not part of the
+// reply and is not read, so nothing waits for the close. A body that ends before it (the
+// connection closed, reset or failed) is refused as cut, as is one past the size limit.
 // Redirects are followed on the same scheme, host and port, kMaxHttpRedirects at most. A
 // connection must be made within connectLimitMs and a byte must come every stallLimitMs, besides
 // the call's own time limit.
