@@ -856,8 +856,8 @@ TEST_F(FrmStartLockTest, AnUpdateCutShortIsCompletedBeforeTheModuleIsRead)
     for (int u = 0; u < 5; ++u)
         ver << QStringLiteral("新版第%1单元").arg(u + 1);
     testsupport::writeFile(staging + "/00001.new", testsupport::encodeNumericFile(ver));
-    testsupport::writeFile(
-        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "ver.txt" } }));
+    testsupport::writeFile(staging + "/change.ksj",
+        records::encodeBankJournal({ { "00001.new", "ver.txt" } }, { dir.path(), "pstx" }).value());
 
     ASSERT_TRUE(startWithTheRealLock().home);
     EXPECT_EQ(sys->state.ModuleSettings[0][1], QStringLiteral("新版第1单元"));
