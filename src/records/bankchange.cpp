@@ -230,13 +230,29 @@ namespace {
         (void)io::syncFolder(QFileInfo(staging).path(), site);
     }
 
+    // Where a move's target is, as the program finds it in any case.
+    struct Target {
+        QString folder {}; // the target's folder, as on disk
+        QString folderEntry {}; // its name in the program folder; empty: the program folder
+        QString name {}; // the target's name in its folder, as on disk
+    };
+    Target targetOf(const QString& programDir, const QString& target)
+    {
+        Target t { programDir };
+        const qsizetype slash = target.lastIndexOf(u'/');
+        if (slash > 0) {
+            t.folder = plat::resolvePath(programDir + QLatin1Char('/') + target.left(slash));
+            t.folderEntry = QFileInfo(t.folder).fileName();
+        }
+        t.name = QFileInfo(plat::resolvePath(programDir + QLatin1Char('/') + target)).fileName();
+        return t;
+    }
+
     // One move as the disk has it before it is made.
     struct Step {
         const BankMove* move = nullptr;
         bool pending = false; // the staged file is still there
-        QString folder {}; // the target's folder, as on disk
-        QString folderEntry {}; // its name in the program folder; empty: the program folder
-        QString name {}; // the target's name in its folder, as on disk
+        Target at {};
     };
 
     // The steps of `moves`, or why one of them would write through a link or over something
@@ -246,7 +262,8 @@ namespace {
     {
         QList<Step> steps;
         for (const BankMove& move : moves) {
-            Step step { &move };
+            Step step;
+            step.move = &move;
             struct stat st { };
             if (::fstatat(stage, onDisk(move.staged).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {
@@ -264,20 +281,13 @@ namespace {
                 return std::nullopt;
             }
             step.pending = true;
-            const qsizetype slash = move.target.lastIndexOf(u'/');
-            step.folder = programDir;
-            if (slash > 0) {
-                step.folder
-                    = plat::resolvePath(programDir + QLatin1Char('/') + move.target.left(slash));
-                step.folderEntry = QFileInfo(step.folder).fileName();
-                if (::lstat(onDisk(step.folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-                    *why = move.target + QStringLiteral(": its folder is a link or not a folder");
-                    return std::nullopt;
-                }
+            step.at = targetOf(programDir, move.target);
+            if (!step.at.folderEntry.isEmpty()
+                && ::lstat(onDisk(step.at.folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+                *why = move.target + QStringLiteral(": its folder is a link or not a folder");
+                return std::nullopt;
             }
-            step.name = QFileInfo(plat::resolvePath(programDir + QLatin1Char('/') + move.target))
-                            .fileName();
-            const QString to = step.folder + QLatin1Char('/') + step.name;
+            const QString to = step.at.folder + QLatin1Char('/') + step.at.name;
             if (::lstat(onDisk(to).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
                 *why = move.target
                     + QStringLiteral(": a link, a folder or another thing that is not a plain "
@@ -296,17 +306,11 @@ namespace {
         const QString& programDir, const QList<BankMove>& moves, const core::ErrorSite& site)
     {
         for (const BankMove& move : moves) {
-            const qsizetype slash = move.target.lastIndexOf(u'/');
-            const QString folder = slash > 0
-                ? plat::resolvePath(programDir + QLatin1Char('/') + move.target.left(slash))
-                : programDir;
+            const Target t = targetOf(programDir, move.target);
             struct stat st { };
-            if (::lstat(onDisk(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            if (::lstat(onDisk(t.folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
                 continue;
-            const QString name
-                = QFileInfo(plat::resolvePath(programDir + QLatin1Char('/') + move.target))
-                      .fileName();
-            if (!io::freeName(folder + QLatin1Char('/') + name, site))
+            if (!io::freeName(t.folder + QLatin1Char('/') + t.name, site))
                 return false;
         }
         return true;
@@ -320,21 +324,22 @@ namespace {
     {
         if (!step.pending)
             return true;
-        const QString to = step.folder + QLatin1Char('/') + step.name;
+        const QString to = step.at.folder + QLatin1Char('/') + step.at.name;
         if (!io::allowed(to, site))
             return false;
-        if (!step.folderEntry.isEmpty() && !QFileInfo(step.folder).exists()
-            && !makeFolder(step.folder, site))
+        if (!step.at.folderEntry.isEmpty() && !QFileInfo(step.at.folder).exists()
+            && !makeFolder(step.at.folder, site))
             return false;
         const Held program(
             ::open(onDisk(programDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        const Held folder(step.folderEntry.isEmpty() || !program.ok()
+        const Held folder(step.at.folderEntry.isEmpty() || !program.ok()
                 ? ::dup(program.fd())
-                : ::openat(program.fd(), onDisk(step.folderEntry).constData(),
+                : ::openat(program.fd(), onDisk(step.at.folderEntry).constData(),
                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st { };
         if (!folder.ok()
-            || (::fstatat(folder.fd(), onDisk(step.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            || (::fstatat(folder.fd(), onDisk(step.at.name).constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    == 0
                 && !S_ISREG(st.st_mode))) {
             site.fail(plat::err::FileIo,
                 to
@@ -343,14 +348,14 @@ namespace {
             return false;
         }
         if (::renameat(stage, onDisk(step.move->staged).constData(), folder.fd(),
-                onDisk(step.name).constData())
+                onDisk(step.at.name).constData())
             != 0) {
             site.fail(plat::err::FileIo,
                 to + QStringLiteral(": the staged file cannot replace it: ") + errnoText(errno));
             return false;
         }
         plat::clearPathCache();
-        return flushed(folder.fd(), step.folder, site);
+        return flushed(folder.fd(), step.at.folder, site);
     }
 
     // The journal in the staging folder held at `stage`: nothing when there is none, its bytes,
@@ -639,7 +644,8 @@ BankChanged commitBankChange(
     if (!moves.isEmpty()) {
         const std::optional<QByteArray> bytes
             = encodeBankJournal(moves, foldersOf(programDir, site));
-        QString why = QStringLiteral("a file no update writes");
+        QString why = bytes ? QStringLiteral("a target's name cannot be freed")
+                            : QStringLiteral("a file no update writes");
         const std::optional<QList<Step>> steps = bytes && freeTargets(programDir, moves, site)
             ? stepsOf(programDir, stage.fd(), moves, &why)
             : std::nullopt;
