@@ -21,7 +21,7 @@ namespace {
 
 ServerConfig readServerConfig(const QString& programDir)
 {
-    const QString path = plat::resolvePath(programDir + QStringLiteral("/server.ini"));
+    const QString path = plat::resolvePath(programDir + QLatin1Char('/') + kServerConfigFileName);
     if (!plat::fileExists(path))
         return {};
     // Read whole at every start: a file that is not a plain file (a pipe would hold the start

@@ -21,6 +21,7 @@ struct ServerConfig {
 // removed so that callers can append their paths. A file that is not a plain file, or is larger
 // than kMaxServerConfigBytes, configures no server (and says so on the standard error).
 inline constexpr qint64 kMaxServerConfigBytes = 64 * 1024;
+inline const QString kServerConfigFileName = QStringLiteral("server.ini");
 ServerConfig readServerConfig(const QString& programDir);
 
 } // namespace core

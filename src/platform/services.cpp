@@ -422,6 +422,8 @@ namespace {
             Status status = fetch(
                 url, limitsOf(timeoutMs, std::min(maxDownloadBytes, check.maxBytes), true),
                 [&](const QByteArray& bytes) {
+                    if (check.stillWanted && !check.stillWanted())
+                        return false;
                     if (check.accept)
                         body += bytes;
                     return file.write(bytes);

@@ -136,6 +136,9 @@ struct DownloadCheck {
     // Looks at the whole body before it replaces the file; a failure refuses it. The body is
     // kept in memory for it, within maxBytes.
     std::function<Status(const QByteArray& body)> accept {};
+    // Asked before each part of the body is written; false ends the transfer at once, and what
+    // was written of it goes (the file it would replace stays as it was).
+    std::function<bool()> stillWanted {};
 };
 
 // How an HTTP exchange ended, for a caller that names what it did not take and why.

@@ -599,8 +599,14 @@ FileReplacement::~FileReplacement()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!temporary_.isEmpty())
-        ::unlink(temporary_.constData());
+    if (!temporary_.isEmpty()) {
+        if (folderFd_ >= 0)
+            ::unlinkat(folderFd_, temporaryName_.constData(), 0);
+        else
+            ::unlink(temporary_.constData());
+    }
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 Status FileReplacement::open()
@@ -618,10 +624,14 @@ Status FileReplacement::open()
     const QString name = QFileInfo(file_).fileName();
     // A new file is readable by nobody else until it has the old one's permissions.
     const mode_t mode = replacing ? 0600 : 0666;
+    folderFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        return fileError(err::FileIo, file_, errnoText());
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temporary_ = QFile::encodeName(folder + QLatin1Char('/') + saveTemporaryName(name));
-        fd_ = ::open(
-            temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        temporaryName_ = QFile::encodeName(saveTemporaryName(name));
+        temporary_ = QFile::encodeName(folder) + '/' + temporaryName_;
+        fd_ = ::openat(folderFd_, temporaryName_.constData(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }

@@ -93,6 +93,10 @@ private:
     QString file_;
     QByteArray temporary_ {};
     int fd_ = -1;
+    // The folder the temporary file was made in, held so that a write that does not go through
+    // removes it there even when the folder was moved away meanwhile.
+    int folderFd_ = -1;
+    QByteArray temporaryName_ {};
     FolderSync sync_ = FolderSync::Here;
     int oldMode_ = -1; // the permissions of the file replaced; -1 for a new file
     QString why_ {}; // the first write's failure

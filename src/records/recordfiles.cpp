@@ -1,6 +1,7 @@
 #include "records/recordfiles.h"
 
 #include "core/errorreport.h"
+#include "core/serverconfig.h"
 #include "core/system.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -94,8 +95,11 @@ bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& 
     const QString staging = BankStagingFolder(records);
     if (same(path, staging) || same(file.path(), staging))
         return true;
+    // The servers the program talks to are the installation's, never the update's.
+    const QString serverConfig
+        = QFileInfo(records.path).path() + QLatin1Char('/') + core::kServerConfigFileName;
     for (const QString& own : { JournalFile(records), InstanceLockFile(records),
-             UpdateListCopyFile(records), BankVersionFile(data) })
+             UpdateListCopyFile(records), BankVersionFile(data), serverConfig })
         if (same(path, own))
             return true;
     return false;

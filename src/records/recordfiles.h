@@ -60,7 +60,8 @@ QString ProductInfoFile(const DataDir& dir);
 // Whether `path` is a file the program keeps for itself, which nothing from outside (an update
 // list) may name: the journal, the single-instance lock, the update list's copy, the run logs and
 // the bank update's staging folder of the records folder `records`, the bank version file of
-// the data folder `data`, and, in any
+// the data folder `data`, server.ini of the program folder (the records folder's parent), and,
+// in any
 // folder, a save's temporary file or a file set aside. Names are compared in any case, as the
 // program finds its files.
 bool isOwnedFile(const QString& path, const RecordsDir& records, const DataDir& data);

@@ -330,7 +330,11 @@ std::optional<QString> line1ToRewrite(const QString& path, const core::ErrorSite
 
 bool write(const QString& path, const QStringList& lines, const core::ErrorSite& site)
 {
-    const QByteArray bytes = plat::encodeLines(lines);
+    return writeBytes(path, plat::encodeLines(lines), site);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, const core::ErrorSite& site)
+{
     if (detail::Staging* staged = runOf(site).staging) {
         staged->put(path, bytes);
         return true;
@@ -402,7 +406,8 @@ bool lockHeld(const core::ErrorSite& site)
 {
     const plat::Status held = core::recordsFolderHeld(site.appState());
     if (!held)
-        site.fail(plat::err::FileIo, held.error().description + QStringLiteral("; nothing is written"));
+        site.fail(
+            plat::err::FileIo, held.error().description + QStringLiteral("; nothing is written"));
     return held.ok();
 }
 

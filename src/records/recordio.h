@@ -69,6 +69,8 @@ std::optional<QString> line1ToRewrite(const QString& path, const core::ErrorSite
 // and every read of this layer sees them meanwhile; outside one the write is an operation of its
 // own, so that every save goes through the same commit.
 bool write(const QString& path, const QStringList& lines, const core::ErrorSite& site);
+// The same with the file's bytes as they are (a record an update fetched).
+bool writeBytes(const QString& path, const QByteArray& bytes, const core::ErrorSite& site);
 // Moves a file over another without changing its bytes: afterwards `to` holds what `from` held
 // (or nothing when `from` is missing) and `from` is gone.
 bool moveOver(const QString& from, const QString& to, const core::ErrorSite& site);

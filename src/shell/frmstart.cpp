@@ -74,8 +74,14 @@ void FrmStart::Form_Load()
     // A bank update cut short is completed before anything reads the bank, ver.txt and the
     // vendor file included: read first, they would give this run the old unit names beside the
     // new paper file. Without the lock the staging folder may be another copy's update in flight.
-    if (lockHeld_)
-        records::completeBankChange(sys_.programDir(), site);
+    // The change writes only into the data folder ver.txt names, which no update changes.
+    if (lockHeld_) {
+        st.SkinPath = skinPathInVer(sys_.programDir());
+        records::BankLeft left = records::BankLeft::None;
+        if (!records::completeBankChange(sys_.programDir(), site, &left)
+            && left == records::BankLeft::StagingUnusable)
+            records::runOf(st).journalNotices.append(records::stagingUnusableText());
+    }
     readInfo(st, *sys_.services().settings, sys_.programDir(), sys_.programName());
     sys_.setApplicationTitle(st.AppTitle);
     st.ScaleX = sys_.twipsPerPixelX() / 15;

@@ -136,6 +136,21 @@ std::optional<VerContents> verContentsOf(const QStringList& lines)
     return contents;
 }
 
+QString skinPathOf(const QString& programDir, const ModuleValues& values)
+{
+    return programDir + QLatin1Char('/') + values.dataFolder + QLatin1Char('/');
+}
+
+QString skinPathInVer(const QString& programDir)
+{
+    std::array<QString, 41> info = defaultProductInfo();
+    if (const auto lines
+        = plat::readLines(plat::resolvePath(programDir + QLatin1Char('/') + kVerFileName),
+            records::kMaxRecordBytes))
+        (void)overlayLines(info, kVerFileName, lines.value(), 1);
+    return skinPathOf(programDir, moduleValuesOf(info));
+}
+
 plat::Status SetRegValue(plat::Settings& settings, const QString& keyPath, const QString& valueName,
     const QString& value)
 {
@@ -159,7 +174,7 @@ void readInfo(core::AppState& state, plat::Settings& settings, const QString& pr
         site.check(plat::valInt16(info[4]));
     state.ModuleName = values.name;
     state.ModuleShortName = values.shortName;
-    state.SkinPath = programDir + QLatin1Char('/') + values.dataFolder + QLatin1Char('/');
+    state.SkinPath = skinPathOf(programDir, values);
     for (int unit = 0; unit < kUnitNameCount; ++unit)
         state.ModuleSettings[unit][1] = unitNameOf(info, unit);
 

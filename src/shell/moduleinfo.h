@@ -58,6 +58,10 @@ struct VerContents {
     std::array<QString, kUnitNameCount> unitNames {};
 };
 std::optional<VerContents> verContentsOf(const QStringList& lines);
+// SkinPath for the module values: the program folder & "/" & the data folder & "/".
+QString skinPathOf(const QString& programDir, const ModuleValues& values);
+// SkinPath as ver.txt gives it now, read without a word: readInfo reports what it cannot read.
+QString skinPathInVer(const QString& programDir);
 
 // SetRegValue: writes one text value of the current user's settings under `keyPath`, the
 // stand-in for the registry writer. The returned status is the write's.

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "records/bankchange.h"
 #include "records/homefiles.h"
+#include "records/operation.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "shell/bankcheck.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace shell {
 
@@ -60,27 +62,6 @@ namespace {
             if (t.damage == damage)
                 return t;
         Q_UNREACHABLE();
-    }
-
-    // The local folder parts of the records folder and the interface pictures.
-    const QString kRecordsPart = QStringLiteral("ksdata/");
-    const QString kExamDataPart = QStringLiteral("examdata/");
-
-    // The local folder part a file line's first character names.
-    std::optional<QString> folderOfCode(QChar code, const QString& dataFolder)
-    {
-        switch (code.unicode()) {
-        case u'D':
-            return dataFolder + QLatin1Char('/');
-        case u'K':
-            return kRecordsPart;
-        case u'E':
-            return kExamDataPart;
-        case u'M':
-            return QString();
-        default:
-            return std::nullopt;
-        }
     }
 
     UpdateListReading damaged(ListDamage damage, qsizetype line)
@@ -127,10 +108,9 @@ QString UpdateListEntry::serverName() const
 
 bool isListedFileName(const QString& name)
 {
-    const UpdateListEntry entry { {}, {}, name };
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-        && !name.contains(u'/') && !name.contains(u'\\') && plat::isTextLine(name)
-        && QFile::encodeName(entry.localName()).size() <= kMaxListedNameBytes;
+    // The journal of the change that writes the file holds its name to the same rule.
+    return !name.isEmpty()
+        && records::isUpdateFileName(UpdateListEntry { {}, {}, name }.localName());
 }
 
 bool isUpdateStamp(const QString& stamp)
@@ -164,7 +144,8 @@ UpdateListReading readUpdateList(const QStringList& lines, const QString& dataFo
         }
         if (line.startsWith(QStringLiteral("20")) || line.size() <= 18)
             continue;
-        if (const std::optional<QString> named = folderOfCode(line.front(), dataFolder))
+        if (const std::optional<QString> named
+            = records::updateFolderOfCode(line.front(), dataFolder))
             folder = *named;
         UpdateListEntry entry { folder, line.mid(1, 12), line.mid(13) };
         if (!isListedFileName(entry.name))
@@ -215,6 +196,8 @@ QString updateResultText(const UpdateOutcome& outcome)
     QString text = QStringLiteral("已更新%1/%2文件。请重新打开软件！")
                        .arg(outcome.successful)
                        .arg(outcome.attempted);
+    if (outcome.stagingUnusable)
+        text += QStringLiteral("\r\n\r\n") + records::stagingUnusableText();
     if (outcome.earlierPending)
         text += QStringLiteral("\r\n\r\n上次更新的文件还没有全部写入，这次没有下载任何文件。"
                                "请重新打开软件后再试。");
@@ -327,12 +310,7 @@ QString localFileStamp(const QString& path)
 
 QString dataFolderName(const QString& skinPath, const QString& programDir)
 {
-    QString name = plat::toNativeSeparators(skinPath);
-    const QString dir = plat::toNativeSeparators(programDir);
-    if (name.startsWith(dir))
-        name.remove(0, dir.size());
-    name.remove(QLatin1Char('/'));
-    return name;
+    return records::dataFolderNameOf(skinPath, programDir);
 }
 
 namespace {
@@ -515,7 +493,7 @@ namespace {
         const records::DataDir& data)
     {
         const QString name = entry.localName();
-        if (entry.folderPart == kRecordsPart) {
+        if (entry.folderPart == records::kRecordsFolderPart) {
             if (sameName(localPath, records::AdvertFile(recordsDir)))
                 return { FileKind::Advert };
             return { records::io::isLearnerRecord(localPath) ? FileKind::LearnerRecord
@@ -531,7 +509,8 @@ namespace {
             return { FileKind::Other };
         if (entry.folderPart == dataFolderPart)
             return kindInDataFolder(QFileInfo(name).completeBaseName(), data);
-        return { entry.folderPart == kExamDataPart ? FileKind::Picture : FileKind::Other };
+        return { entry.folderPart == records::kExamDataFolderPart ? FileKind::Picture
+                                                                  : FileKind::Other };
     }
 }
 
@@ -539,21 +518,12 @@ namespace {
     // Why a file that came whole and was refused by its own kind's check is not taken.
     const QString kNotOfItsKind = QStringLiteral("内容不完整或不是该类文件");
 
-    // The staging folder, made when missing; whatever else has its name is kept aside whole.
+    // The staging folder, made when missing (records/bankchange.h).
     bool makeStaging(const QString& staging, const core::ErrorSite& site)
     {
-        const QFileInfo info(staging);
-        if ((info.exists() || info.isSymLink()) && (info.isSymLink() || !info.isDir())
-            && records::io::setAside(staging, staging, std::nullopt, site)
-                != records::io::Aside::Kept)
-            return false;
-        if (!records::io::allowed(staging, site))
-            return false;
-        if (QDir().mkpath(staging) && QFileInfo(staging).isDir() && !QFileInfo(staging).isSymLink())
-            return true;
-        site.fail(plat::err::PathNotFound, staging + QStringLiteral(": cannot be created"));
-        return false;
+        return records::makeBankStaging(staging, site);
     }
+
 } // namespace
 
 BankUpdater::BankUpdater(core::AppState& state, plat::Http& http, QString programDir,
@@ -627,6 +597,9 @@ BankUpdater::Fetched BankUpdater::download(const QString& url, const QString& pa
             return lock;
         return accept ? accept(body) : plat::Status();
     };
+    // A copy whose records folder is lost writes nothing more, there or in the folder moved
+    // away: the transfer ends at its next part, and what it wrote goes.
+    held.stillWanted = [this] { return core::recordsFolderHeld(state).ok(); };
     plat::HttpOutcome ended;
     const plat::Status got = http.download(QUrl(url), path, timeoutMs, held, &ended);
     if (got.ok())
@@ -687,8 +660,11 @@ BankUpdater::ListFetch BankUpdater::fetchListCopy()
         [&](const QByteArray& body) {
             UpdateListReading reading = readUpdateList(
                 plat::splitLines(plat::decodeGbk(body)), dataFolder, [this](const QString& file) {
-                    return records::isOwnedFile(programPath(file),
-                        records::RecordsDir::in(programDir), records::DataDir { state.SkinPath });
+                    // The rule the change's journal is held to.
+                    const records::UpdateTarget target = records::updateTargetOf(
+                        file, records::UpdateFolders::of(programDir, state.SkinPath));
+                    return target != records::UpdateTarget::Bank
+                        && target != records::UpdateTarget::Records;
                 });
             if ((fault = reading.fault))
                 return plat::Status::failure(
@@ -915,17 +891,6 @@ void BankUpdater::judge(
 void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
     UpdateOutcome& outcome, const core::ErrorSite& site) const
 {
-    QList<records::BankMove> moves;
-    const Planned* program = nullptr;
-    for (const Planned& p : planned)
-        if (p.taken) {
-            moves.append({ p.staged, p.file });
-            if (p.programFile)
-                program = &p;
-        }
-    const bool everyFileTaken
-        = std::all_of(planned.begin(), planned.end(), [](const Planned& p) { return p.taken; })
-        && outcome.blocked.isEmpty() && !outcome.folderLost;
     if (outcome.folderLost) {
         // Nothing is written once the folder is lost, what came before the loss neither.
         QStringList staged;
@@ -935,6 +900,20 @@ void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
         outcome.notWritten = staged + outcome.notWritten;
         return;
     }
+    const QString notStored = notFetchedText({ plat::HttpOutcome::Ending::NotStored });
+    const int recordsWritten = writeRecords(planned, staging, outcome, site);
+    QList<records::BankMove> moves;
+    const Planned* program = nullptr;
+    const records::UpdateFolders folders = records::UpdateFolders::of(programDir, state.SkinPath);
+    for (const Planned& p : planned)
+        if (p.taken && records::updateTargetOf(p.file, folders) != records::UpdateTarget::Records)
+            moves.append({ p.staged, p.file });
+    for (const Planned& p : planned)
+        if (p.taken && p.programFile)
+            program = &p;
+    const bool everyFileTaken = std::all_of(planned.begin(), planned.end(), [](const Planned& p) {
+        return p.taken;
+    }) && outcome.blocked.isEmpty();
     // Files of the change beside the downloads: staged as they are.
     int n = int(planned.size());
     const auto stage = [&](const QString& target, const QByteArray& bytes) {
@@ -957,10 +936,11 @@ void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
             list->bytes);
     const records::BankChanged changed = records::commitBankChange(programDir, moves, site);
     if (changed == records::BankChanged::Old) {
-        for (const Planned& p : planned)
-            if (p.taken)
-                outcome.notFetched.append({ p.shown,
-                    notFetchedText({ plat::HttpOutcome::Ending::NotStored }), p.hadCopy });
+        outcome.successful = recordsWritten;
+        for (const records::BankMove& m : std::as_const(moves))
+            for (const Planned& p : planned)
+                if (p.taken && p.staged == m.staged)
+                    outcome.notFetched.append({ p.shown, notStored, p.hadCopy });
         return;
     }
     outcome.completedAtNextStart = changed == records::BankChanged::Pending;
@@ -968,6 +948,49 @@ void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
         std::count_if(planned.begin(), planned.end(), [](const Planned& p) { return p.taken; }));
     outcome.programFileFetched = runFileStaged;
     outcome.bankVersionReplaced = versionStaged;
+}
+
+int BankUpdater::writeRecords(std::vector<Planned>& planned, const QString& staging,
+    UpdateOutcome& outcome, const core::ErrorSite& site) const
+{
+    // The records folder's files are written by the records' own save, never by the bank
+    // change's renames: a record set aside when damaged, the learner's records changed as one
+    // operation through their journal, a name that is no record saved atomically on its own.
+    const records::UpdateFolders folders = records::UpdateFolders::of(programDir, state.SkinPath);
+    std::vector<std::pair<Planned*, QByteArray>> saved; // records, changed as one
+    const QString notStored = notFetchedText({ plat::HttpOutcome::Ending::NotStored });
+    const auto notWritten = [&](Planned& p) {
+        p.taken = false;
+        outcome.notFetched.append({ p.shown, notStored, p.hadCopy });
+    };
+    for (Planned& p : planned) {
+        if (!p.taken || records::updateTargetOf(p.file, folders) != records::UpdateTarget::Records)
+            continue;
+        const plat::Result<QByteArray> bytes = plat::readBytes(
+            staging + QLatin1Char('/') + p.staged, records::maxBytesOf(p.localPath));
+        if (!site.check(bytes)) {
+            notWritten(p);
+            continue;
+        }
+        const QString target = programPath(p.file);
+        if (records::io::isRecordName(QFileInfo(target).fileName())) {
+            saved.emplace_back(&p, bytes.value());
+        } else if (!records::io::putBytes(target, bytes.value(), site)) {
+            notWritten(p);
+        }
+    }
+    if (!saved.empty()) {
+        records::Operation op(records::RecordsDir::in(programDir), site);
+        for (const auto& [p, bytes] : saved)
+            (void)records::io::writeBytes(programPath(p->file), bytes, site);
+        if (!op.commit(site))
+            for (const auto& [p, bytes] : saved)
+                notWritten(*p);
+    }
+    return int(std::count_if(planned.begin(), planned.end(), [&](const Planned& p) {
+        return p.taken
+            && records::updateTargetOf(p.file, folders) == records::UpdateTarget::Records;
+    }));
 }
 
 UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
@@ -979,9 +1002,11 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         return outcome;
     }
     // An earlier change cut short is completed first: its staged files never meet this one's.
-    if (!records::completeBankChange(programDir, site)) {
+    records::BankLeft left = records::BankLeft::None;
+    if (!records::completeBankChange(programDir, site, &left)) {
         outcome.folderLost = !core::recordsFolderHeld(state);
-        outcome.earlierPending = !outcome.folderLost;
+        outcome.stagingUnusable = !outcome.folderLost && left == records::BankLeft::StagingUnusable;
+        outcome.earlierPending = !outcome.folderLost && !outcome.stagingUnusable;
         return outcome;
     }
     std::vector<Planned> planned = plan(outcome, site);

@@ -15,6 +15,7 @@
 #include "core/appstate.h"
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "records/bankchange.h"
 
 #include <QDateTime>
 #include <QList>
@@ -81,7 +82,7 @@ struct UpdateListEntry {
 // The most lines a list may have (a whole bank has a few thousand files), and the longest name
 // it may give, in bytes of the file system's encoding: no file system holds a longer one.
 inline constexpr int kMaxUpdateListLines = 10000;
-inline constexpr int kMaxListedNameBytes = 255;
+inline constexpr int kMaxListedNameBytes = records::kMaxUpdateNameBytes;
 
 // A listed name that names a file of its folder, whatever its characters ("288862",
 // "l38180.mxy", "题库说明.txt"): text, no separator ("/" or "\") that would lead out of the
@@ -170,6 +171,8 @@ struct UpdateOutcome {
     QStringList notWritten {};
     // An earlier update's change could not be completed: nothing was fetched.
     bool earlierPending = false;
+    // The staging folder can be neither used nor renamed aside: nothing was fetched.
+    bool stagingUnusable = false;
     // The change is decided but not every file was renamed yet: the next start completes it.
     bool completedAtNextStart = false;
     bool programFileFetched = false; // the program's file is in its "_bak" path, uprun.dll says so
@@ -234,6 +237,10 @@ private:
     void judge(
         std::vector<Planned>& planned, UpdateOutcome& outcome, const core::ErrorSite& site) const;
     void commit(std::vector<Planned>& planned, const QString& staging, UpdateOutcome& outcome,
+        const core::ErrorSite& site) const;
+    // Writes the taken files of the records folder through the records' own save; a file not
+    // written is no longer taken and is named. The number written.
+    int writeRecords(std::vector<Planned>& planned, const QString& staging, UpdateOutcome& outcome,
         const core::ErrorSite& site) const;
     QString programPath(const QString& relative) const;
     // Downloads `url` to `path` once the name is free of anything but a plain file; whether the

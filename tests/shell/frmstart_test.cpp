@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -856,13 +857,61 @@ TEST_F(FrmStartLockTest, AnUpdateCutShortIsCompletedBeforeTheModuleIsRead)
     for (int u = 0; u < 5; ++u)
         ver << QStringLiteral("新版第%1单元").arg(u + 1);
     testsupport::writeFile(staging + "/00001.new", testsupport::encodeNumericFile(ver));
-    testsupport::writeFile(
-        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "ver.txt" } }));
+    testsupport::writeFile(staging + "/change.ksj",
+        records::encodeBankJournal({ { "00001.new", "ver.txt" } }, { dir.path(), "pstx" }).value());
 
     ASSERT_TRUE(startWithTheRealLock().home);
     EXPECT_EQ(sys->state.ModuleSettings[0][1], QStringLiteral("新版第1单元"));
     EXPECT_EQ(testsupport::readFile(dir.path() + "/ver.txt"), testsupport::encodeNumericFile(ver));
     EXPECT_FALSE(QFileInfo::exists(staging));
+}
+
+} // namespace
+
+namespace {
+
+// What an update left that the start cannot complete is said once, in one box of its own, and
+// the start goes on to the home window: a journal the program did not write (here one moving a
+// file onto server.ini) is set aside and applies nothing; a staging folder that can be neither
+// used nor renamed aside is named with what to do. Once neither was said at any start.
+TEST_F(FrmStartLockTest, WhatAStartCannotCompleteOfAnUpdateIsSaidOnceAndTheStartGoesOn)
+{
+    const QString staging = records::BankStagingFolder(records::RecordsDir::in(dir.path()));
+    QDir().mkpath(staging);
+    testsupport::writeFile(staging + "/00001.new", "[server]\nupdate=http://elsewhere\n");
+    testsupport::writeFile(
+        staging + "/change.ksj", "ksxt bank change 1\nmove 00001.new server.ini\nend\n");
+    const bool hadServers = QFileInfo::exists(dir.path() + "/server.ini");
+    const QByteArray servers = testsupport::readFile(dir.path() + "/server.ini");
+
+    Started started = startWithTheRealLock();
+    ASSERT_TRUE(started.home);
+    EXPECT_EQ(QFileInfo::exists(dir.path() + "/server.ini"), hadServers);
+    EXPECT_EQ(testsupport::readFile(dir.path() + "/server.ini"), servers);
+    const QStringList aside = QDir(staging).entryList({ "change.ksj.damaged-*" }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QStringList said = started.notices.filter(QStringLiteral("update.stage"));
+    ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+    EXPECT_TRUE(said[0].contains(aside[0])) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("学习记录都已保留"))) << said[0].toStdString();
+
+    run.reset();
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    QFile::setPermissions(staging, {});
+    records::io::setFaultHook([&](const QString& path) {
+        return QDir::cleanPath(path) == QDir::cleanPath(staging)
+            ? records::io::Failure::FolderNotWritable
+            : records::io::Failure::None;
+    });
+    started = startWithTheRealLock();
+    records::io::setFaultHook({});
+    QFile::setPermissions(
+        staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(started.home);
+    said = started.notices.filter(QStringLiteral("update.stage"));
+    ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+    EXPECT_EQ(said[0], records::stagingUnusableText());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "printers.h"
 #include "records/bankchange.h"
+#include "records/operation.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
 #include "support/driven.h"
@@ -33,14 +34,20 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1774,6 +1781,7 @@ TEST(UpdWindow, EveryWriteOfAnUpdateIsACrashPoint)
         records::io::setFaultHook({});
         // The next start.
         core::AppState state;
+        state.SkinPath = dir.path() + "/tx/";
         ASSERT_TRUE(records::completeBankChange(
             dir.path(), core::ErrorSite(state, QStringLiteral("updataexe"))));
         const bool isNew = readFile(dir.path() + "/tx/288820.mxy") == steps;
@@ -1804,6 +1812,7 @@ TEST(UpdWindow, TheNextStartCompletesAChangeAndRemovesOnlyWhatAnUpdateStaged)
     writeFile(dir.path() + "/outside", "kept");
     const auto start = [&] {
         core::AppState state;
+        state.SkinPath = dir.path() + "/tx/";
         state.localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
         return records::completeBankChange(
             dir.path(), core::ErrorSite(state, QStringLiteral("updataexe")));
@@ -1812,22 +1821,448 @@ TEST(UpdWindow, TheNextStartCompletesAChangeAndRemovesOnlyWhatAnUpdateStaged)
     writeFile(staging + "/00001.new", "new 1");
     writeFile(staging + "/00002.new", "left by an update cut short");
     writeFile(staging + "/notes.txt", "the learner's");
-    writeFile(
-        staging + "/change.ksj", records::encodeBankJournal({ { "00001.new", "tx/L30001.MXY" } }));
+    writeFile(staging + "/change.ksj",
+        records::encodeBankJournal(
+            { { "00001.new", "tx/L30001.MXY" } }, records::UpdateFolders { dir.path(), "tx" })
+            .value());
     ASSERT_TRUE(start());
     EXPECT_EQ(readFile(dir.path() + "/tx/l30001.mxy"), "new 1");
     EXPECT_EQ(QDir(dir.path() + "/tx").entryList(QDir::Files), QStringList { "l30001.mxy" });
     EXPECT_EQ(QDir(staging).entryList(QDir::Files), QStringList { "notes.txt" });
 
     writeFile(staging + "/00003.new", "new 2");
-    writeFile(
-        staging + "/change.ksj", records::encodeBankJournal({ { "00003.new", "../outside" } }));
+    writeFile(staging + "/change.ksj", "ksxt bank change 1\nmove 00003.new ../outside\nend\n");
     EXPECT_TRUE(start());
     EXPECT_EQ(readFile(dir.path() + "/outside"), "kept");
     const QStringList left = QDir(staging).entryList(QDir::Files);
     EXPECT_EQ(left.size(), 2) << lines(left).toStdString();
     EXPECT_TRUE(left.contains("notes.txt"));
     EXPECT_EQ(left.filter("change.ksj.damaged-").size(), 1) << lines(left).toStdString();
+}
+
+// The bytes of a bank change journal moving `staged` over `target`, as the program writes one.
+QByteArray journalMoving(const QString& staged, const QString& target)
+{
+    return "ksxt bank change 1\nmove " + staged.toUtf8() + ' ' + target.toUtf8() + "\nend\n";
+}
+
+// Every file under `dir` with its bytes (a link by where it points, not followed), so that a
+// test sees anything written, removed or moved there.
+QString treeOf(const QString& dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString name = QDir(dir).relativeFilePath(f.filePath());
+        if (f.isSymLink())
+            entries << name + " -> " + f.symLinkTarget();
+        else if (f.isDir())
+            entries << name + "/";
+        else
+            entries << name + " " + QString::fromLatin1(readFile(f.filePath()).toBase64());
+    }
+    entries.sort();
+    return lines(entries);
+}
+
+// A journal or staging folder left in the records folder is believed only as far as the program
+// wrote it. Someone else's journal once replaced the program, server.ini (the next update went
+// nowhere), the data folder, the records folder, the lock and a learner record; wrote through a
+// link out of the program folder; moved files in a folder a linked staging folder pointed to;
+// and a journal naming a staged link or folder stopped every later update ("上次更新的文件还
+// 没有全部写入"). Now the start applies only a change the update itself could have made; anything
+// else is set aside whole (the journal, or the staging folder), said once in the program's
+// words, nothing outside the files an update writes changes, and the next update is taken whole.
+TEST(UpdWindow, APreparedJournalOrStagingFolderChangesNothingAndTheNextUpdateIsTaken)
+{
+    enum class Aside { None, Journal, Staging };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& program, const QString& outside, const QString& staging)>
+            prepare;
+        Aside aside;
+    };
+    const QByteArray newSteps = UnitBank::stepFile(3, "3112", "5346");
+    const auto staged = [&](const QString& staging, const QString& target) {
+        QDir().mkpath(staging);
+        writeFile(staging + "/00001.new", newSteps);
+        writeFile(staging + "/change.ksj", journalMoving("00001.new", target));
+    };
+    const auto link = [](const QString& target, const QString& name) {
+        ASSERT_TRUE(QFile::link(target, name)) << name.toStdString();
+    };
+    const auto onto = [&](const char* target) {
+        return [&staged, target](const QString&, const QString&, const QString& staging) {
+            staged(staging, QString::fromUtf8(target));
+        };
+    };
+    std::vector<Case> cases {
+        { "a change the update made", onto("tx/288820.mxy"), Aside::None },
+        { "onto the program", onto("ksxt"), Aside::Journal },
+        { "onto server.ini", onto("server.ini"), Aside::Journal },
+        { "onto the data folder", onto("tx"), Aside::Journal },
+        { "onto the records folder", onto("ksdata"), Aside::Journal },
+        { "onto the lock", onto("ksdata/instance.lock"), Aside::Journal },
+        { "onto a learner record", onto("ksdata/288862.mxy"), Aside::Journal },
+        { "out of the folder with \\", onto("tx\\..\\..\\outside\\pwn.txt"), Aside::Journal },
+        { "out of the folder with ..", onto("../outside/pwn.txt"), Aside::Journal },
+        { "through a link in the records folder",
+            [&](const QString& program, const QString& outside, const QString& staging) {
+                link(outside, program + "/ksdata/evil");
+                staged(staging, "ksdata/evil/pwn.txt");
+            },
+            Aside::Journal },
+        { "through a linked folder of the program",
+            [&](const QString& program, const QString& outside, const QString& staging) {
+                QDir(program + "/examdata").removeRecursively();
+                link(outside, program + "/examdata");
+                staged(staging, "examdata/pwn.mxy");
+            },
+            Aside::Journal },
+        { "onto a link",
+            [&](const QString& program, const QString& outside, const QString& staging) {
+                link(outside + "/kept.txt", program + "/tx/l30001.mxy");
+                staged(staging, "tx/l30001.mxy");
+            },
+            Aside::Journal },
+        { "onto a folder",
+            [&](const QString& program, const QString&, const QString& staging) {
+                QDir().mkpath(program + "/tx/l30002.mxy");
+                staged(staging, "tx/l30002.mxy");
+            },
+            Aside::Journal },
+        { "a staged link",
+            [&](const QString&, const QString& outside, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                QFile::remove(staging + "/00001.new");
+                link(outside + "/kept.txt", staging + "/00001.new");
+            },
+            Aside::Journal },
+        { "a staged folder",
+            [&](const QString&, const QString&, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                QFile::remove(staging + "/00001.new");
+                QDir().mkpath(staging + "/00001.new");
+            },
+            Aside::Journal },
+        { "a linked journal",
+            [&](const QString&, const QString& outside, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                QFile::rename(staging + "/change.ksj", outside + "/change.ksj");
+                link(outside + "/change.ksj", staging + "/change.ksj");
+            },
+            Aside::Journal },
+        { "a journal that is a folder",
+            [&](const QString&, const QString&, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                QFile::remove(staging + "/change.ksj");
+                QDir().mkpath(staging + "/change.ksj");
+            },
+            Aside::Journal },
+        { "a linked staging folder",
+            [&](const QString&, const QString& outside, const QString& staging) {
+                staged(outside + "/stage", "tx/288820.mxy");
+                link(outside + "/stage", staging);
+            },
+            Aside::Staging },
+        { "a staging folder that is a file",
+            [&](const QString&, const QString&, const QString& staging) {
+                writeFile(staging, "a file");
+            },
+            Aside::Staging },
+        { "a staging folder nobody may read or write",
+            [&](const QString&, const QString&, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                QFile::setPermissions(staging, {});
+            },
+            Aside::Staging },
+    };
+    // Another account's folder, where the test may make one (as the superuser, as CI runs).
+    if (::geteuid() == 0)
+        cases.push_back({ "another account's staging folder",
+            [&](const QString&, const QString&, const QString& staging) {
+                staged(staging, "tx/288820.mxy");
+                ASSERT_EQ(::chown(QFile::encodeName(staging).constData(), 65534, 65534), 0);
+            },
+            Aside::Staging });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString program = root.path() + "/program";
+        const QString outside = root.path() + "/outside";
+        const QString staging = program + "/ksdata/update.stage";
+        QDir().mkpath(outside);
+        UnitBank::install(program);
+        writeFile(program + "/ksxt", "the program");
+        writeFile(program + "/server.ini", "[server]\n");
+        writeFile(program + "/ksdata/288862.mxy", "00010002\r\n");
+        writeFile(outside + "/kept.txt", "outside");
+        c.prepare(program, outside, staging);
+        const QString outsideBefore = treeOf(outside);
+        const QStringList untouched { "ksxt", "server.ini", "ksdata/288862.mxy", "tx/288870.mxy",
+            "tx/288895.mxy", "ver.txt" };
+        std::map<QString, QByteArray> before;
+        for (const QString& f : untouched)
+            before[f] = readFile(program + "/" + f);
+
+        // The start, as it completes a change.
+        core::AppState state;
+        state.SkinPath = program + "/tx/";
+        state.localNow = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); };
+        EXPECT_TRUE(records::completeBankChange(program, core::ErrorSite(state, "updataexe")));
+
+        EXPECT_EQ(treeOf(outside), outsideBefore);
+        for (const QString& f : untouched)
+            EXPECT_EQ(readFile(program + "/" + f), before[f]) << f.toStdString();
+        EXPECT_EQ(readFile(program + "/tx/288820.mxy"),
+            c.aside == Aside::None ? newSteps : UnitBank::stepFile(2, "3112", "5346"));
+        const QStringList stagingAside = QDir(program + "/ksdata")
+                                             .entryList(QDir::AllEntries | QDir::System)
+                                             .filter("update.stage.damaged-");
+        const QStringList journalAside = QDir(staging)
+                                             .entryList(QDir::AllEntries | QDir::System)
+                                             .filter("change.ksj.damaged-");
+        EXPECT_EQ(stagingAside.size(), c.aside == Aside::Staging ? 1 : 0);
+        EXPECT_EQ(journalAside.size(), c.aside == Aside::Journal ? 1 : 0);
+        const QStringList told = records::takeJournalNotices(state);
+        if (c.aside == Aside::None) {
+            EXPECT_EQ(lines(told), QString()) << "a change completed at the start is silent";
+        } else {
+            ASSERT_EQ(told.size(), 1) << lines(told).toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("学习记录都已保留")));
+            EXPECT_TRUE(told[0].contains(QStringLiteral("请点击“升级”重新获取")));
+            EXPECT_TRUE(told[0].contains(
+                c.aside == Aside::Journal ? journalAside.value(0) : stagingAside.value(0)))
+                << told[0].toStdString();
+        }
+
+        // The next update is taken whole.
+        const QByteArray questions = UnitBank::questionList(3);
+        const std::vector<Listed> pair {
+            { "D209901011200288870", "tx/288870.mxy", { 200, questions } },
+            { "D209901011200288820", "tx/288820.mxy", { 200, newSteps } },
+        };
+        EXPECT_EQ(runUpdate(program, pair, {}), updatedText(2, 2));
+        EXPECT_EQ(readFile(program + "/tx/288870.mxy"), questions);
+        EXPECT_EQ(readFile(program + "/tx/288820.mxy"), newSteps);
+        EXPECT_EQ(treeOf(outside), outsideBefore);
+        for (const QString& aside : stagingAside)
+            QFile::setPermissions(program + "/ksdata/" + aside,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A staging folder the program can neither use nor rename aside is said with what to do, where
+// every update once ended "（文件无法写入）" for every file, for good; once it can be moved, the
+// next update sets it aside and is taken whole.
+TEST(UpdWindow, AStagingFolderThatCanNeitherBeUsedNorMovedIsSaidAndTheNextUpdateWorks)
+{
+    QTemporaryDir dir;
+    const QString staging = dir.path() + "/ksdata/update.stage";
+    const auto prepare = [&](const QString&) {
+        QDir().mkpath(staging);
+        QFile::setPermissions(staging, {});
+    };
+    const QByteArray questions = UnitBank::questionList(3);
+    const QByteArray steps = UnitBank::stepFile(3, "3112", "5346");
+    const std::vector<Listed> pair {
+        { "D209901011200288870", "tx/288870.mxy", { 200, questions } },
+        { "D209901011200288820", "tx/288820.mxy", { 200, steps } },
+    };
+    // Nothing can rename it: the disk refuses every change of its name.
+    records::io::setFaultHook([&](const QString& path) {
+        return QDir::cleanPath(path) == QDir::cleanPath(staging)
+            ? records::io::Failure::FolderNotWritable
+            : records::io::Failure::None;
+    });
+    const QString said = runUpdate(dir.path(), pair, prepare);
+    records::io::setFaultHook({});
+    EXPECT_TRUE(said.startsWith(updatedText(0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.contains(records::stagingUnusableText())) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("上次更新的文件还没有全部写入")))
+        << said.toStdString();
+    EXPECT_EQ(readFile(dir.path() + "/tx/288820.mxy"), UnitBank::stepFile(2, "3112", "5346"));
+
+    // Its setting aside is said in a box of its own before the update's notice.
+    runUpdate(dir.path(), pair, {});
+    EXPECT_EQ(readFile(dir.path() + "/tx/288820.mxy"), steps);
+    EXPECT_EQ(readFile(dir.path() + "/tx/288870.mxy"), questions);
+    for (const QString& aside : QDir(dir.path() + "/ksdata")
+                                    .entryList(QDir::AllEntries | QDir::System)
+                                    .filter("update.stage."))
+        QFile::setPermissions(dir.path() + "/ksdata/" + aside,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A power cut keeps what was flushed; of the rest, a file system may keep any part, in any order
+// (a change in one folder lasting while an earlier one in another is lost). At every cut of an
+// update of a unit's two files, each loss of what was not flushed yet is tried: the staging
+// folder's creation (once lost after the unit's question list was renamed, so the next start
+// found no journal and the unit stayed half new), the journal's creation, each rename. The next
+// start then leaves the unit and the bank version wholly old or wholly new.
+TEST(UpdWindow, EveryPowerCutOfAnUpdateLeavesTheUnitWhollyOldOrNew)
+{
+    const QByteArray questions = UnitBank::questionList(3);
+    const QByteArray steps = UnitBank::stepFile(3, "3112", "5346");
+    const std::vector<Listed> listed {
+        { "D209901011200288870", "tx/288870.mxy", { 200, questions } },
+        { "D209901011200288820", "tx/288820.mxy", { 200, steps } },
+    };
+    const std::map<QString, std::pair<QByteArray, QByteArray>> unit {
+        { "tx/288870.mxy", { UnitBank::questionList(2), questions } },
+        { "tx/288820.mxy", { UnitBank::stepFile(2, "3112", "5346"), steps } },
+    };
+    QByteArray list;
+    std::vector<QString> calls; // every change and flush the update asked for, in order
+    int cutAt = 0;
+    records::io::setFaultHook([&](const QString& path) {
+        calls.push_back(QDir::cleanPath(path));
+        return cutAt > 0 && int(calls.size()) >= cutAt ? records::io::Failure::Other
+                                                       : records::io::Failure::None;
+    });
+    int total = 0;
+    {
+        QTemporaryDir dir;
+        EXPECT_EQ(runUpdate(dir.path(), listed, {}, &list), updatedText(2, 2));
+        total = int(calls.size());
+    }
+    const QByteArray oldVersion = kInstalled.toLatin1() + "\r\n";
+    int statesTried = 0;
+    for (int k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        QTemporaryDir cut;
+        calls.clear();
+        cutAt = k;
+        runUpdate(cut.path(), listed, {});
+        cutAt = 0;
+        const std::vector<QString> made(calls.begin(), calls.begin() + (k - 1));
+        const QString stagingPath = QDir::cleanPath(cut.path() + "/ksdata/update.stage");
+        const QString journalPath = stagingPath + "/change.ksj";
+        // What did not last unless its folder was flushed after it: by the path it was asked
+        // for, the folder whose flush makes it last.
+        struct Unflushed {
+            QString path;
+            QString folder;
+        };
+        std::vector<Unflushed> losable;
+        const auto flushedAfter = [&](size_t at, const QString& folder) {
+            return std::find(made.begin() + qsizetype(at) + 1, made.end(), folder) != made.end();
+        };
+        bool stagingSeen = false;
+        bool journalSeen = false;
+        for (size_t n = 0; n < made.size(); ++n) {
+            const QString& p = made[n];
+            const QString rel = QDir(cut.path()).relativeFilePath(p);
+            const bool first = p == stagingPath ? !std::exchange(stagingSeen, true)
+                : p == journalPath              ? !std::exchange(journalSeen, true)
+                                                : unit.count(rel) || rel == "tx/288895.mxy";
+            if (first && !flushedAfter(n, QFileInfo(p).path()))
+                losable.push_back({ p, QFileInfo(p).path() });
+        }
+        ASSERT_LE(losable.size(), 6u);
+        const QString afterCut = cut.path();
+        for (unsigned lost = 0; lost < (1u << losable.size()); ++lost) {
+            SCOPED_TRACE(lost);
+            ++statesTried;
+            QTemporaryDir state;
+            // The disk after the cut: a copy of what the run left, less what is lost.
+            QDirIterator it(afterCut, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo f(it.next());
+                const QString to
+                    = state.path() + "/" + QDir(afterCut).relativeFilePath(f.filePath());
+                if (f.isDir())
+                    QDir().mkpath(to);
+                else
+                    QFile::copy(f.filePath(), to);
+            }
+            const auto there = [&](const QString& p) {
+                return state.path() + "/" + QDir(afterCut).relativeFilePath(p);
+            };
+            // A lost rename: the old file is back and, while the journal is there, the staged one.
+            std::map<QString, QString> stagedOf;
+            for (const QString& line : QString::fromUtf8(readFile(there(journalPath))).split('\n'))
+                if (line.startsWith("move "))
+                    stagedOf[line.section(' ', 2)] = line.section(' ', 1, 1);
+            for (size_t n = 0; n < losable.size(); ++n) {
+                if (!(lost & (1u << n)))
+                    continue;
+                const QString& p = losable[n].path;
+                if (p == stagingPath) {
+                    QDir(there(p)).removeRecursively();
+                } else if (p == journalPath) {
+                    QFile::remove(there(p));
+                } else {
+                    const QString rel = QDir(afterCut).relativeFilePath(p);
+                    const QByteArray old = rel == "tx/288895.mxy" ? oldVersion : unit.at(rel).first;
+                    const QByteArray now = rel == "tx/288895.mxy" ? list : unit.at(rel).second;
+                    writeFile(there(p), old);
+                    if (stagedOf.count(rel) && QFileInfo(there(stagingPath)).isDir())
+                        writeFile(there(stagingPath) + "/" + stagedOf[rel], now);
+                }
+            }
+            // The next start.
+            core::AppState next;
+            next.SkinPath = state.path() + "/tx/";
+            ASSERT_TRUE(
+                records::completeBankChange(state.path(), core::ErrorSite(next, "updataexe")));
+            const bool isNew = readFile(state.path() + "/tx/288820.mxy") == steps;
+            for (const auto& [file, contents] : unit)
+                EXPECT_EQ(
+                    readFile(state.path() + "/" + file), isNew ? contents.second : contents.first)
+                    << file.toStdString();
+            EXPECT_EQ(readFile(state.path() + "/tx/288895.mxy"), isNew ? list : oldVersion);
+        }
+    }
+    records::io::setFaultHook({});
+    EXPECT_GT(statesTried, total);
+}
+
+// A records folder moved away while a file arrives: the transfer ends at its next part and what
+// it wrote goes, in the moved folder too, where the staged file once went on growing to its full
+// size and was left.
+TEST(UpdWindow, ARecordsFolderMovedAwayDuringADownloadKeepsNothingOfIt)
+{
+    QTemporaryDir dir;
+    UnitBank::install(dir.path());
+    UpdateServer server;
+    const QByteArray steps = UnitBank::stepFile(40, "3112", "5346");
+    server.routes[kListPath] = { 200, "201601011200\r\nD209901011200288820\r\n" };
+    server.routes["/up/plmrx/图像处理/tx/288820.rar"] = { 200, {}, true }; // answered below
+    UpdaterApp app(dir.path(), server.baseUrl());
+    auto& lock = static_cast<testsupport::FakeSingleInstance&>(*app.sys->services().singleInstance);
+    records::io::requireLock(app.sys->state, [&lock] { return lock.stillHeld(); });
+    const QString moved = dir.path() + "/moved";
+    bool restSent = false;
+    QObject duringTheRun;
+    server.arrived = [&](const QString& path) {
+        if (!path.endsWith("288820.rar"))
+            return;
+        ASSERT_TRUE(QDir().rename(dir.path() + "/ksdata", moved));
+        lock.lost = true;
+        QPointer<QTcpSocket> socket = server.latest;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(steps.size())
+            + "\r\n\r\n" + steps.left(1000));
+        QTimer::singleShot(200, &duringTheRun, [&restSent, socket, rest = steps.mid(1000)] {
+            restSent = true;
+            if (socket)
+                socket->write(rest);
+        });
+    };
+
+    app.open();
+
+    EXPECT_FALSE(restSent) << "the transfer ended at its first part, not at its end";
+    EXPECT_EQ(lines(filesUnder(moved).filter(QRegularExpression("^update\\.stage/."))), QString());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/ksdata"));
+    EXPECT_EQ(readFile(dir.path() + "/tx/288820.mxy"), UnitBank::stepFile(2, "3112", "5346"));
+    ASSERT_EQ(app.boxes().shown.size(), 2u);
+    EXPECT_TRUE(app.boxes().shown[1].text.contains(
+        QStringLiteral("本程序运行期间，记录文件夹（ksdata）被删除或替换了")));
 }
 
 // A copy whose records folder is lost while a file arrives writes it nowhere and says why: once
