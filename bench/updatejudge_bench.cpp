@@ -1,6 +1,7 @@
-// The update of 500 files of the sample module, from the list to the written change, with many of
-// its files refused by the judgement: every file of the data folder is listed as newer, and one
-// picture in five comes as bytes that do not load, which the steps that show it cannot take.
+// The update of 500 files of the sample module, from the list to the written change, with every
+// file fitting or with many refused by the judgement: every file of the data folder (then the
+// interface pictures) is listed as newer, and two pictures in three may come as bytes that do not
+// load, which the steps that show them cannot take.
 // The transfer is a table in memory and takes no kind check but the list's, so those pictures
 // reach the judgement of the bank they would leave; what is timed is the judgement and the
 // staging and writing around it.
@@ -22,6 +23,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,14 +63,25 @@ public:
 struct Update {
     QTemporaryDir dir {};
     TableHttp http {};
-    int refused = 0;
+    int unloadable = 0; // pictures sent that do not load
     QString error {};
-    explicit Update()
+    explicit Update(bool breakPictures)
     {
-        const QString txcl = kSample + QStringLiteral("/txcl");
-        QStringList names = QDir(txcl).entryList(QDir::Files, QDir::Name);
-        if (names.size() < kListed) {
-            error = QStringLiteral("fewer than %1 files in %2").arg(kListed).arg(txcl);
+        // The data folder's files but the bank version, then the interface pictures, to 500.
+        struct File {
+            char code;
+            QString folder;
+            QString name;
+        };
+        std::vector<File> listed;
+        for (const auto& [code, folder] : { std::pair { 'D', QStringLiteral("txcl") },
+                 std::pair { 'E', QStringLiteral("examdata") } })
+            for (const QString& name :
+                QDir(kSample + QLatin1Char('/') + folder).entryList(QDir::Files, QDir::Name))
+                if (int(listed.size()) < kListed && !name.startsWith(QStringLiteral("288895")))
+                    listed.push_back({ code, folder, name });
+        if (int(listed.size()) < kListed) {
+            error = QStringLiteral("fewer than %1 files in %2").arg(kListed).arg(kSample);
             return;
         }
         QDirIterator all(kSample, QDir::Files, QDirIterator::Subdirectories);
@@ -79,27 +93,33 @@ struct Update {
             QFile(to).setFileTime(
                 QDateTime(QDate(2015, 6, 1), QTime(8, 0)), QFileDevice::FileModificationTime);
         }
+        QDir(dir.path()).mkpath(QStringLiteral("ksdata")); // the records folder, made at the start
         QByteArray list = "209901011200\r\n";
-        const QString base = QStringLiteral("/up/plmrx/sample/txcl/");
+        const QString base = QStringLiteral("/up/plmrx/sample/");
         for (int n = 0; n < kListed; ++n) {
-            const QString name = names.at(n);
-            QByteArray body = plat::readBytes(txcl + QLatin1Char('/') + name).valueOr({});
-            if (n % 5 == 4 && !name.startsWith(QStringLiteral("2888"))) {
+            const File& f = listed[size_t(n)];
+            const bool data = f.folder == QStringLiteral("txcl");
+            const QString stem = QFileInfo(f.name).completeBaseName();
+            QByteArray body
+                = plat::readBytes(kSample + QLatin1Char('/') + f.folder + QLatin1Char('/') + f.name)
+                      .valueOr({});
+            // Two pictures of the data folder in three do not load, when asked.
+            if (breakPictures && data && !stem.startsWith(QStringLiteral("2888")) && n % 3 != 0) {
                 body = "not a picture";
-                ++refused;
+                ++unloadable;
             }
-            list += "D209901011200" + QFileInfo(name).completeBaseName().toLatin1() + "\r\n";
-            http.files[base + QFileInfo(name).completeBaseName() + QStringLiteral(".rar")] = body;
+            list += f.code + QByteArray("209901011200") + (data ? stem : f.name).toUtf8() + "\r\n";
+            http.files[base + f.folder + QLatin1Char('/') + stem + QStringLiteral(".rar")] = body;
         }
-        http.files[base + QStringLiteral("288895.txt")] = list;
+        http.files[base + QStringLiteral("txcl/288895.txt")] = list;
     }
 };
 
-void BM_UpdateOf500FilesManyRefused(benchmark::State& state)
+void BM_UpdateOf500Files(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto update = std::make_unique<Update>();
+        auto update = std::make_unique<Update>(state.range(0) != 0);
         if (!update->error.isEmpty()) {
             state.SkipWithError(update->error.toStdString().c_str());
             return;
@@ -120,10 +140,12 @@ void BM_UpdateOf500FilesManyRefused(benchmark::State& state)
         state.PauseTiming();
         state.counters["taken"] = outcome.successful;
         state.counters["refused"] = double(outcome.refused.size() + outcome.heldBack.size());
+        state.counters["unloadable"] = update->unloadable;
         update.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UpdateOf500FilesManyRefused)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: every file fits; 1: many pictures do not load.
+BENCHMARK(BM_UpdateOf500Files)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
