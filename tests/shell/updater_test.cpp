@@ -1329,10 +1329,10 @@ struct UnitBank {
         }
         return file;
     }
-    static QByteArray questionList(int steps)
+    static QByteArray questionList(int steps, int questions = 4)
     {
         QByteArray file;
-        for (int q = 1; q <= 4; ++q)
+        for (int q = 1; q <= questions; ++q)
             file += plat::encodeGbk(QStringLiteral("00%1%2题目%1\r\n")
                                         .arg(q, 2, 10, QLatin1Char('0'))
                                         .arg(steps, 2, 10, QLatin1Char('0')));
@@ -1599,10 +1599,7 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
     };
     // Five questions of three steps: the step file of four such questions holds twelve of the
     // fifteen step lines.
-    QByteArray fiveQuestions;
-    for (int q = 1; q <= 5; ++q)
-        fiveQuestions
-            += plat::encodeGbk(QStringLiteral("00%103题目%1\r\n").arg(q, 2, 10, QLatin1Char('0')));
+    const QByteArray fiveQuestions = UnitBank::questionList(3, 5);
     const struct {
         const char* name;
         std::function<void(const QString&)> prepare;
@@ -1775,10 +1772,7 @@ bool within(const std::vector<shell::BankFault>& faults, const std::vector<shell
 // listed file.
 TEST(UpdWindow, AnUpdateOfAGeneratedBankAddsNoFaultAndRefusesOnlyWhereOneWouldBeAdded)
 {
-    QByteArray fiveQuestions;
-    for (int q = 1; q <= 5; ++q)
-        fiveQuestions
-            += plat::encodeGbk(QStringLiteral("00%103题目%1\r\n").arg(q, 2, 10, QLatin1Char('0')));
+    const QByteArray fiveQuestions = UnitBank::questionList(3, 5);
     // Each file's variants: whole, and what cuts, widens or breaks what another file needs.
     const struct {
         const char* line;
