@@ -911,19 +911,34 @@ void BankUpdater::judge(
         }
         return in[ends - 1];
     };
-    // Taken out until the bank has no fault it did not have: of each fault's files of the
-    // update the one needed goes (a cut step file rather than the list that names its steps),
-    // else the one that needs; all of a round's at once, so the rounds are as many as the
-    // longest chain of needs, not as the files taken out.
+    // Taken out until the bank has no fault it did not have, a round's new faults at once, so
+    // the rounds are as many as the longest chain of needs, not as the files taken out. Few
+    // files cover them: first the file of the update that takes part in most of them, and of a
+    // fault's two files the one needed when they take part in as many (a cut step file rather
+    // than the list that names its steps; a step file rather than the sMenu.sys and answer file
+    // that both lack what it needs).
     std::vector<Planned*> removed;
     for (std::vector<BankFault> faults = added(); !faults.empty(); faults = added()) {
         std::vector<Planned*> out;
-        for (const BankFault& f : faults) {
-            Planned* p = inUpdate(f.needed);
-            if (!p)
-                p = inUpdate(f.needer);
-            if (p && std::find(out.begin(), out.end(), p) == out.end())
-                out.push_back(p);
+        std::vector<const BankFault*> open;
+        for (const BankFault& f : faults)
+            if (inUpdate(f.needed) || inUpdate(f.needer))
+                open.push_back(&f);
+        while (!open.empty()) {
+            QHash<const Planned*, int> weight; // twice the faults, and one for each needed in
+            Planned* heaviest = nullptr;
+            for (const BankFault* f : open)
+                for (const bool needed : { true, false })
+                    if (Planned* const p = inUpdate(needed ? f->needed : f->needer)) {
+                        const int w = weight[p] += needed ? 3 : 2;
+                        if (!heaviest || w > weight.value(heaviest))
+                            heaviest = p;
+                    }
+            out.push_back(heaviest);
+            view.lift(heaviest->file);
+            std::erase_if(open, [&](const BankFault* f) {
+                return same(f->needed, heaviest->file) || same(f->needer, heaviest->file);
+            });
         }
         if (out.empty()) {
             Planned* const p = cause(faults.front());
@@ -940,9 +955,9 @@ void BankUpdater::judge(
     // that the faults it would add name, as far as they lead (a question list and its step
     // file that failed with a paper file of the update come back together without it), until
     // none can be: what is taken adds no fault, and no file left out can join it with the files
-    // its needs lead to. That is not always the largest such set (a step file the update's
-    // sMenu.sys and answer file both fail is kept and both go, where those two alone would
-    // also pass). The last pass leaves what each file left out would add alone: why it is out.
+    // its needs lead to. The choices above are greedy, so the set is not shown to be the
+    // largest such set; the last pass leaves what each file left out would add alone: why it
+    // is out.
     QHash<const Planned*, std::vector<BankFault>> wouldAdd;
     QSet<const Planned*> out(removed.begin(), removed.end());
     for (bool again = true; again;) {
