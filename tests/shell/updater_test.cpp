@@ -1637,9 +1637,12 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
             { { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile()) },
                 { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) } },
             { "sMenu.sys", "tx/288820.mxy" }, { updatedText(2, 2) } },
-        { "step file failing both the sMenu.sys and the answer file of the update, which fit "
-          "the installed one",
-            installShortMenu,
+        { "step file failing both the sMenu.sys and the answer file of the update, each of the "
+          "three fitting the installed bank alone",
+            [&](const QString& dir) {
+                writeOld(dir + "/tx/288820.mxy", UnitBank::stepFile(2, "3112", "0001"));
+                writeOld(dir + "/tx/288890.mxy", twoAnswers);
+            },
             { { "D209901011200288820", "tx/288820.mxy",
                   sent(withField(UnitBank::stepFile(2, "0020", "5346"), 0, 109, "002")) },
                 { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile(300)) },
