@@ -12,6 +12,7 @@
 #include "shell/updater.h"
 #include "support/virtualclock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

@@ -857,6 +857,9 @@ void BankUpdater::fetch(std::vector<Planned>& planned, const QString& staging,
 void BankUpdater::judge(
     std::vector<Planned>& planned, UpdateOutcome& outcome, const core::ErrorSite& site) const
 {
+    if (std::all_of(
+            planned.begin(), planned.end(), [](const Planned& p) { return p.staged.isEmpty(); }))
+        return; // nothing came: the bank stays as it is
     const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
     BankView view(programDir, dataFolderName(state.SkinPath, programDir));
     // The faults the bank has without the update are not the update's: they stay whatever it
