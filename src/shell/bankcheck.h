@@ -73,7 +73,8 @@ struct BankFault {
 
 // The faults of the bank `view` shows, for unit `unit` or for every unit the paper file
 // declares. Only needs in which a file `concerned` names takes part are looked at (every need
-// when it is empty): the updater asks about the files it would change.
+// when it is empty). The updater asks of every need, of the bank with and without its files:
+// a need can fail through a file that does not take part in it (a unit the paper file adds).
 std::vector<BankFault> checkBank(const BankView& view, std::optional<int> unit = std::nullopt,
     const std::function<bool(const QString& file)>& concerned = {});
 
