@@ -61,7 +61,12 @@ std::optional<QStringList> BankView::lines(const QString& file) const
 
 bool BankView::pictureLoads(const QString& file) const
 {
-    return plat::loadPicture(pathOf(file)).ok();
+    const QString path = pathOf(file);
+    if (const auto it = loads_.find(path); it != loads_.end())
+        return *it;
+    const bool loads = plat::loadPicture(path).ok();
+    loads_.insert(path, loads);
+    return loads;
 }
 
 QString BankView::dataFile(const QString& stem) const

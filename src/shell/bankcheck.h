@@ -56,6 +56,7 @@ private:
     QString dataFolder_ {};
     QHash<QString, QString> over_ {}; // key -> the path read instead
     mutable QHash<QString, std::optional<QByteArray>> read_ {}; // by the path read
+    mutable QHash<QString, bool> loads_ {}; // by the path read: the bank is checked many times
 };
 
 // One need of a file that the bank does not meet.
@@ -65,11 +66,15 @@ struct BankFault {
     QString needed {}; // what it needs of another file; empty when it fails by itself
     QString why {}; // for the run log
     QString said {}; // for the learner, naming the files
+    // One fault is the same need failing the same way: the updater tells the faults an update
+    // adds from those the bank had without it.
+    friend bool operator==(const BankFault&, const BankFault&) = default;
 };
 
 // The faults of the bank `view` shows, for unit `unit` or for every unit the paper file
 // declares. Only needs in which a file `concerned` names takes part are looked at (every need
-// when it is empty): the updater asks about the files it would change.
+// when it is empty). The updater asks of every need, of the bank with and without its files:
+// a need can fail through a file that does not take part in it (a unit the paper file adds).
 std::vector<BankFault> checkBank(const BankView& view, std::optional<int> unit = std::nullopt,
     const std::function<bool(const QString& file)>& concerned = {});
 

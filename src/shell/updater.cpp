@@ -223,6 +223,10 @@ QString updateResultText(const UpdateOutcome& outcome)
     if (!outcome.repeated.isEmpty())
         text += QStringLiteral("\r\n\r\n以下文件在更新列表中重复列出，只下载了一次：\r\n")
             + outcome.repeated.join(QStringLiteral("\r\n"));
+    if (!outcome.repeatedCurrent.isEmpty())
+        text += QStringLiteral("\r\n\r\n以下文件在更新列表中重复列出，本机的文件不比其中任何一行"
+                               "旧，无需下载：\r\n")
+            + outcome.repeatedCurrent.join(QStringLiteral("\r\n"));
     if (outcome.folderLost)
         text += QStringLiteral("\r\n\r\n本程序运行期间，记录文件夹（ksdata）被删除或替换了，"
                                "更新已停止，以下文件没有写入：\r\n")
@@ -517,6 +521,8 @@ namespace {
 namespace {
     // Why a file that came whole and was refused by its own kind's check is not taken.
     const QString kNotOfItsKind = QStringLiteral("内容不完整或不是该类文件");
+    // Why a file is not taken when the check names no more than that it fails the bank.
+    const QString kUnfit = QStringLiteral("与题库中的其他文件不相符");
 
     // The staging folder, made when missing (records/bankchange.h).
     bool makeStaging(const QString& staging, const core::ErrorSite& site)
@@ -702,6 +708,7 @@ struct BankUpdater::Planned {
     plat::DownloadCheck check {}; // what it must be by itself
     QString staged {}; // its name in the staging folder, once it came whole and of its kind
     bool taken = false;
+    QString repeated {}; // listed again: the other line's name, as the learner is told it
 };
 
 std::vector<BankUpdater::Planned> BankUpdater::plan(
@@ -712,23 +719,49 @@ std::vector<BankUpdater::Planned> BankUpdater::plan(
     const records::RecordsDir recordsDir = records::RecordsDir::in(programDir);
     const Installed installed { state.ModuleNo,
         { state.ModuleNo, state.ModuleName, state.ModuleShortName, dataFolder } };
-    std::vector<Planned> planned;
-    QSet<QString> listed;
+    // The whole list is read first: a name listed again, in any case and with or without
+    // ".mxy", is one file, and its newest stamp decides whether it is fetched (the first line
+    // with that stamp names it for the server).
+    struct Named {
+        const UpdateListEntry* entry = nullptr;
+        int lines = 0;
+        const UpdateListEntry* other = nullptr; // the latest line not taken: it names the repeat
+    };
+    std::vector<Named> names;
+    QHash<QString, size_t> at;
     for (const UpdateListEntry& entry : list->entries) {
+        const QString key = BankView::key(entry.folderPart + entry.localName());
+        if (const auto it = at.constFind(key); it != at.constEnd()) {
+            Named& n = names[*it];
+            ++n.lines;
+            n.other = &entry;
+            if (needsDownload(n.entry->stamp, entry.stamp))
+                std::swap(n.entry, n.other);
+            continue;
+        }
+        at.insert(key, names.size());
+        names.push_back({ &entry, 1 });
+    }
+    std::vector<Planned> planned;
+    for (const Named& named : names) {
+        const UpdateListEntry& entry = *named.entry;
         const QString localName = entry.localName();
         Planned p { &entry, entry.folderPart + localName };
         p.shown = QString(p.file).replace(u'/', u'\\');
-        // The program finds its files in any case: a name listed again is the same file.
-        if (const QString key = BankView::key(p.file); listed.contains(key)) {
-            outcome.repeated << p.shown;
-            site.fail(plat::err::FileIo, p.shown + QStringLiteral(": listed again, fetched once"));
-            continue;
-        } else {
-            listed.insert(key);
-        }
+        if (named.other)
+            p.repeated
+                = QString(named.other->folderPart + named.other->localName()).replace(u'/', u'\\');
         const QString path = plat::resolvePath(programPath(p.file));
-        if (!needsDownload(localFileStamp(path), entry.stamp))
+        if (!needsDownload(localFileStamp(path), entry.stamp)) {
+            if (!p.repeated.isEmpty()) {
+                outcome.repeatedCurrent << p.repeated;
+                site.fail(plat::err::FileIo,
+                    p.repeated
+                        + QStringLiteral(": listed %1 times, none newer than the copy; not fetched")
+                              .arg(named.lines));
+            }
             continue;
+        }
         // The running program is never overwritten: its new file waits beside it for the
         // outside updater.
         p.programFile = isProgramFile(localName, programName);
@@ -800,89 +833,188 @@ void BankUpdater::fetch(std::vector<Planned>& planned, const QString& staging,
 void BankUpdater::judge(
     std::vector<Planned>& planned, UpdateOutcome& outcome, const core::ErrorSite& site) const
 {
+    if (std::all_of(
+            planned.begin(), planned.end(), [](const Planned& p) { return p.staged.isEmpty(); }))
+        return; // nothing came: the bank stays as it is
     const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
     BankView view(programDir, dataFolderName(state.SkinPath, programDir));
+    // The faults the bank has without the update are not the update's: they stay whatever it
+    // does. One view serves every check, so each file is read once.
+    const std::vector<BankFault> before = checkBank(view);
+    const auto layOver
+        = [&](const Planned* p) { view.layOver(p->file, staging + QLatin1Char('/') + p->staged); };
     QHash<QString, Planned*> byKey; // every file the update meant to fetch
     for (Planned& p : planned) {
         byKey.insert(BankView::key(p.file), &p);
         if (!p.staged.isEmpty())
-            view.layOver(p.file, staging + QLatin1Char('/') + p.staged);
+            layOver(&p);
     }
-    const auto shownOf = [&](const QString& file) {
-        const Planned* p = byKey.value(BankView::key(file));
-        return p ? p->shown : QString(file).replace(u'/', u'\\');
+    const auto same
+        = [](const QString& a, const QString& b) { return BankView::key(a) == BankView::key(b); };
+    // The whole bank with the files laid over now: the faults it has that it has not without
+    // the update, whichever files they name (a unit the paper file adds is asked with the files
+    // on disk).
+    const auto added = [&] {
+        std::vector<BankFault> faults = checkBank(view);
+        std::erase_if(faults, [&](const BankFault& f) {
+            return std::find(before.begin(), before.end(), f) != before.end();
+        });
+        return faults;
     };
-    // Only needs in which a file of the update takes part are asked: the rest of the bank stays
-    // as it is whatever the update does.
-    const std::function<bool(const QString&)> concerned
-        = [&](const QString& file) { return view.laidOver(file); };
-    // Taken out, one by one, until the bank passes: of two files of the update that do not fit
-    // each other the one needed goes first (a cut step file rather than the list that names
-    // its steps); a file that fails the bank without the other goes itself.
+    const auto inUpdate = [&](const QString& file) -> Planned* {
+        return !file.isEmpty() && view.laidOver(file) ? byKey.value(BankView::key(file)) : nullptr;
+    };
+    // A fault that names no file of the update still comes of one (the paper file that adds
+    // the unit, a file that changes whether a need is asked): the bank without the update has
+    // none, so lifting the files in list order ends it at some file, found by halves.
+    const auto cause = [&](const BankFault& fault) {
+        std::vector<Planned*> in;
+        for (Planned& p : planned)
+            if (!p.staged.isEmpty() && view.laidOver(p.file))
+                in.push_back(&p);
+        if (in.empty())
+            return static_cast<Planned*>(nullptr); // the bank as it was: no fault is new
+        const auto endsWithout = [&](size_t count) {
+            for (size_t i = 0; i < count; ++i)
+                view.lift(in[i]->file);
+            const std::vector<BankFault> faults = checkBank(view);
+            for (size_t i = 0; i < count; ++i)
+                layOver(in[i]);
+            return std::find(faults.begin(), faults.end(), fault) == faults.end();
+        };
+        size_t stays = 0;
+        size_t ends = in.size();
+        while (ends - stays > 1) {
+            const size_t mid = stays + (ends - stays) / 2;
+            (endsWithout(mid) ? ends : stays) = mid;
+        }
+        return in[ends - 1];
+    };
+    // Taken out until the bank has no fault it did not have, a round's new faults at once, so
+    // the rounds are as many as the longest chain of needs, not as the files taken out. Few
+    // files cover them: first the file of the update that takes part in most of them, and of a
+    // fault's two files the one needed when they take part in as many (a cut step file rather
+    // than the list that names its steps; a step file rather than the sMenu.sys and answer file
+    // that both lack what it needs).
     std::vector<Planned*> removed;
-    for (;;) {
-        const std::vector<BankFault> faults = checkBank(view, std::nullopt, concerned);
-        if (faults.empty())
-            break;
-        const BankFault& f = faults.front();
-        const QString out = !f.needed.isEmpty() && view.laidOver(f.needed) ? f.needed : f.needer;
-        if (!view.laidOver(out))
-            break; // not the update's: cannot happen, as only its files are asked about
-        view.lift(out);
-        removed.push_back(byKey.value(BankView::key(out)));
+    for (std::vector<BankFault> faults = added(); !faults.empty(); faults = added()) {
+        std::vector<Planned*> out;
+        std::vector<const BankFault*> open;
+        for (const BankFault& f : faults)
+            if (inUpdate(f.needed) || inUpdate(f.needer))
+                open.push_back(&f);
+        while (!open.empty()) {
+            QHash<const Planned*, int> weight; // twice the faults, and one for each needed in
+            Planned* heaviest = nullptr;
+            for (const BankFault* f : open)
+                for (const bool needed : { true, false })
+                    if (Planned* const p = inUpdate(needed ? f->needed : f->needer)) {
+                        const int w = weight[p] += needed ? 3 : 2;
+                        if (!heaviest || w > weight.value(heaviest))
+                            heaviest = p;
+                    }
+            out.push_back(heaviest);
+            view.lift(heaviest->file);
+            std::erase_if(open, [&](const BankFault* f) {
+                return same(f->needed, heaviest->file) || same(f->needer, heaviest->file);
+            });
+        }
+        if (out.empty()) {
+            Planned* const p = cause(faults.front());
+            if (!p)
+                break;
+            out.push_back(p);
+        }
+        for (Planned* p : out) {
+            view.lift(p->file);
+            removed.push_back(p);
+        }
     }
-    // The largest set: a file taken out while another was still in may fit now.
+    // Then each file taken out is put back where it adds no fault, with the files taken out
+    // that the faults it would add name, as far as they lead (a question list and its step
+    // file that failed with a paper file of the update come back together without it), until
+    // none can be: what is taken adds no fault, and no file left out can join it with the files
+    // its needs lead to. The choices above are greedy, so the set is not shown to be the
+    // largest such set; the last pass leaves what each file left out would add alone: why it
+    // is out.
+    QHash<const Planned*, std::vector<BankFault>> wouldAdd;
+    QSet<const Planned*> out(removed.begin(), removed.end());
     for (bool again = true; again;) {
         again = false;
-        for (auto it = removed.begin(); it != removed.end();) {
-            view.layOver((*it)->file, staging + QLatin1Char('/') + (*it)->staged);
-            if (checkBank(view, std::nullopt, concerned).empty()) {
-                it = removed.erase(it);
-                again = true;
-            } else {
-                view.lift((*it)->file);
-                ++it;
+        for (Planned* p : removed) {
+            if (!out.contains(p))
+                continue;
+            std::vector<Planned*> group { p };
+            layOver(p);
+            std::vector<BankFault> faults = added();
+            wouldAdd.insert(p, faults);
+            for (bool grew = true; grew && !faults.empty();) {
+                grew = false;
+                for (const BankFault& f : faults)
+                    for (const QString& file : { f.needer, f.needed }) {
+                        Planned* const q
+                            = file.isEmpty() ? nullptr : byKey.value(BankView::key(file));
+                        if (q && out.contains(q) && !view.laidOver(q->file)) {
+                            layOver(q);
+                            group.push_back(q);
+                            grew = true;
+                        }
+                    }
+                if (grew)
+                    faults = added();
             }
+            for (Planned* q : group)
+                if (faults.empty())
+                    out.remove(q);
+                else
+                    view.lift(q->file);
+            again = again || faults.empty();
         }
     }
-    // Each file left out is named with why, as the bank with it would fail: it waits for a file
-    // of the update that was not taken, or it does not fit the bank. Of two files that do not
-    // fit each other the one needed is refused and the other waits for it.
-    const auto faultOf = [&](const Planned* p) {
-        const std::vector<BankFault> faults = checkBank(view, std::nullopt,
-            [&](const QString& file) { return BankView::key(file) == BankView::key(p->file); });
-        return faults.empty() ? BankFault {} : faults.front();
+    std::erase_if(removed, [&](const Planned* p) { return !out.contains(p); });
+    // Each file left out is named with why: it waits for a file of the update that was not
+    // taken, or it does not fit the bank (the fault it takes part in, else the first it adds).
+    // Of two files that do not fit each other the one needed is refused and the other waits.
+    const auto involving = [&](const std::vector<BankFault>& faults, const Planned* p) {
+        return std::find_if(faults.begin(), faults.end(),
+            [&](const BankFault& f) { return same(f.needer, p->file) || same(f.needed, p->file); });
     };
-    const auto otherOf = [](const BankFault& f, const Planned* p) {
-        return BankView::key(f.needer) == BankView::key(p->file) ? f.needed : f.needer;
+    const auto otherOf = [&](const BankFault& f, const Planned* p) {
+        if (same(f.needer, p->file))
+            return f.needed;
+        return same(f.needed, p->file) ? f.needer : QString();
     };
     for (Planned* p : removed) {
-        view.layOver(p->file, staging + QLatin1Char('/') + p->staged);
-        BankFault f = faultOf(p);
+        const std::vector<BankFault>& faults = wouldAdd.value(p);
+        const auto own = involving(faults, p);
+        BankFault f = own != faults.end() ? *own : faults.empty() ? BankFault {} : faults.front();
         QString other = otherOf(f, p);
-        const Planned* partner = byKey.value(BankView::key(other));
+        const Planned* partner = other.isEmpty() ? nullptr : byKey.value(BankView::key(other));
         bool waits = partner && !view.laidOver(other);
         if (waits && !partner->staged.isEmpty()) {
-            view.layOver(partner->file, staging + QLatin1Char('/') + partner->staged);
-            if (const BankFault together = faultOf(p); !together.why.isEmpty()) {
-                f = together;
+            // With its partner too: a fault of its own that remains is why it is refused.
+            layOver(p);
+            layOver(partner);
+            const std::vector<BankFault> together = added();
+            if (const auto still = involving(together, p); still != together.end()) {
+                f = *still;
                 other = otherOf(f, p);
-                waits = BankView::key(f.needer) == BankView::key(p->file)
-                    && BankView::key(other) == BankView::key(partner->file);
+                waits = same(f.needer, p->file) && same(other, partner->file);
             }
             view.lift(partner->file);
+            view.lift(p->file);
         }
-        view.lift(p->file);
+        const QString why = f.said.isEmpty() ? kUnfit : f.said;
         site.fail(plat::err::TypeMismatch,
             p->localPath
                 + (waits ? QStringLiteral(": not taken, it needs %1, which was not: ")
-                               .arg(shownOf(other))
+                               .arg(partner->shown)
                          : QStringLiteral(": not taken, the bank would fail: "))
-                + f.why);
+                + (f.why.isEmpty() ? QStringLiteral("a need of the bank") : f.why));
         if (waits)
-            outcome.heldBack.append({ p->shown, shownOf(other), p->hadCopy });
+            outcome.heldBack.append({ p->shown, partner->shown, p->hadCopy });
         else
-            outcome.refused.append({ p->shown, f.said, p->hadCopy });
+            outcome.refused.append({ p->shown, why, p->hadCopy });
     }
     for (Planned& p : planned)
         p.taken = !p.staged.isEmpty() && view.laidOver(p.file);
@@ -1011,7 +1143,8 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
     }
     std::vector<Planned> planned = plan(outcome, site);
     const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
-    if (!planned.empty() && !makeStaging(staging, site)) {
+    // Made even when nothing is fetched: the list becomes the bank version through it.
+    if (!makeStaging(staging, site)) {
         outcome.folderLost = !core::recordsFolderHeld(state);
         for (const Planned& p : planned)
             if (outcome.folderLost)
@@ -1022,6 +1155,15 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
         return outcome;
     }
     fetch(planned, staging, clock, endMs, outcome, site);
+    // A name listed again was fetched once, unless the time limit or a lost folder kept it.
+    for (const Planned& p : planned)
+        if (!p.repeated.isEmpty() && !outcome.notWritten.contains(p.shown)
+            && std::none_of(outcome.untried.begin(), outcome.untried.end(),
+                [&](const NotTaken& f) { return f.file == p.shown; })) {
+            outcome.repeated << p.repeated;
+            site.fail(
+                plat::err::FileIo, p.repeated + QStringLiteral(": listed again, fetched once"));
+        }
     if (!outcome.folderLost)
         judge(planned, outcome, site);
     commit(planned, staging, outcome, site);

@@ -5,12 +5,13 @@
 //
 // The list comes from the network and is checked whole before anything is fetched: a damaged
 // one is refused and nothing is fetched or written. Nothing is replaced while files arrive: each
-// download that is whole and of its kind waits in the staging folder; the bank those files
-// would leave is then checked as its use reads it (bankcheck.h), the largest set of them that
-// passes is taken, and what is taken is written as one change that ends wholly old or wholly
-// new (records/bankchange.h). The bank version file advances in the same change, only when every
-// listed file was taken, so a file that failed or was refused is fetched again by the next
-// check. The whole update has one time limit, which the window shows.
+// download that is whole and of its kind waits in the staging folder; the whole bank those files
+// would leave is then checked as its use reads it (bankcheck.h), against the bank without them:
+// a set of them that adds no fault, and that no file left out can join, is taken, and what is
+// taken is written as one change that ends wholly old or wholly new (records/bankchange.h). The
+// bank version file advances in the same change, only when every listed file was taken, so a file
+// that failed or was refused is fetched again by the next check. The whole update has one time
+// limit, which the window shows.
 
 #include "core/appstate.h"
 #include "platform/clock.h"
@@ -143,7 +144,8 @@ struct NotTaken {
     friend bool operator==(const NotTaken&, const NotTaken&) = default;
 };
 
-// What one update did. It runs in stages: the plan (which listed files are newer, each name once),
+// What one update did. It runs in stages: the plan (which listed files are newer, each name once,
+// by its newest stamp),
 // the downloads into the staging folder (each file whole and of its kind), the judgement of the
 // bank they would leave (checkBank), and one change that writes what is taken (bankchange.h).
 struct UpdateOutcome {
@@ -163,8 +165,11 @@ struct UpdateOutcome {
     // The update's time limit passed: a file on its way was cut, and `untried` were not asked for.
     bool outOfTime = false;
     QList<NotTaken> untried {};
-    // Names listed again (in any case, with or without ".mxy"): fetched once, as "folder\name".
+    // Names listed again (in any case, with or without ".mxy"), as "folder\name": one file whose
+    // newest stamp decides. `repeated` were fetched once; `repeatedCurrent` needed nothing, the
+    // copy being no older than any of their lines.
     QStringList repeated {};
+    QStringList repeatedCurrent {};
     // The records folder was deleted or replaced while the update ran: nothing more is
     // written, the file in flight and every file after it stay as they were ("folder\name").
     bool folderLost = false;
@@ -221,9 +226,10 @@ public:
     // is logged with its line and leaves the copy as it was.
     ListFetch fetchListCopy();
     // Downloads every file of the list fetchListCopy wrote that is newer than the local one
-    // until `clock` reaches `endMs` (on its nowMs scale), takes the largest set of them whose
-    // bank passes checkBank, and writes it as one change, with the list as the new bank
-    // version when every file was taken.
+    // until `clock` reaches `endMs` (on its nowMs scale), takes a set of them that adds no fault
+    // to the bank (checkBank of the whole bank with and without them) and that no file left out
+    // can join, and writes it as one change, with the list as the new bank version when every
+    // listed file was taken (also when none needed fetching).
     UpdateOutcome applyList(const plat::Clock& clock, qint64 endMs);
 
 private:

@@ -14,6 +14,7 @@
 #include "records/operation.h"
 #include "records/recordfiles.h"
 #include "records/recordio.h"
+#include "shell/bankcheck.h"
 #include "support/driven.h"
 #include "support/fakeservices.h"
 #include "support/numericencoding.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1338,10 +1340,10 @@ struct UnitBank {
         }
         return file;
     }
-    static QByteArray questionList(int steps)
+    static QByteArray questionList(int steps, int questions = 4)
     {
         QByteArray file;
-        for (int q = 1; q <= 4; ++q)
+        for (int q = 1; q <= questions; ++q)
             file += plat::encodeGbk(QStringLiteral("00%1%2题目%1\r\n")
                                         .arg(q, 2, 10, QLatin1Char('0'))
                                         .arg(steps, 2, 10, QLatin1Char('0')));
@@ -1520,8 +1522,29 @@ struct Listed {
     UpdateServer::Route route;
 };
 
+// Every file the notice names under a heading that leaves the reason to each file carries a
+// reason of its own, "（…）", never an empty one: once a paper file waiting through a chain of
+// needs was named bare.
+void expectEveryReasonSaid(const QString& notice)
+{
+    static const char16_t* const perFile[] = { u"以下文件未能完整下载",
+        u"以下文件收到后没有通过检查", u"以下文件要与本次没有更新的文件一起使用" };
+    static const QRegularExpression named(QStringLiteral("^[^（）]+（[^）]*[^）\\s][^）]*）$"));
+    for (const QString& section : notice.split(QStringLiteral("\r\n\r\n"))) {
+        QStringList lines = section.split(QStringLiteral("\r\n"));
+        const QString heading = lines.takeFirst();
+        if (std::none_of(std::begin(perFile), std::end(perFile),
+                [&](const char16_t* h) { return heading.startsWith(QString::fromUtf16(h)); }))
+            continue;
+        for (const QString& line : lines)
+            EXPECT_TRUE(named.match(line).hasMatch())
+                << "no reason: " << line.toStdString() << "\n-- in --\n"
+                << notice.toStdString();
+    }
+}
+
 // Runs one update of `listed` (in that order) on the unit bank, after `prepare` changed the
-// installed bank; returns the notice.
+// installed bank; returns the notice, whose every reason is checked as said.
 QString runUpdate(const QString& programDir, const std::vector<Listed>& listed,
     const std::function<void(const QString&)>& prepare, QByteArray* list = nullptr,
     QStringList* reports = nullptr)
@@ -1543,7 +1566,9 @@ QString runUpdate(const QString& programDir, const std::vector<Listed>& listed,
     if (reports)
         *reports = app.reports;
     EXPECT_TRUE(app.sys->ended());
-    return app.boxes().shown.size() == 2 ? app.boxes().shown[1].text : QString();
+    const QString notice = app.boxes().shown.size() == 2 ? app.boxes().shown[1].text : QString();
+    expectEveryReasonSaid(notice);
+    return notice;
 }
 
 // An update is judged as the bank it would leave, the way the launch and the practice read it: a
@@ -1575,6 +1600,17 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
         writeOld(dir + "/tx/288821.mxy", UnitBank::stepFile(2));
     };
     const QString tx = QStringLiteral("tx\\");
+    // Unit 2 named by ver.txt, its list whole and its step file cut to half its records.
+    const auto installBrokenSecondUnit = [](const QString& dir) {
+        writeOld(dir + "/tx/288871.mxy", UnitBank::questionList(2));
+        writeOld(dir + "/tx/288821.mxy", UnitBank::stepFile(2).left(4 * 214));
+        writeOld(dir + "/ver.txt",
+            testsupport::encodeNumericFile(
+                { "图像处理", "图像处理", "tx", "7", "第一单元", "第二单元" }));
+    };
+    // Five questions of three steps: the step file of four such questions holds twelve of the
+    // fifteen step lines.
+    const QByteArray fiveQuestions = UnitBank::questionList(3, 5);
     const struct {
         const char* name;
         std::function<void(const QString&)> prepare;
@@ -1612,6 +1648,20 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
             { { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile()) },
                 { "D209901011200288820", "tx/288820.mxy", sent(bothMenus) } },
             { "sMenu.sys", "tx/288820.mxy" }, { updatedText(2, 2) } },
+        { "step file failing both the sMenu.sys and the answer file of the update, each of the "
+          "three fitting the installed bank alone",
+            [&](const QString& dir) {
+                writeOld(dir + "/tx/288820.mxy", UnitBank::stepFile(2, "3112", "0001"));
+                writeOld(dir + "/tx/288890.mxy", twoAnswers);
+            },
+            { { "D209901011200288820", "tx/288820.mxy",
+                  sent(withField(UnitBank::stepFile(2, "0020", "5346"), 0, 109, "002")) },
+                { "M209901011200sMenu.sys", "sMenu.sys", sent(UnitBank::menuFile(300)) },
+                { "D209901011200288890", "tx/288890.mxy",
+                    sent(plat::encodeGbk(QStringLiteral("001打开\r\n"))) } },
+            { "sMenu.sys", "tx/288890.mxy" },
+            { updatedText(2, 3),
+                tx + "288820.mxy（tx\\288820.mxy打开的快捷菜单53在sMenu.sys中没有可选的项）" } },
         { "sMenu.sys lacking a menu the installed step file opens, alone", {},
             { { "M209901011200sMenu.sys", "sMenu.sys", sent(shortMenu) } }, {},
             { updatedText(0, 1),
@@ -1666,6 +1716,24 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
             { { "D209901011200288820", "tx/288820.mxy", sent(readsLine2) },
                 { "D209901011200288890", "tx/288890.mxy", fails } },
             {}, { updatedText(0, 2), tx + "288820.mxy（要与tx\\288890.mxy一起更新）" } },
+        { "paper file adding a unit whose installed step file is cut, alone",
+            installBrokenSecondUnit, { { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) } },
+            {}, { updatedText(0, 1), tx + "288891.mxy（题目要8个步骤，tx\\288821.mxy只有4个）" } },
+        { "paper file, question list and step file, a chain of two needs, the step file cut", {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n05\r\n") },
+                { "D209901011200288870", "tx/288870.mxy", sent(fiveQuestions) },
+                { "D209901011200288820", "tx/288820.mxy", sent(threeSteps.left(9 * 214 + 100)) } },
+            {},
+            { updatedText(0, 3), tx + "288820.mxy（内容不完整或不是该类文件）",
+                tx + "288870.mxy（要与tx\\288820.mxy一起更新）",
+                tx + "288891.mxy（要与tx\\288870.mxy一起更新）" } },
+        { "paper file, question list and step file, the step file short of the paper's question",
+            {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n05\r\n") },
+                { "D209901011200288870", "tx/288870.mxy", sent(fiveQuestions) },
+                { "D209901011200288820", "tx/288820.mxy", sent(threeSteps) } },
+            { "tx/288870.mxy", "tx/288820.mxy" },
+            { updatedText(2, 3), tx + "288891.mxy（题目要15个步骤，tx\\288820.mxy只有12个）" } },
         { "answer file cut at a line end, the installed steps reading line 2",
             [&](const QString& dir) {
                 writeOld(dir + "/tx/288820.mxy", readsLine2);
@@ -1705,6 +1773,109 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
     }
 }
 
+// The faults of the bank in `programDir`, with `over` (a file and the path read in its place)
+// laid over it when given.
+std::vector<shell::BankFault> bankFaults(
+    const QString& programDir, const std::optional<std::pair<QString, QString>>& over = {})
+{
+    shell::BankView view(programDir, QStringLiteral("tx"));
+    if (over)
+        view.layOver(over->first, over->second);
+    return shell::checkBank(view);
+}
+
+bool within(const std::vector<shell::BankFault>& faults, const std::vector<shell::BankFault>& of)
+{
+    return std::all_of(faults.begin(), faults.end(),
+        [&](const shell::BankFault& f) { return std::find(of.begin(), of.end(), f) != of.end(); });
+}
+
+// Generated banks, some broken as installed, and generated updates of them, some files failing
+// on the way: what an update leaves has no fault the bank did not have, whichever files the
+// faults name; each file that came and was not taken would add one, joined alone to what was
+// taken; every file not taken is named with a reason; and the version advances only with every
+// listed file.
+TEST(UpdWindow, AnUpdateOfAGeneratedBankAddsNoFaultAndRefusesOnlyWhereOneWouldBeAdded)
+{
+    const QByteArray fiveQuestions = UnitBank::questionList(3, 5);
+    // Each file's variants: whole, and what cuts, widens or breaks what another file needs.
+    const struct {
+        const char* line;
+        const char* local;
+        std::vector<QByteArray> variants;
+    } files[] = {
+        { "D209901011200288891", "tx/288891.mxy",
+            { "0101\r\n04\r\n", "0102\r\n0404\r\n", "0101\r\n05\r\n" } },
+        { "D209901011200288870", "tx/288870.mxy",
+            { UnitBank::questionList(2), UnitBank::questionList(3), fiveQuestions } },
+        { "D209901011200288820", "tx/288820.mxy",
+            { UnitBank::stepFile(2, "3112", "5346"), UnitBank::stepFile(3, "3112", "0001"),
+                UnitBank::stepFile(3).left(9 * 214),
+                withField(UnitBank::stepFile(2, "0020"), 0, 109, "002"),
+                withField(UnitBank::stepFile(2), 0, 12, "l30001") } },
+        { "D209901011200288871", "tx/288871.mxy", { UnitBank::questionList(2) } },
+        { "D209901011200288821", "tx/288821.mxy",
+            { UnitBank::stepFile(2), UnitBank::stepFile(2).left(4 * 214) } },
+        { "M209901011200sMenu.sys", "sMenu.sys",
+            { UnitBank::menuFile(), UnitBank::menuFile(254), UnitBank::menuFile(300) } },
+        { "M209901011200ver.txt", "ver.txt",
+            { UnitBank::ver(),
+                testsupport::encodeNumericFile(
+                    { "图像处理", "图像处理", "tx", "7", "第一单元", "第二单元" }) } },
+        { "D209901011200288890", "tx/288890.mxy",
+            { plat::encodeGbk(QStringLiteral("001新建\r\n")),
+                plat::encodeGbk(QStringLiteral("001新建\r\n002打开\r\n")) } },
+        { "D209901011200l30001", "tx/l30001.mxy", { picture("l30001") } },
+    };
+    QRandomGenerator random(69);
+    for (int bank = 0; bank < 40; ++bank) {
+        SCOPED_TRACE(bank);
+        QTemporaryDir dir;
+        std::vector<Listed> listed;
+        std::vector<shell::BankFault> before;
+        for (const auto& f : files) {
+            if (random.bounded(2) == 0)
+                continue;
+            const QByteArray& sent = f.variants[random.bounded(int(f.variants.size()))];
+            listed.push_back({ f.line, f.local,
+                random.bounded(5) == 0 ? UpdateServer::Route { 500, "error" }
+                                       : UpdateServer::Route { 200, sent } });
+        }
+        QByteArray list;
+        const QString said = runUpdate(
+            dir.path(), listed,
+            [&](const QString& programDir) {
+                for (const auto& f : files)
+                    if (random.bounded(3) == 0)
+                        writeOld(programDir + "/" + f.local,
+                            f.variants[random.bounded(int(f.variants.size()))]);
+                before = bankFaults(programDir);
+            },
+            &list);
+        const std::vector<shell::BankFault> after = bankFaults(dir.path());
+        EXPECT_TRUE(within(after, before)) << said.toStdString();
+        bool every = true;
+        for (const Listed& l : listed) {
+            const QString local = QString::fromUtf8(l.local);
+            if (!said.contains("\r\n" + QString(local).replace('/', '\\') + "（")) {
+                EXPECT_EQ(l.route.status, 200) << local.toStdString() << ": unnamed";
+                EXPECT_EQ(readFile(dir.path() + "/" + local), l.route.body) << local.toStdString();
+                continue;
+            }
+            every = false;
+            if (l.route.status != 200)
+                continue;
+            const QString sent = dir.path() + "/sent";
+            writeFile(sent, l.route.body);
+            EXPECT_FALSE(within(bankFaults(dir.path(), std::pair { local, sent }), before))
+                << local.toStdString() << " would have added no fault\n"
+                << said.toStdString();
+        }
+        EXPECT_EQ(
+            readFile(dir.path() + "/tx/288895.mxy"), every ? list : kInstalled.toLatin1() + "\r\n");
+    }
+}
+
 // Names are compared as the program opens its files, in any case and with or without ".mxy": a
 // name listed again is fetched once and said, and a name in capitals replaces the file of that
 // name in small letters. Once a copy listed twice was refused and went unsaid, and "L39000.GIF"
@@ -1738,6 +1909,78 @@ TEST(UpdWindow, ANameIsOneFileInAnyCaseAndListedTwiceIsFetchedOnce)
     EXPECT_EQ(app.boxes().shown[1].text,
         updatedText(2, 2)
             + "\r\n\r\n以下文件在更新列表中重复列出，只下载了一次：\r\ntx\\L30001.MXY");
+}
+
+// The plan reads the whole list before it decides, and the version follows what was taken: a
+// list with nothing to fetch becomes the version (once it never did, and every check offered
+// the same list again); a name listed with an older stamp and again, in another spelling, with a
+// newer one is fetched (once it never was, and was said as fetched once); a name held by a
+// folder keeps the version, whatever else arrives.
+TEST(UpdWindow, ThePlanReadsTheWholeListBeforeItDecides)
+{
+    const QString base = QStringLiteral("/up/plmrx/图像处理/tx/");
+    const auto copyOf = [](const QString& dir, bool current) {
+        if (current)
+            writeFile(dir + "/tx/l30001.mxy", "current 1"); // changed now, after every stamp
+        else
+            writeOld(dir + "/tx/l30001.mxy", "old 1");
+    };
+    const QString repeatedFetched
+        = QStringLiteral("\r\n\r\n以下文件在更新列表中重复列出，只下载了一次：");
+    const struct {
+        const char* name;
+        bool current; // l30001's copy is newer than every stamp listed
+        QByteArray lines; // after the version line
+        QStringList fetched; // the server paths asked for, under the data folder's
+        QByteArray l30001; // its bytes after the update
+        bool versionAdvances;
+        QString said;
+    } cases[] = {
+        { "every listed file current", true, "D201601011200l30001\r\n", {}, "current 1", true,
+            updatedText(0, 0) },
+        { "older stamp first, newer in another spelling", false,
+            "D201501010000l30001\r\nD201601011200L30001.MXY\r\n", { "L30001.rar" }, picture("L"),
+            true, updatedText(1, 1) + repeatedFetched + "\r\ntx\\l30001.mxy" },
+        { "newer stamp first, older again", false,
+            "D201601011200l30001\r\nD201501010000L30001.MXY\r\n", { "l30001.rar" }, picture("l"),
+            true, updatedText(1, 1) + repeatedFetched + "\r\ntx\\L30001.MXY" },
+        { "listed twice, the copy newer than both", true,
+            "D201601011200l30001\r\nD201501010000l30001.mxy\r\n", {}, "current 1", true,
+            updatedText(0, 0)
+                + "\r\n\r\n以下文件在更新列表中重复列出，本机的文件不比其中任何一行旧，"
+                  "无需下载：\r\ntx\\l30001.mxy" },
+        { "a name held by a folder beside a file that arrives", false,
+            "D201601011200l30001\r\nD201601011200l30002\r\n", { "l30001.rar" }, picture("l"), false,
+            updatedText(1, 1)
+                + "\r\n\r\n以下文件的名称已被文件夹、链接或其他不是普通文件的项目占用，"
+                  "未下载，原样保留：\r\ntx\\l30002.mxy" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        UpdateServer server;
+        const QByteArray list = "201601011200\r\n" + c.lines;
+        server.routes[kListPath] = { 200, list };
+        server.routes[base + "l30001.rar"] = { 200, picture("l") };
+        server.routes[base + "L30001.rar"] = { 200, picture("L") };
+        server.routes[base + "l30002.rar"] = { 200, picture("2") };
+        QDir(dir.path()).mkpath("tx/l30002.mxy"); // a folder, for the case that lists it
+        copyOf(dir.path(), c.current);
+        UpdaterApp app(dir.path(), server.baseUrl());
+
+        app.open();
+
+        QStringList fetched = server.paths.filter(QRegularExpression("/tx/.*\\.rar$"));
+        fetched.replaceInStrings(base, QString());
+        EXPECT_EQ(lines(fetched), lines(c.fetched));
+        EXPECT_EQ(readFile(app.file("tx/l30001.mxy")), c.l30001);
+        EXPECT_TRUE(QFileInfo(app.file("tx/l30002.mxy")).isDir());
+        EXPECT_EQ(readFile(app.file("tx/288895.mxy")),
+            c.versionAdvances ? list : kInstalled.toLatin1() + "\r\n");
+        ASSERT_EQ(app.boxes().shown.size(), 2u);
+        EXPECT_EQ(app.boxes().shown[1].text, c.said);
+        EXPECT_FALSE(QFileInfo::exists(app.file("ksdata/update.stage")));
+    }
 }
 
 // A power cut or a kill at any write of an update that brings a unit's question list and step
@@ -2463,6 +2706,7 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     server.routes[base + "l30002.rar"] = { 200, picture("new 2") };
     server.routes[base + "l30003.rar"] = { 200, picture("new 3") };
     writeOld(dir.path() + "/tx/l30001.mxy", "old 1");
+    writeOld(dir.path() + "/tx/l30003.mxy", "old 3");
     UpdaterApp app(dir.path(), server.baseUrl());
     testsupport::VirtualClock& clock = app.run->clock;
     // The update begins when the window's timer runs, 100 ms after the load: at 23:59:58.900,
@@ -2504,11 +2748,13 @@ TEST(UpdWindow, ASlowServerEndsTheUpdateAtItsTimeLimit)
     const QString said = app.boxes().shown[1].text;
     EXPECT_TRUE(said.contains(QStringLiteral("更新已到时限"))) << said.toStdString();
     // The files never asked for are named, in the notice and the run log: once they went
-    // unsaid.
-    EXPECT_TRUE(
-        said.endsWith(QStringLiteral("更新已到时限，以下文件没有下载，未安装，留待下次更新："
-                                     "\r\ntx\\l30002.mxy\r\ntx\\l30003.mxy")))
+    // unsaid, and then a file with a copy was said as not installed.
+    EXPECT_TRUE(said.endsWith(
+        QStringLiteral("更新已到时限，以下文件没有下载，未替换，原文件保留，留待下次更新："
+                       "\r\ntx\\l30003.mxy\r\n\r\n"
+                       "更新已到时限，以下文件没有下载，未安装，留待下次更新：\r\ntx\\l30002.mxy")))
         << said.toStdString();
+    EXPECT_EQ(readFile(app.file("tx/l30003.mxy")), "old 3");
     for (const char* untried : { "l30002.mxy", "l30003.mxy" })
         EXPECT_EQ(app.reports.filter(QString::fromLatin1(untried))
                       .filter(QStringLiteral("the update's time limit passed"))
