@@ -516,6 +516,25 @@ Result<Picture> loadPicture(const QString& path)
     return loaded;
 }
 
+Status checkPictureFile(const QString& path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp)
+        return Error { err::FileNotFound, QStringLiteral("File not found: %1").arg(path) };
+    const QString key = keyOf(*stamp);
+    {
+        PictureCache& c = cache();
+        QMutexLocker lock(&c.mutex);
+        const auto ahead = c.ahead.constFind(key);
+        if (c.cached(key, *stamp) || (ahead != c.ahead.cend() && ahead->stamp == *stamp))
+            return {};
+    }
+    Result<Picture> checked = PictureFiles::read(key, path);
+    if (!checked)
+        return checked.error();
+    return {};
+}
+
 void loadAhead(const QStringList& paths, const std::function<bool()>& wanted)
 {
     PictureCache& c = cache();

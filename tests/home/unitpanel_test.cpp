@@ -213,46 +213,70 @@ TEST(UnitPractice, EachScopeLaunchesItsSet)
     }
 }
 
-// A whole unit starts only when its files meet what its practice needs of the bank, by the check
-// every update passes too: a step picture missing, ver.txt without the unit's name, or a paper
-// file giving the unit more questions than its list holds keep it from starting, with the
-// notice that the bank is incomplete and the cause in the run log.
-TEST(UnitPractice, AUnitWhoseBankFailsItsPracticeDoesNotStart)
+// A whole unit starts when its two files hold each other, as its launch has always asked; what a
+// step lacks (a picture, a unit name) is reported when the step shows it, as the practice does,
+// and lines no question names are never read. The launch once asked the update's check and
+// refused units whose step file ended with an empty line. The update's check asks more of the
+// lines a set reads, and nothing of the others.
+TEST(UnitPractice, AUnitStartsWhenItsFilesHoldEachOther)
 {
+    const auto append = [](QByteArray tail) {
+        return [tail](UnitModule& m) {
+            QFile f(m.st.SkinPath + "288820.mxy");
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(tail);
+        };
+    };
+    QByteArray unread = UnitModule::stepRecord(99).toLatin1();
+    unread.replace(11, 6, "777777"); // a picture that is not there
     const struct {
         const char* name;
         std::function<void(UnitModule&)> spoil;
-        const char* logged; // in the run log; empty when the unit starts
+        bool starts;
+        bool updateTakes; // the update's check of the unit finds nothing
+        const char* logged; // in the run log when the unit does not start
     } cases[] = {
-        { "whole", {}, "" },
+        { "whole", {}, true, true, "" },
+        { "its step file ending with an empty line", append("\r\n"), true, true, "" },
+        { "blank padding after its steps", append("   \r\n\r\n \r\n"), true, true, "" },
+        { "a line no question names, showing a missing picture", append(unread + "\r\n"), true,
+            true, "" },
         { "its background picture missing",
-            [](UnitModule& m) { QFile::remove(m.st.SkinPath + "000000.mxy"); },
-            "picture 000000 is missing" },
+            [](UnitModule& m) { QFile::remove(m.st.SkinPath + "000000.mxy"); }, true, false, "" },
         { "ver.txt without its name",
             [](UnitModule& m) {
                 testsupport::writeFile(m.app.dir.path() + "/ver.txt",
                     testsupport::encodeNumericFile({ "图像处理", "图像处理", "skin", "7" }));
             },
-            "ver.txt has no name for unit 1" },
+            true, false, "" },
         { "the paper file giving it more questions than its list",
-            [](UnitModule& m) { m.writeData("288891", "1001\r\n05\r\n"); },
+            [](UnitModule& m) { m.writeData("288891", "1001\r\n05\r\n"); }, false, false,
             "holds 4 of 5 questions" },
+        { "its step file a line short",
+            [](UnitModule& m) {
+                QByteArray steps;
+                for (int q = 1; q <= 3; ++q)
+                    steps += UnitModule::stepRecord(q).toLatin1() + "\r\n";
+                m.writeData("288820", steps);
+            },
+            false, false, "holds 3 of 4 step lines" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UnitModule m({ 4 });
         if (c.spoil)
             c.spoil(m);
+        const shell::BankView bank(m.app.dir.path(), QStringLiteral("skin"));
+        EXPECT_EQ(shell::checkBank(bank, 0).empty(), c.updateTakes);
         m.home().show();
         m.click(4);
         m.click(50);
         QString prompt;
-        const bool starts = QString::fromUtf8(c.logged).isEmpty();
-        if (!starts)
+        if (!c.starts)
             m.answerBox(true, nullptr, &prompt);
         m.click(20);
-        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), starts);
-        if (starts)
+        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), c.starts);
+        if (c.starts)
             continue;
         EXPECT_TRUE(prompt.contains(QStringLiteral("题库文件缺失或不完整")))
             << prompt.toStdString();
