@@ -3,8 +3,10 @@
 
 #include "home/unitmodule.h"
 #include "shell/bankcheck.h"
+#include "stepengine/stepengine.h"
 #include "support/samplepractice.h"
 #include "support/testsupport.h"
+#include "workspace/frmmain.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using testsupport::UnitModule;
 
@@ -283,6 +286,103 @@ TEST(UnitPractice, AUnitStartsWhenItsFilesHoldEachOther)
         EXPECT_EQ(m.reports.filter(QString::fromUtf8(c.logged)).size(), 1)
             << m.reports.join(u'\n').toStdString();
     }
+}
+
+// For generated banks, the launch refuses exactly the units whose practice cannot run. The
+// practice is run apart from the launch, headlessly: each question the paper file gives the
+// unit must stand on its line of the list, and each of its steps is loaded into the simulated
+// window where the practice loads it; a question the list lacks or a load past the end of the
+// step file is a practice that cannot run. A missing picture, a blank or padded end and lines
+// no question names are not.
+TEST(UnitPractice, TheLaunchRefusesExactlyTheUnitsWhosePracticeCannotRun)
+{
+    std::mt19937 random(69);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % unsigned(n)); };
+    int refused = 0;
+    int started = 0;
+    for (int bank = 0; bank < 16; ++bank) {
+        SCOPED_TRACE(bank);
+        const int size = 1 + pick(4);
+        QList<int> steps; // of each question
+        QByteArray list;
+        QByteArray stepFile;
+        for (int q = 1; q <= size; ++q) {
+            steps << 1 + pick(3);
+            list += QByteArray::number(q).rightJustified(4, '0') + ' '
+                + QByteArray::number(steps.last()) + "q\r\n";
+            for (int s = 1; s <= steps.last(); ++s) {
+                QByteArray r = UnitModule::stepRecord(q).toLatin1();
+                if (s < steps.last())
+                    r.replace(7, 4, "0001");
+                if (pick(4) == 0)
+                    r.replace(11, 6, "777777"); // a picture that is not there
+                stepFile += r + "\r\n";
+            }
+        }
+        switch (pick(6)) {
+        case 0: { // the last question's line
+            const qsizetype end = list.lastIndexOf("\r\n", list.size() - 3);
+            list = end < 0 ? QByteArray() : list.left(end + 2);
+            break;
+        }
+        case 1:
+            stepFile.chop(214);
+            break; // the last step line
+        case 2:
+            stepFile += "\r\n";
+            break;
+        case 3:
+            stepFile += "   \r\n\r\n";
+            break;
+        case 4:
+            stepFile += UnitModule::stepRecord(99).toLatin1().replace(11, 6, "777777");
+            break;
+        default:
+            break;
+        }
+
+        // The practice, headlessly.
+        bool runs = true;
+        {
+            UnitModule m({ size });
+            m.writeData("288870", list);
+            m.writeData("288820", stepFile);
+            const QStringList lines = plat::splitLines(plat::decodeGbk(list));
+            core::AppState& st = m.st;
+            st.setStudyMode(core::StudyMode::WholeUnit);
+            st.SetNo = 0;
+            stepengine::nameExerciseFiles(*m.app.sys);
+            auto& window = m.app.sys->form<workspace::FrmMain>();
+            window.show();
+            int first = 1;
+            for (int q = 1; q <= size; ++q) {
+                runs = runs && q <= lines.size() && !lines[q - 1].trimmed().isEmpty();
+                for (int s = 1; s <= steps[q - 1]; ++s) {
+                    st.CurrentQuestion = static_cast<int16_t>(q);
+                    st.FirstStepTable(q) = static_cast<int16_t>(first);
+                    st.CurrentStep = static_cast<int16_t>(s);
+                    window.setData();
+                }
+                first += steps[q - 1];
+            }
+            runs = runs && m.reports.filter(QStringLiteral("past end of file")).isEmpty();
+        }
+
+        // The launch.
+        UnitModule m({ size });
+        m.writeData("288870", list);
+        m.writeData("288820", stepFile);
+        m.home().show();
+        m.click(4);
+        m.click(50);
+        if (!runs)
+            m.answerBox(true);
+        m.click(20);
+        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), runs);
+        (runs ? started : refused) += 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(started, 0);
 }
 
 // The module the build ships passes the check of its bank for every unit its paper file

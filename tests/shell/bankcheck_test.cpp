@@ -107,6 +107,13 @@ struct Bank {
     {
         writeFile(data + name + QStringLiteral(".mxy"), bytes);
     }
+    // Unit 2 of two questions, the first opening menu 31 (code 3112) before its end.
+    void openAMenuInUnit2() const
+    {
+        writeData("288821", lines({ record("3112"), record("9999"), record("9999") }));
+        writeData("288871", list({ 2, 1 }));
+        writeData("288891", "0002\r\n0302\r\n");
+    }
 
     std::vector<shell::BankFault> check(std::optional<int> unit = std::nullopt) const
     {
@@ -154,20 +161,14 @@ TEST(BankCheck, EachNeedOfOneFileOnAnotherIsAsked)
         { "sMenu.sys missing under a step that opens a menu",
             [](Bank& b) {
                 QFile::remove(b.dir.path() + QStringLiteral("/sMenu.sys"));
-                b.writeData(
-                    "288821", Bank::lines({ record("3112"), record("9999"), record("9999") }));
-                b.writeData("288871", Bank::list({ 2, 1 }));
-                b.writeData("288891", "0002\r\n0302\r\n");
+                b.openAMenuInUnit2();
             },
             "no choice in sMenu.sys for menu code 3112" },
         { "sMenu.sys a folder under a step that opens a menu",
             [](Bank& b) {
                 QFile::remove(b.dir.path() + QStringLiteral("/sMenu.sys"));
                 QDir(b.dir.path()).mkpath(QStringLiteral("sMenu.sys"));
-                b.writeData(
-                    "288821", Bank::lines({ record("3112"), record("9999"), record("9999") }));
-                b.writeData("288871", Bank::list({ 2, 1 }));
-                b.writeData("288891", "0002\r\n0302\r\n");
+                b.openAMenuInUnit2();
             },
             "no choice in sMenu.sys for menu code 3112" },
         { "an earlier step reading a greater answer line than the last one read",
