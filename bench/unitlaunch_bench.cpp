@@ -56,7 +56,7 @@ struct PictureUnitModule {
         for (const QString& name : QDir(from).entryList(QDir::Files))
             QFile::link(from + name, data + name);
 
-        // Every step of unit 1 on a picture of its own: a link to the sample's first background.
+        // Every step of unit 1 on a picture of its own: a copy of the sample's first background.
         const auto sampleSteps = plat::readLines(from + QStringLiteral("288820.mxy"));
         const QString background = plat::mid(sampleSteps.value().value(0), 12, 6);
         const QString picture
@@ -70,7 +70,7 @@ struct PictureUnitModule {
             for (int s = 1; s <= kStepsEach; ++s) {
                 const QByteArray name
                     = "b" + QByteArray::number((q - 1) * kStepsEach + s).rightJustified(5, '0');
-                QFile::link(picture, data + QString::fromLatin1(name) + QStringLiteral(".mxy"));
+                QFile::copy(picture, data + QString::fromLatin1(name) + QStringLiteral(".mxy"));
                 QByteArray r(212, '0');
                 r.replace(7, 4, s == kStepsEach ? "9999" : "0001");
                 r.replace(11, 6, name);
