@@ -5,12 +5,11 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "shell/bankcheck.h"
+#include "support/largepictures.h"
 #include "support/numericencoding.h"
 #include "support/testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,17 +32,6 @@ QByteArray record(const char* action, const char* background = "000000", int hin
         r.replace(121, 3, QByteArray::number(hintLine).rightJustified(3, '0'));
     }
     return r;
-}
-
-QByteArray png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(90, 140, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // sMenu.sys: context menu 31 (family 3, menu 1) has the entry "图层" with three items; the
@@ -73,7 +61,7 @@ struct Bank {
         writeData("288871", list({ 1, 1, 1 }));
         writeData("288821", lines({ record("9999"), record("9999"), record("9999") }));
         writeData("288890", "001a\r\n002b\r\n003c\r\n");
-        writeData("000000", png(4, 3));
+        writeData("000000", testsupport::flatPng(4, 3));
         writeFile(dir.path() + QStringLiteral("/sMenu.sys"), menuFile());
         ver({ QStringLiteral("第一单元"), QStringLiteral("第二单元") });
     }
@@ -178,7 +166,8 @@ TEST(BankCheck, EachNeedOfOneFileOnAnotherIsAsked)
                         record("9999"), record("9999") }));
             },
             "reads answer line 5, the answer file has 3" },
-        { "a step picture cut short", [](Bank& b) { b.writeData("000000", png(40, 30).left(30)); },
+        { "a step picture cut short",
+            [](Bank& b) { b.writeData("000000", testsupport::flatPng(40, 30).left(30)); },
             "picture 000000 is missing or does not load", 2 },
     };
     for (const auto& c : cases) {
@@ -302,7 +291,8 @@ TEST(BankCheck, CheckingPicturesLeavesThePracticesPicturesCached)
     QByteArray steps;
     for (int q = 1; q <= 8; ++q) {
         const QByteArray name = "7000" + QByteArray::number(q).rightJustified(2, '0');
-        b.writeData(QString::fromLatin1(name), png(1200, 1000)); // about 4.6 MiB decoded
+        b.writeData(
+            QString::fromLatin1(name), testsupport::flatPng(1200, 1000)); // about 4.6 MiB decoded
         steps += record("9999", name.constData()) + "\r\n";
     }
     b.writeData("288891", "0001\r\n08\r\n");
