@@ -2,8 +2,8 @@
 // practice window in a set of 500 questions beside one of 5 (the step file grows with the set).
 
 #include "home/homeflow.h"
-#include "home/questionset.h"
 #include "platform/text.h"
+#include "stepengine/questionset.h"
 #include "stepengine/steprecord.h"
 #include "support/driven.h"
 #include "workspace/frmmain.h"
@@ -94,7 +94,7 @@ void BM_StepChange(benchmark::State& state)
     st.PanelMode = 1;
     st.AnswerTextFile = sys->skinFile(QStringLiteral("288890"));
     const auto questions = plat::readLines(sys->skinFile(stepengine::questionFileName(19, 0)));
-    const QList<int> table = home::firstStepLines(questions.value());
+    const QList<int> table = stepengine::firstStepLines(questions.value());
     for (int q = 1; q <= table.size(); ++q)
         st.FirstStepTable(q) = static_cast<int16_t>(table[q - 1]);
     std::vector<int> stepCounts; // of questions 1, 2, ...

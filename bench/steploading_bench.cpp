@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "samplequestions.h"
+#include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 #include "support/driven.h"
 #include "workspace/frmmain.h"
@@ -68,7 +69,13 @@ void loadEveryStep(benchmark::State& state, Between between)
     size_t i = 0;
     for (auto _ : state) {
         const Step& s = m.steps[i++ % m.steps.size()];
-        st.StudyMode = s.studyMode;
+        if (st.StudyMode != s.studyMode || st.SetNo != 0) {
+            // The files a launch names, as the program always has them: a load on no answer
+            // file or question list would time the failures of its reads.
+            st.StudyMode = s.studyMode;
+            st.SetNo = 0;
+            stepengine::nameExerciseFiles(*m.sys);
+        }
         st.CurrentQuestion = s.question;
         st.FirstStepTable(s.question) = s.firstLine;
         st.CurrentStep = s.step;

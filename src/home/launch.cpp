@@ -5,7 +5,6 @@
 #include "core/system.h"
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
-#include "home/questionset.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "records/idlist.h"
@@ -15,6 +14,7 @@
 #include "records/recordio.h"
 #include "shell/bankcheck.h"
 #include "shell/updater.h"
+#include "stepengine/questionset.h"
 #include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 #include "widgets/msgbox.h"
@@ -27,9 +27,10 @@ int InitShiTi(core::System& sys, const QString& ids, int slot)
 {
     core::AppState& st = sys.state;
     const core::ErrorSite site(st, QStringLiteral("initshiti"));
-    const home::BuiltSlot built = home::buildSlot(st.SkinPath, ids);
-    for (const QString& why : built.rejected)
-        site.fail(plat::err::SubscriptOutOfRange, QStringLiteral("question skipped: ") + why);
+    const stepengine::BuiltSlot built = stepengine::buildSlot(st.SkinPath, ids);
+    for (const stepengine::SkippedId& skipped : built.rejected)
+        site.fail(
+            plat::err::SubscriptOutOfRange, QStringLiteral("question skipped: ") + skipped.said());
     st.QuestionCount = static_cast<int16_t>(built.ids.size());
     for (int i = 1; i <= built.ids.size(); ++i)
         st.QuestionIds(i) = built.ids[i - 1];
@@ -119,16 +120,16 @@ namespace {
         return true;
     }
 
-    // Whether a whole unit's files meet what its practice needs of the bank, as the updater
-    // checks every update: its paper-file size, name, menus, pictures and answer lines.
-    bool unitFits(core::System& sys, const core::ErrorSite& site)
+    // Whether a fixed paper's ids build a whole paper out of the bank, asked as the updater
+    // asks it of every paper, so the run log names the questions the bank lacks.
+    bool paperFits(core::System& sys, const core::ErrorSite& site)
     {
         const core::AppState& st = sys.state;
-        if (st.studyMode() != core::StudyMode::WholeUnit)
+        if (st.studyMode() != core::StudyMode::FixedPaper)
             return true;
         const shell::BankView bank(
             sys.programDir(), shell::dataFolderName(st.SkinPath, sys.programDir()));
-        const std::vector<shell::BankFault> faults = shell::checkBank(bank, st.SetNo);
+        const std::vector<shell::BankFault> faults = shell::checkPaperStart(bank, st.SetNo);
         for (const shell::BankFault& f : faults)
             site.fail(plat::err::InputPastEndOfFile,
                 f.needer + (f.needed.isEmpty() ? QString() : QStringLiteral(" / ") + f.needed)
@@ -163,7 +164,7 @@ void startLianXi(core::System& sys)
         return;
     }
     // A set that could not be written is not the bank's fault: upgrading it would not help.
-    if (st.SetNotWritten || !slotComplete(sys, site) || !unitFits(sys, site)) {
+    if (st.SetNotWritten || !paperFits(sys, site) || !slotComplete(sys, site)) {
         widgets::ask(sys, QStringLiteral("开始练习"),
             QStringLiteral("\r\n\r\n\r\n")
                 + (st.SetNotWritten ? QStringLiteral("本套题目的题目文件")
@@ -180,7 +181,7 @@ void startLianXi(core::System& sys)
     st.FirstStepTable.fill(0);
     const auto questions = plat::readLines(st.QuestionListFile);
     if (site.check(questions)) {
-        const QList<int> table = home::firstStepLines(questions.value());
+        const QList<int> table = stepengine::firstStepLines(questions.value());
         for (int q = 1; q <= table.size(); ++q)
             st.FirstStepTable(q) = static_cast<int16_t>(table[q - 1]);
         st.QuestionLine = questions.value().value(std::min<int>(

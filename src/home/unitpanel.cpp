@@ -6,11 +6,11 @@
 #include "home/frmfengmian.h"
 #include "home/homeflow.h"
 #include "home/homerules.h"
-#include "home/questionset.h"
 #include "platform/text.h"
 #include "records/homefiles.h"
 #include "records/learnerrecords.h"
 #include "records/recordfiles.h"
+#include "stepengine/questionset.h"
 #include "widgets/msgbox.h"
 
 #include <algorithm>
@@ -251,7 +251,7 @@ void FrmFengmian::startUnitPractice()
     const QString progress = row[4];
 
     if (UnitScope == 0) {
-        const int count = std::clamp(numberOf(row[2]), 0, kMaxSetQuestions);
+        const int count = std::clamp(numberOf(row[2]), 0, stepengine::kMaxSetQuestions);
         if (count == 0) {
             widgets::ask(sys_, QStringLiteral("章节练习"),
                 QStringLiteral("\r\n\r\n\r\n您本部分没有题目！"), widgets::kMsgIconEmpty);

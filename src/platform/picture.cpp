@@ -310,18 +310,24 @@ namespace {
     }
 
     // A file cut short is refused at load even though its decoding waits: every format read
-    // here ends with a fixed trailer (BMP has none but states its file size).
-    bool endsWhole(const QByteArray& bytes, const QByteArray& format)
+    // here ends with a fixed trailer (BMP has none but states its file size). Asked of the
+    // file's first bytes `head`, its last bytes `tail` (16 are enough) and its size.
+    bool endsWhole(
+        const QByteArray& head, const QByteArray& tail, qint64 fileSize, const QByteArray& format)
     {
         if (format == "png")
-            return bytes.endsWith(QByteArrayLiteral("IEND\xae\x42\x60\x82"));
+            return tail.endsWith(QByteArrayLiteral("IEND\xae\x42\x60\x82"));
         if (format == "jpeg" || format == "jpg")
-            return bytes.endsWith(QByteArrayLiteral("\xff\xd9"));
+            return tail.endsWith(QByteArrayLiteral("\xff\xd9"));
         if (format == "gif")
-            return bytes.endsWith(';');
+            return tail.endsWith(';');
         if (format == "bmp")
-            return bytes.size() >= 6 && readU32(bytes, 2) <= quint32(bytes.size());
+            return head.size() >= 6 && readU32(head, 2) <= quint64(fileSize);
         return false;
+    }
+    bool endsWhole(const QByteArray& bytes, const QByteArray& format)
+    {
+        return endsWhole(bytes, bytes, bytes.size(), format);
     }
 
     // The format and size a picture file states in its header, when the file is whole.
@@ -514,6 +520,42 @@ Result<Picture> loadPicture(const QString& path)
     if (c.clearings == clearingsAtStart)
         c.entries.insert(key, new CachedPicture { *stamp, loaded.value() }, costOf(loaded.value()));
     return loaded;
+}
+
+Status checkPictureFile(const QString& path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp)
+        return Error { err::FileNotFound, QStringLiteral("File not found: %1").arg(path) };
+    const QString key = keyOf(*stamp);
+    {
+        PictureCache& c = cache();
+        QMutexLocker lock(&c.mutex);
+        const auto ahead = c.ahead.constFind(key);
+        if (c.cached(key, *stamp) || (ahead != c.ahead.cend() && ahead->stamp == *stamp))
+            return {};
+    }
+    // What the deferred decode knows of a picture before it keeps it: the format and size its
+    // header states and its trailer, read here without the bytes between. Any other picture (an
+    // icon or cursor, one whose header says nothing or that does not end whole) is read and
+    // decoded as a load reads it.
+    QFile f(key);
+    if (f.open(QIODevice::ReadOnly) && f.size() > 0 && f.size() <= kMaxDataFileBytes) {
+        const QByteArray head = f.peek(64);
+        if (!isIconFile(head) && !isCursorFile(head)) {
+            QImageReader reader(&f);
+            reader.setDecideFormatFromContent(true);
+            const QByteArray format = reader.format();
+            const QSize size = reader.size();
+            if (!format.isEmpty() && !size.isEmpty() && f.seek(qMax<qint64>(0, f.size() - 16))
+                && endsWhole(head, f.read(16), f.size(), format))
+                return withinPixelLimit(size);
+        }
+    }
+    Result<Picture> checked = PictureFiles::read(key, path);
+    if (!checked)
+        return checked.error();
+    return {};
 }
 
 void loadAhead(const QStringList& paths, const std::function<bool()>& wanted)

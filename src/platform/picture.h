@@ -58,6 +58,12 @@ inline constexpr qint64 kMaxPicturePixels = 32 * 1024 * 1024;
 // Pictures are cached by path, size and modification time.
 Result<Picture> loadPicture(const QString& path);
 
+// Whether a picture file loads as loadPicture loads it (there, whole, its format and size read
+// from its header, within the pixel limit; decoded only when its header says nothing), without
+// decoding what waits to be decoded and without touching the cache: a check of many pictures
+// leaves in place the pictures the practice is about to show.
+Status checkPictureFile(const QString& path);
+
 // Loads and decodes the pictures the next step will show; for a worker thread (decodeahead.h).
 // They wait apart from the cache, within its limit, until a load takes them or the next call
 // replaces them: the loads of the step on show cannot push them out before they are shown.

@@ -1,5 +1,6 @@
 #include "shell/bankcheck.h"
 
+#include "core/appstate.h"
 #include "core/exercisemodes.h"
 #include "menus/menufile.h"
 #include "platform/paths.h"
@@ -9,10 +10,12 @@
 #include "records/recordfiles.h"
 #include "shell/moduleinfo.h"
 #include "stepengine/answers.h"
+#include "stepengine/questionset.h"
 #include "stepengine/stepengine.h"
 #include "stepengine/steprecord.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -64,7 +67,7 @@ bool BankView::pictureLoads(const QString& file) const
     const QString path = pathOf(file);
     if (const auto it = loads_.find(path); it != loads_.end())
         return *it;
-    const bool loads = plat::loadPicture(path).ok();
+    const bool loads = plat::checkPictureFile(path).ok();
     loads_.insert(path, loads);
     return loads;
 }
@@ -95,8 +98,8 @@ namespace {
         int last = 0;
         for (int q = 1; q <= count && q <= list.size(); ++q) {
             last += stepengine::stepCountOfQuestionLine(list.at(q - 1));
-            if (last < 1 || last > steps.size()
-                || !stepengine::StepRecord(steps.at(last - 1)).isEndOfQuestion())
+            const std::optional<QString> end = stepengine::stepRecordAt(steps, last);
+            if (!end || !stepengine::StepRecord(*end).isEndOfQuestion())
                 return q;
         }
         return 0;
@@ -116,8 +119,8 @@ namespace {
             const std::optional<QStringList> paperLines = view.lines(paper);
             if (!paperLines)
                 return faults; // no units: nothing to launch
-            const int units = std::min<int>(
-                records::paperCountsOf(paperLines->value(0)).unitCount, records::kMaxUnits);
+            const records::PaperCounts counts = records::paperCountsOf(paperLines->value(0));
+            const int units = std::min<int>(counts.unitCount, records::kMaxUnits);
             const QString sizesLine = paperLines->value(1);
             const QList<int> sizes = records::unitSizesOf(sizesLine);
 
@@ -136,6 +139,21 @@ namespace {
                     ver && verLines->size() > kFirstUnitNameLine + u && u < kUnitNameCount
                         && !ver->unitNames[static_cast<size_t>(u)].isEmpty());
             }
+            if (!only)
+                for (int p = 0; p < std::min<int>(counts.fixedPaperCount, records::kMaxFixedPapers);
+                     ++p)
+                    fixedPaper(p, paper, paperLines->value(p + 2));
+            for (auto it = read.cbegin(); it != read.cend(); ++it)
+                stepNeeds(it.key(), it.value());
+            return faults;
+        }
+
+        // What the start of fixed paper `paper` needs of the bank.
+        std::vector<BankFault> paperStart(int p)
+        {
+            const QString paper = data(records::PaperFile(records::DataDir {}));
+            if (const std::optional<QStringList> paperLines = view.lines(paper))
+                fixedPaper(p, paper, paperLines->value(p + 2));
             return faults;
         }
 
@@ -157,11 +175,16 @@ namespace {
             faults.push_back({ unit, needer, needed, why, said });
         }
 
+        static QString stepsOf(int u)
+        {
+            return stepengine::stepFileName(core::codeOf(core::StudyMode::WholeUnit) + u, 0);
+        }
+
         void unit(int u, const QString& paper, const QList<int>& sizes, bool sized, bool named)
         {
             const int wholeUnit = core::codeOf(core::StudyMode::WholeUnit);
             const QString questions = view.dataFile(stepengine::questionFileName(wholeUnit + u, 0));
-            const QString steps = view.dataFile(stepengine::stepFileName(wholeUnit + u, 0));
+            const QString steps = view.dataFile(stepsOf(u));
             const int n = u + 1;
             if (looks(paper) && !sized)
                 fault(u, paper, {}, QStringLiteral("unit %1's size is not a number").arg(n),
@@ -196,11 +219,11 @@ namespace {
                         .arg(held.scan.stepLines)
                         .arg(shownName(steps))
                         .arg(held.stepFileLines));
-            if (!stepBytes)
+            if (!stepBytes || !list)
                 return;
-            const QStringList stepLines = plat::splitLines(plat::decodeGbk(*stepBytes));
-            if (list && held.stepsHeld() && looks(questions, steps))
-                if (const int q = firstMisplacedQuestion(*list, stepLines, held.scan.questions))
+            if (held.stepsHeld() && looks(questions, steps))
+                if (const int q
+                    = firstMisplacedQuestion(*list, stepLinesOf(u), held.scan.questions))
                     fault(u, questions, steps,
                         QStringLiteral("question %1's steps do not end with an end of question")
                             .arg(q),
@@ -208,22 +231,77 @@ namespace {
                             .arg(shownName(questions))
                             .arg(q)
                             .arg(shownName(steps)));
-            stepNeeds(u, steps, stepLines);
+            // The practice reads only the lines its questions name.
+            for (const int line : stepengine::stepLinesOfSet(*list, held.scan.questions))
+                read[u].insert(line);
         }
 
-        void stepNeeds(int u, const QString& steps, const QStringList& lines)
+        // A fixed paper starts when its ids build a whole paper out of the units' files, as the
+        // start builds it; the steps of the questions it takes are read as a unit's are.
+        void fixedPaper(int p, const QString& paper, const QString& ids)
         {
+            const stepengine::BuiltSlot built = stepengine::buildSlot(
+                ids, [this](const QString& name) { return view.bytes(view.dataFile(name)); });
+            for (const stepengine::StepSpan& span : built.from)
+                for (int s = 1; s <= span.count; ++s)
+                    read[span.unit].insert(stepengine::stepLineNumber(span.firstLine, s));
+            if (built.ids.size() >= core::kPaperQuestions)
+                return;
+            const int n = p + 1;
+            const stepengine::SkippedId* first
+                = built.rejected.isEmpty() ? nullptr : &built.rejected.first();
+            const QString lacking
+                = first && !first->lacking.isEmpty() ? view.dataFile(first->lacking) : QString();
+            if (!looks(paper, lacking))
+                return;
+            const QString why = QStringLiteral("fixed paper %1 builds %2 of %3 questions")
+                                    .arg(n)
+                                    .arg(built.ids.size())
+                                    .arg(core::kPaperQuestions);
+            fault(-1, paper, lacking,
+                first ? why + QStringLiteral(" (") + first->said() + u')' : why,
+                first && !lacking.isEmpty()
+                    ? QStringLiteral("第%1套试卷的题目%2在%3中没有")
+                          .arg(n)
+                          .arg(first->id, shownName(lacking))
+                    : QStringLiteral("第%1套试卷只有%2道可用的题目，应有%3题")
+                          .arg(n)
+                          .arg(built.ids.size())
+                          .arg(core::kPaperQuestions));
+        }
+
+        // A unit's step file decoded once for the whole check.
+        const QStringList& stepLinesOf(int u)
+        {
+            auto it = decoded.find(u);
+            if (it == decoded.end())
+                it = decoded.insert(
+                    u, view.lines(view.dataFile(stepsOf(u))).value_or(QStringList()));
+            return *it;
+        }
+
+        // What the step lines a practice reads of unit `u`'s step file need of the other files:
+        // each is read once, however many sets name it.
+        void stepNeeds(int u, const QSet<int>& wanted)
+        {
+            const QString steps = view.dataFile(stepsOf(u));
             const QString menu = menus::kMenuFileName;
             const QString answers = view.dataFile(stepengine::kAnswerFileName);
             const bool menusLooked = looks(steps, menu);
             const bool answersLooked = looks(steps, answers);
             const std::optional<QStringList> menuLines
                 = menusLooked ? view.lines(menu) : std::nullopt;
+            const QStringList& lines = stepLinesOf(u);
+            QList<int> order(wanted.cbegin(), wanted.cend());
+            std::sort(order.begin(), order.end());
             bool menuFailed = false;
             int lastAnswer = 0;
             QSet<QString> pictures;
-            for (const QString& line : lines) {
-                const stepengine::StepRecord r(line);
+            for (const int n : order) {
+                const std::optional<QString> line = stepengine::stepRecordAt(lines, n);
+                if (!line)
+                    continue; // a line the file lacks is the pair's fault, said above
+                const stepengine::StepRecord r(*line);
                 if (menusLooked && !menuFailed)
                     if (const auto opened = menus::menuOpenedBy(r);
                         opened && !(menuLines && menus::menuFileAnswers(*menuLines, *opened))) {
@@ -271,6 +349,8 @@ namespace {
         const BankView& view;
         const std::function<bool(const QString&)>& concerned;
         std::vector<BankFault> faults {};
+        QMap<int, QSet<int>> read {}; // unit -> the step lines its practice and papers read
+        QHash<int, QStringList> decoded {}; // unit -> its step file's lines
     };
 
 } // namespace
@@ -279,6 +359,11 @@ std::vector<BankFault> checkBank(const BankView& view, std::optional<int> unit,
     const std::function<bool(const QString& file)>& concerned)
 {
     return BankChecker(view, concerned).run(unit);
+}
+
+std::vector<BankFault> checkPaperStart(const BankView& view, int paper)
+{
+    return BankChecker(view, {}).paperStart(paper);
 }
 
 } // namespace shell

@@ -1,17 +1,27 @@
 #pragma once
 
-// The question bank checked as its use reads it: for every unit, what the unit's launch and its
-// practice need of the module's files. The launch asks it of the files on disk before a unit
-// starts; the updater asks it of the bank an update would leave (the files on disk with the
-// update's files laid over them) before it replaces anything, so a file is taken only where its
-// use would take it.
+// The question bank checked as its uses read it. The updater asks it of the bank an update would
+// leave (the files on disk with the update's files laid over them), the whole bank, before it
+// replaces anything; a fixed paper's start asks it of its paper. The check reads a step file
+// only where a practice reads it: the step lines the question lists name, through the step
+// loader's own numbering and reading of a line (questionset.h, steprecord.h), and the step
+// lines of the questions a fixed paper builds, built as its start builds them. Lines no set
+// names (padding, a blank last line) are never looked at.
+//
+// The unit launch does not ask it: a unit starts when its two files hold each other (the launch's
+// check of its set, by the same count, setFilesHeld), and a picture, menu or answer line a step
+// lacks is reported when the step shows it, as the practice does. The update asks more, so that
+// no file of an update brings a fault the bank did not have.
 //
 // What each file needs of the others:
 // - the paper file (288891): its unit sizes are numbers, ver.txt names every unit it declares,
-//   and each unit's question list holds as many questions as it gives the unit;
-// - a unit's question list: its step file holds every step line the list names;
-// - a unit's step file: sMenu.sys answers every context menu it opens, every screen picture it
-//   puts up is there and loads, and the answer file has every line it reads;
+//   each unit's question list holds as many questions as it gives the unit, and each fixed
+//   paper's ids build a whole paper (40 questions) out of the units' files;
+// - a unit's question list: its step file holds every step line the list names, and each
+//   question's last step line is the end of a question;
+// - a unit's step file, on the lines a set reads: sMenu.sys answers every context menu they
+//   open, every screen picture they put up is there and reads as the step loader reads it, and
+//   the answer file has the greatest line they read;
 // - ver.txt: it gives the module's values and its unit names.
 
 #include <QByteArray>
@@ -41,7 +51,8 @@ public:
     // limit.
     std::optional<QByteArray> bytes(const QString& file) const;
     std::optional<QStringList> lines(const QString& file) const;
-    // Whether the picture is there and loads as the step loader loads it.
+    // Whether the picture is there and loads as the step loader loads it: its header and size
+    // read as the deferred decode reads them, the cached pictures left as they are.
     bool pictureLoads(const QString& file) const;
 
     // A file of the data folder by its name without ".mxy".
@@ -61,7 +72,7 @@ private:
 
 // One need of a file that the bank does not meet.
 struct BankFault {
-    int unit = -1; // the unit whose use fails; -1 for the module as a whole
+    int unit = -1; // the unit whose use fails; -1 for the module as a whole or a fixed paper
     QString needer {}; // the file that needs something
     QString needed {}; // what it needs of another file; empty when it fails by itself
     QString why {}; // for the run log
@@ -71,11 +82,16 @@ struct BankFault {
     friend bool operator==(const BankFault&, const BankFault&) = default;
 };
 
-// The faults of the bank `view` shows, for unit `unit` or for every unit the paper file
-// declares. Only needs in which a file `concerned` names takes part are looked at (every need
-// when it is empty). The updater asks of every need, of the bank with and without its files:
-// a need can fail through a file that does not take part in it (a unit the paper file adds).
+// The faults of the bank `view` shows, for unit `unit` or for every unit and fixed paper the
+// paper file declares. Only needs in which a file `concerned` names takes part are looked at
+// (every need when it is empty). The updater asks of every need, of the bank with and without
+// its files: a need can fail through a file that does not take part in it (a unit the paper
+// file adds).
 std::vector<BankFault> checkBank(const BankView& view, std::optional<int> unit = std::nullopt,
     const std::function<bool(const QString& file)>& concerned = {});
+
+// What the start of fixed paper `paper` (from 0) needs of the bank, the same need the whole
+// check asks of it: its ids build a whole paper out of the units' files.
+std::vector<BankFault> checkPaperStart(const BankView& view, int paper);
 
 } // namespace shell

@@ -10,7 +10,6 @@
 #include "stepengine/steprecord.h"
 #include "stepengine/tracing.h"
 
-
 #include <optional>
 #include <utility>
 
@@ -61,7 +60,8 @@ void StepEngine::loadStep(int16_t step)
     auto lines = keptLines(stepFile);
     if (!site.check(lines))
         return;
-    if (line < 1 || line > lines.value().size()) {
+    const std::optional<QString> record = stepRecordAt(lines.value(), line);
+    if (!record) {
         site.fail(plat::err::InputPastEndOfFile,
             QStringLiteral("Input past end of file: line %1 of %2").arg(line).arg(stepFile));
         return;
@@ -71,8 +71,8 @@ void StepEngine::loadStep(int16_t step)
     window_.setCurrentStep(step);
     st.StepFile = stepFile;
     st.QuestionListFile = files.questions;
-    logIfCutShort(stepFile, line, lines.value()[line - 1]);
-    runStages(lines.value()[line - 1]);
+    logIfCutShort(stepFile, line, *record);
+    runStages(*record);
     loading_ = false;
     // The learner spends seconds on a step: once it is on the screen, the next line's pictures
     // (the next step, or the first of the next question in the unit's order) decode, so that

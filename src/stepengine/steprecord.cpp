@@ -366,6 +366,13 @@ QString questionFileName(int studyMode, int setNo)
 
 int stepLineNumber(int firstLine, int step) { return firstLine + step - 1; }
 
+std::optional<QString> stepRecordAt(const QStringList& stepLines, int line)
+{
+    if (line < 1 || line > stepLines.size())
+        return std::nullopt;
+    return stepLines.at(line - 1);
+}
+
 bool isStepFile(const QStringList& lines)
 {
     qsizetype end = lines.size();

@@ -335,6 +335,9 @@ QString stepFileName(int studyMode, int setNo);
 QString questionFileName(int studyMode, int setNo);
 // The step file's line of step `step` of a question whose first step is on line `firstLine`.
 int stepLineNumber(int firstLine, int step);
+// The record on line `line` (from 1) of a step file's decoded lines, as the step loader reads it;
+// nothing for a line the file does not have.
+std::optional<QString> stepRecordAt(const QStringList& stepLines, int line);
 // Whether decoded lines read as a step file: text, a whole record (kStepRecordLength characters
 // or more) on every line up to the last record, nothing but blank lines after it, and that last
 // record the end of its question. A file cut short, or a file of another kind, does not.

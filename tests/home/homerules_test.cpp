@@ -3,8 +3,8 @@
 
 #include "core/appstate.h"
 #include "home/homerules.h"
-#include "home/questionset.h"
 #include "platform/text.h"
+#include "stepengine/questionset.h"
 #include "stepengine/steprecord.h"
 
 #include <gtest/gtest.h>
@@ -115,13 +115,14 @@ TEST(Links, LabelsOpenTheirProductInformationEntries)
 
 TEST(FirstStepTable, StepCountsGiveTheFirstLineOfEveryQuestion)
 {
-    EXPECT_EQ(firstStepLines({ "0101 3题一", "010212题二", "0103 5题三" }),
+    EXPECT_EQ(stepengine::firstStepLines({ "0101 3题一", "010212题二", "0103 5题三" }),
         (QList<int> { 1, 4, 16, 21 }));
     // A blank line ends the list; what follows is not read.
-    EXPECT_EQ(
-        firstStepLines({ "0101 3a", "010212b", "   ", "0104 5d" }), (QList<int> { 1, 4, 16 }));
-    EXPECT_EQ(firstStepLines({}), (QList<int> { 1 }));
-    EXPECT_EQ(firstStepLines(QStringList(600, "0101 1a")).size(), kMaxSetQuestions);
+    EXPECT_EQ(stepengine::firstStepLines({ "0101 3a", "010212b", "   ", "0104 5d" }),
+        (QList<int> { 1, 4, 16 }));
+    EXPECT_EQ(stepengine::firstStepLines({}), (QList<int> { 1 }));
+    EXPECT_EQ(stepengine::firstStepLines(QStringList(600, "0101 1a")).size(),
+        stepengine::kMaxSetQuestions);
 }
 
 TEST(FirstStepTable, StepCountOfAQuestionLine)

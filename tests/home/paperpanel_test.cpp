@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "records/learnerrecords.h"
 #include "records/recordio.h"
+#include "shell/bankcheck.h"
 #include "stepengine/steprecord.h"
 #include "workspace/frmmain.h"
 
@@ -466,6 +467,45 @@ TEST_F(PaperPanelTest, ASetThatCannotBeStartedNamesItsRealCause)
             EXPECT_FALSE(f->visible()) << qPrintable(f->name());
         EXPECT_TRUE(h.home().visible());
     }
+}
+
+// A mock paper starts only when its ids build a whole paper out of the bank. With a unit's list
+// cut short of a question fixed paper 1 names, the paper's start refuses with the notice that
+// the bank is incomplete and names the question in the run log, and the check every update
+// passes finds the same, so no update leaves the bank so.
+TEST_F(PaperPanelTest, AMockPaperNamingAQuestionItsUnitLacksDoesNotStart)
+{
+    const QStringList paperFile = plat::readLines(h.dataFile("288891.mxy")).valueOr({});
+    ASSERT_GE(paperFile.size(), 3);
+    const QString firstId = paperFile[2].left(4);
+    int last = 0; // the greatest question of that unit the paper names
+    for (qsizetype i = 0; i + 4 <= paperFile[2].size(); i += 4)
+        if (paperFile[2].mid(i, 2) == firstId.left(2))
+            last = std::max(last, paperFile[2].mid(i + 2, 2).toInt());
+    const QString list = h.dataFile(QStringLiteral("2888%1.mxy").arg(70 + firstId.left(2).toInt()));
+    QStringList questions = plat::readLines(list).valueOr({});
+    ASSERT_GE(questions.size(), last);
+    questions = questions.mid(0, last - 1);
+    ASSERT_TRUE(plat::writeLines(list, questions).ok());
+
+    const shell::BankView bank(h.dir.path(), QStringLiteral("txcl"));
+    const std::vector<shell::BankFault> faults = shell::checkPaperStart(bank, 0);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].why.startsWith(QStringLiteral("fixed paper 1 builds")))
+        << faults[0].why.toStdString();
+    EXPECT_EQ(faults[0].needed, QStringLiteral("txcl/") + QFileInfo(list).fileName());
+    bool inWholeCheck = false;
+    for (const shell::BankFault& f : shell::checkBank(bank))
+        inWholeCheck = inWholeCheck || f.why == faults[0].why;
+    EXPECT_TRUE(inWholeCheck);
+
+    show();
+    QString prompt;
+    h.answerBox(true, &prompt);
+    home::startPaper(*h.sys, home::cmd::FirstPaper);
+    EXPECT_TRUE(prompt.contains(QStringLiteral("题库文件缺失或不完整"))) << prompt.toStdString();
+    EXPECT_FALSE(h.sys->form<exam::FrmLogon>().visible());
+    EXPECT_EQ(h.reports.filter(faults[0].why).size(), 1) << h.reports.join(u'\n').toStdString();
 }
 
 TEST_F(PaperPanelTest, DeletingARandomPaperMovesTheLaterOnesUp)

@@ -2,9 +2,9 @@
 // files; bad ids are skipped and reported with the built ids kept in step with the lines.
 
 #include "home/homeflow.h"
-#include "home/questionset.h"
 #include "home/unitmodule.h"
 #include "platform/text.h"
+#include "stepengine/questionset.h"
 #include "support/fakeservices.h"
 #include "support/systemapp.h"
 #include "support/testsupport.h"

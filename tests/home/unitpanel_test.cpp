@@ -3,8 +3,10 @@
 
 #include "home/unitmodule.h"
 #include "shell/bankcheck.h"
+#include "stepengine/stepengine.h"
 #include "support/samplepractice.h"
 #include "support/testsupport.h"
+#include "workspace/frmmain.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using testsupport::UnitModule;
 
@@ -213,52 +216,173 @@ TEST(UnitPractice, EachScopeLaunchesItsSet)
     }
 }
 
-// A whole unit starts only when its files meet what its practice needs of the bank, by the check
-// every update passes too: a step picture missing, ver.txt without the unit's name, or a paper
-// file giving the unit more questions than its list holds keep it from starting, with the
-// notice that the bank is incomplete and the cause in the run log.
-TEST(UnitPractice, AUnitWhoseBankFailsItsPracticeDoesNotStart)
+// A whole unit starts when its two files hold each other, as its launch has always asked; what a
+// step lacks (a picture, a unit name) is reported when the step shows it, as the practice does,
+// and lines no question names are never read. The launch once asked the update's check and
+// refused units whose step file ended with an empty line. The update's check asks more of the
+// lines a set reads, and nothing of the others.
+TEST(UnitPractice, AUnitStartsWhenItsFilesHoldEachOther)
 {
+    const auto append = [](QByteArray tail) {
+        return [tail](UnitModule& m) {
+            QFile f(m.st.SkinPath + "288820.mxy");
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(tail);
+        };
+    };
+    QByteArray unread = UnitModule::stepRecord(99).toLatin1();
+    unread.replace(11, 6, "777777"); // a picture that is not there
     const struct {
         const char* name;
         std::function<void(UnitModule&)> spoil;
-        const char* logged; // in the run log; empty when the unit starts
+        bool starts;
+        bool updateTakes; // the update's check of the unit finds nothing
+        const char* logged; // in the run log when the unit does not start
     } cases[] = {
-        { "whole", {}, "" },
+        { "whole", {}, true, true, "" },
+        { "its step file ending with an empty line", append("\r\n"), true, true, "" },
+        { "blank padding after its steps", append("   \r\n\r\n \r\n"), true, true, "" },
+        { "a line no question names, showing a missing picture", append(unread + "\r\n"), true,
+            true, "" },
         { "its background picture missing",
-            [](UnitModule& m) { QFile::remove(m.st.SkinPath + "000000.mxy"); },
-            "picture 000000 is missing" },
+            [](UnitModule& m) { QFile::remove(m.st.SkinPath + "000000.mxy"); }, true, false, "" },
         { "ver.txt without its name",
             [](UnitModule& m) {
                 testsupport::writeFile(m.app.dir.path() + "/ver.txt",
                     testsupport::encodeNumericFile({ "图像处理", "图像处理", "skin", "7" }));
             },
-            "ver.txt has no name for unit 1" },
+            true, false, "" },
         { "the paper file giving it more questions than its list",
-            [](UnitModule& m) { m.writeData("288891", "1001\r\n05\r\n"); },
+            [](UnitModule& m) { m.writeData("288891", "1001\r\n05\r\n"); }, false, false,
             "holds 4 of 5 questions" },
+        { "its step file a line short",
+            [](UnitModule& m) {
+                QByteArray steps;
+                for (int q = 1; q <= 3; ++q)
+                    steps += UnitModule::stepRecord(q).toLatin1() + "\r\n";
+                m.writeData("288820", steps);
+            },
+            false, false, "holds 3 of 4 step lines" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UnitModule m({ 4 });
         if (c.spoil)
             c.spoil(m);
+        const shell::BankView bank(m.app.dir.path(), QStringLiteral("skin"));
+        EXPECT_EQ(shell::checkBank(bank, 0).empty(), c.updateTakes);
         m.home().show();
         m.click(4);
         m.click(50);
         QString prompt;
-        const bool starts = QString::fromUtf8(c.logged).isEmpty();
-        if (!starts)
+        if (!c.starts)
             m.answerBox(true, nullptr, &prompt);
         m.click(20);
-        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), starts);
-        if (starts)
+        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), c.starts);
+        if (c.starts)
             continue;
         EXPECT_TRUE(prompt.contains(QStringLiteral("题库文件缺失或不完整")))
             << prompt.toStdString();
         EXPECT_EQ(m.reports.filter(QString::fromUtf8(c.logged)).size(), 1)
             << m.reports.join(u'\n').toStdString();
     }
+}
+
+// For generated banks, the launch refuses exactly the units whose practice cannot run. The
+// practice is run apart from the launch, headlessly: each question the paper file gives the
+// unit must stand on its line of the list, and each of its steps is loaded into the simulated
+// window where the practice loads it; a question the list lacks or a load past the end of the
+// step file is a practice that cannot run. A missing picture, a blank or padded end and lines
+// no question names are not.
+TEST(UnitPractice, TheLaunchRefusesExactlyTheUnitsWhosePracticeCannotRun)
+{
+    std::mt19937 random(69);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % unsigned(n)); };
+    int refused = 0;
+    int started = 0;
+    for (int bank = 0; bank < 16; ++bank) {
+        SCOPED_TRACE(bank);
+        const int size = 1 + pick(4);
+        QList<int> steps; // of each question
+        QByteArray list;
+        QByteArray stepFile;
+        for (int q = 1; q <= size; ++q) {
+            steps << 1 + pick(3);
+            list += QByteArray::number(q).rightJustified(4, '0') + ' '
+                + QByteArray::number(steps.last()) + "q\r\n";
+            for (int s = 1; s <= steps.last(); ++s) {
+                QByteArray r = UnitModule::stepRecord(q).toLatin1();
+                if (s < steps.last())
+                    r.replace(7, 4, "0001");
+                if (pick(4) == 0)
+                    r.replace(11, 6, "777777"); // a picture that is not there
+                stepFile += r + "\r\n";
+            }
+        }
+        switch (pick(6)) {
+        case 0: { // the last question's line
+            const qsizetype end = list.lastIndexOf("\r\n", list.size() - 3);
+            list = end < 0 ? QByteArray() : list.left(end + 2);
+            break;
+        }
+        case 1:
+            stepFile.chop(214);
+            break; // the last step line
+        case 2:
+            stepFile += "\r\n";
+            break;
+        case 3:
+            stepFile += "   \r\n\r\n";
+            break;
+        case 4:
+            stepFile += UnitModule::stepRecord(99).toLatin1().replace(11, 6, "777777");
+            break;
+        default:
+            break;
+        }
+
+        // The practice, headlessly.
+        bool runs = true;
+        {
+            UnitModule m({ size });
+            m.writeData("288870", list);
+            m.writeData("288820", stepFile);
+            const QStringList lines = plat::splitLines(plat::decodeGbk(list));
+            core::AppState& st = m.st;
+            st.setStudyMode(core::StudyMode::WholeUnit);
+            st.SetNo = 0;
+            stepengine::nameExerciseFiles(*m.app.sys);
+            auto& window = m.app.sys->form<workspace::FrmMain>();
+            window.show();
+            int first = 1;
+            for (int q = 1; q <= size; ++q) {
+                runs = runs && q <= lines.size() && !lines[q - 1].trimmed().isEmpty();
+                for (int s = 1; s <= steps[q - 1]; ++s) {
+                    st.CurrentQuestion = static_cast<int16_t>(q);
+                    st.FirstStepTable(q) = static_cast<int16_t>(first);
+                    st.CurrentStep = static_cast<int16_t>(s);
+                    window.setData();
+                }
+                first += steps[q - 1];
+            }
+            runs = runs && m.reports.filter(QStringLiteral("past end of file")).isEmpty();
+        }
+
+        // The launch.
+        UnitModule m({ size });
+        m.writeData("288870", list);
+        m.writeData("288820", stepFile);
+        m.home().show();
+        m.click(4);
+        m.click(50);
+        if (!runs)
+            m.answerBox(true);
+        m.click(20);
+        EXPECT_EQ(m.app.sys->form<exercise::FrmTm>().visible(), runs);
+        (runs ? started : refused) += 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(started, 0);
 }
 
 // The module the build ships passes the check of its bank for every unit its paper file

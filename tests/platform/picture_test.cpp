@@ -141,6 +141,7 @@ TEST_F(PictureTest, DecodesEveryFormatByContentWhateverTheSuffix)
         SCOPED_TRACE(c.format);
         const QString file = path(QStringLiteral("%1.mxy").arg(QLatin1String(c.format)));
         testsupport::writeFile(file, c.bytes);
+        EXPECT_TRUE(checkPictureFile(file).ok()); // as a load takes it, before the cache has it
         Result<Picture> loaded = loadPicture(file);
         ASSERT_TRUE(loaded.ok()) << loaded.error().description.toStdString();
         const Picture& picture = loaded.value();
@@ -231,6 +232,9 @@ TEST_F(PictureTest, BrokenDataIsAnInvalidPictureNotACrash)
         SCOPED_TRACE(c.name);
         const QString file = path(QStringLiteral("broken.mxy"));
         testsupport::writeFile(file, c.bytes);
+        // The check of a bank's pictures, which reads no more of a file than it must, refuses
+        // what a load refuses.
+        EXPECT_FALSE(checkPictureFile(file).ok());
         Result<Picture> loaded = loadPicture(file);
         ASSERT_FALSE(loaded.ok());
         EXPECT_EQ(loaded.error().number, err::InvalidPicture);

@@ -1256,7 +1256,7 @@ TEST(UpdWindow, ABankFileIsTakenOnlyWhenTheProgramCanReadItAsItsKind)
             for (const char* sub : { "tx", "ksdata", "examdata" })
                 QDir(dir.path()).mkpath(sub);
             // One unit of four questions, whole: its pictures, its step file.
-            writeFile(dir.path() + "/tx/288891.mxy", "0101\r\n04\r\n");
+            writeFile(dir.path() + "/tx/288891.mxy", "0001\r\n04\r\n");
             writeFile(dir.path() + "/tx/288820.mxy", steps);
             writeFile(dir.path() + "/tx/000000.mxy", picture("background"));
             writeOld(dir.path() + "/" + local, old);
@@ -1317,8 +1317,8 @@ TEST(UpdWindow, ACopyThatLostItsRecordsFolderFetchesAndWritesNothing)
         << app.boxes().shown[0].text.toStdString();
 }
 
-// A unit's bank as the launch and the windows read it: the paper file (one unit of four
-// questions), the unit's question list and step file, sMenu.sys and ver.txt. Two of the steps
+// A unit's bank as the launch and the windows read it: the paper file (no fixed paper, one unit of
+// four questions), the unit's question list and step file, sMenu.sys and ver.txt. Two of the steps
 // open context menus: 3112 (family 3, menu 1, cascade entry 1, item 2) and 5346 (family 5,
 // menu 3, item group 4, item 6, file line 307).
 struct UnitBank {
@@ -1370,7 +1370,7 @@ struct UnitBank {
     {
         for (const char* sub : { "tx", "ksdata", "examdata" })
             QDir(programDir).mkpath(sub);
-        writeOld(programDir + "/tx/288891.mxy", "0101\r\n04\r\n");
+        writeOld(programDir + "/tx/288891.mxy", "0001\r\n04\r\n");
         writeOld(programDir + "/tx/288870.mxy", questionList(2));
         writeOld(programDir + "/tx/288820.mxy", stepFile(2, "3112", "5346"));
         writeOld(programDir + "/sMenu.sys", menuFile());
@@ -1594,7 +1594,7 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
     const QByteArray readsLine2 = withField(UnitBank::stepFile(2, "0020"), 0, 109, "002");
     const QByteArray twoAnswers = plat::encodeGbk(QStringLiteral("001新建\r\n002打开\r\n"));
     const QByteArray oneAnswer = plat::encodeGbk(QStringLiteral("001新建\r\n"));
-    const QByteArray twoUnits = "0102\r\n0404\r\n";
+    const QByteArray twoUnits = "0002\r\n0404\r\n";
     const auto installTwoUnits = [](const QString& dir) {
         writeOld(dir + "/tx/288871.mxy", UnitBank::questionList(2));
         writeOld(dir + "/tx/288821.mxy", UnitBank::stepFile(2));
@@ -1671,18 +1671,27 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
                 { "D209901011200288820", "tx/288820.mxy", fails } },
             {}, { updatedText(0, 2), "sMenu.sys（要与tx\\288820.mxy一起更新）" } },
         { "paper file giving unit 1 three more questions, its list cut", {},
-            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n07\r\n") },
+            { { "D209901011200288891", "tx/288891.mxy", sent("0001\r\n07\r\n") },
                 { "D209901011200288870", "tx/288870.mxy",
                     sent(UnitBank::questionList(2) + "0005") } },
             {},
             { updatedText(0, 2), tx + "288870.mxy（",
                 tx + "288891.mxy（要与tx\\288870.mxy一起更新）" } },
         { "paper file giving unit 1 more questions than its list, alone", {},
-            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n30\r\n") } }, {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0001\r\n30\r\n") } }, {},
             { updatedText(0, 1), tx + "288891.mxy（第1单元应有30题，tx\\288870.mxy只有4题）" } },
         { "paper file with sizes that are no numbers", {},
-            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\nxx\r\n") } }, {},
+            { { "D209901011200288891", "tx/288891.mxy", sent("0001\r\nxx\r\n") } }, {},
             { updatedText(0, 1), tx + "288891.mxy（第1单元的题数不是数字）" } },
+        { "paper file whose fixed paper names a question unit 1 lacks", {},
+            { { "D209901011200288891", "tx/288891.mxy",
+                sent("0101\r\n04\r\n" + QByteArray("0002").repeated(39) + "0005\r\n") } },
+            {},
+            { updatedText(0, 1), tx + "288891.mxy（第1套试卷的题目0005在tx\\288870.mxy中没有）" } },
+        { "paper file whose fixed paper names 40 questions unit 1 has", {},
+            { { "D209901011200288891", "tx/288891.mxy",
+                sent("0101\r\n04\r\n" + QByteArray("0001000200030004").repeated(10) + "\r\n") } },
+            { "tx/288891.mxy" }, { updatedText(1, 1) } },
         { "paper file of two units, ver.txt naming one, alone", installTwoUnits,
             { { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) } }, {},
             { updatedText(0, 1), tx + "288891.mxy（ver.txt没有第2单元的名称）" } },
@@ -1720,7 +1729,7 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
             installBrokenSecondUnit, { { "D209901011200288891", "tx/288891.mxy", sent(twoUnits) } },
             {}, { updatedText(0, 1), tx + "288891.mxy（题目要8个步骤，tx\\288821.mxy只有4个）" } },
         { "paper file, question list and step file, a chain of two needs, the step file cut", {},
-            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n05\r\n") },
+            { { "D209901011200288891", "tx/288891.mxy", sent("0001\r\n05\r\n") },
                 { "D209901011200288870", "tx/288870.mxy", sent(fiveQuestions) },
                 { "D209901011200288820", "tx/288820.mxy", sent(threeSteps.left(9 * 214 + 100)) } },
             {},
@@ -1729,7 +1738,7 @@ TEST(UpdWindow, APairIsTakenWholeOrWaitsAndTheRestIsTaken)
                 tx + "288891.mxy（要与tx\\288870.mxy一起更新）" } },
         { "paper file, question list and step file, the step file short of the paper's question",
             {},
-            { { "D209901011200288891", "tx/288891.mxy", sent("0101\r\n05\r\n") },
+            { { "D209901011200288891", "tx/288891.mxy", sent("0001\r\n05\r\n") },
                 { "D209901011200288870", "tx/288870.mxy", sent(fiveQuestions) },
                 { "D209901011200288820", "tx/288820.mxy", sent(threeSteps) } },
             { "tx/288870.mxy", "tx/288820.mxy" },
@@ -1805,7 +1814,7 @@ TEST(UpdWindow, AnUpdateOfAGeneratedBankAddsNoFaultAndRefusesOnlyWhereOneWouldBe
         std::vector<QByteArray> variants;
     } files[] = {
         { "D209901011200288891", "tx/288891.mxy",
-            { "0101\r\n04\r\n", "0102\r\n0404\r\n", "0101\r\n05\r\n" } },
+            { "0001\r\n04\r\n", "0002\r\n0404\r\n", "0001\r\n05\r\n" } },
         { "D209901011200288870", "tx/288870.mxy",
             { UnitBank::questionList(2), UnitBank::questionList(3), fiveQuestions } },
         { "D209901011200288820", "tx/288820.mxy",
