@@ -523,13 +523,6 @@ namespace {
     const QString kNotOfItsKind = QStringLiteral("内容不完整或不是该类文件");
     // Why a file is not taken when the check names no more than that it fails the bank.
     const QString kUnfit = QStringLiteral("与题库中的其他文件不相符");
-
-    // The staging folder, made when missing (records/bankchange.h).
-    bool makeStaging(const QString& staging, const core::ErrorSite& site)
-    {
-        return records::makeBankStaging(staging, site);
-    }
-
 } // namespace
 
 BankUpdater::BankUpdater(core::AppState& state, plat::Http& http, QString programDir,
@@ -1144,7 +1137,7 @@ UpdateOutcome BankUpdater::applyList(const plat::Clock& clock, qint64 endMs)
     std::vector<Planned> planned = plan(outcome, site);
     const QString staging = records::BankStagingFolder(records::RecordsDir::in(programDir));
     // Made even when nothing is fetched: the list becomes the bank version through it.
-    if (!makeStaging(staging, site)) {
+    if (!records::makeBankStaging(staging, site)) {
         outcome.folderLost = !core::recordsFolderHeld(state);
         for (const Planned& p : planned)
             if (outcome.folderLost)
