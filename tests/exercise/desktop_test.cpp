@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 namespace fd = stepengine::field;
@@ -334,7 +336,10 @@ void startFirstPractice(SampleHome& h)
 // then the release. Returns the pointer's whole travel.
 QPoint dragBy(plat::Control& strip, std::initializer_list<QPoint> steps)
 {
-    const QPoint from = globalCentre(strip);
+    // Where the X server shows it, as a learner sees it: a manager may keep the window elsewhere
+    // than the program asked.
+    const QPoint from = xWindow(strip.form().hWnd()->winId()).rect.topLeft()
+        + HeadlessDriver::pixelRect(strip).center();
     xdo({ QStringLiteral("mousemove"), num(from.x()), num(from.y()), QStringLiteral("mousedown"),
         QStringLiteral("1") });
     QPoint travel;
@@ -426,6 +431,56 @@ TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
         });
         box.open(h);
         EXPECT_TRUE(met) << box.what;
+    }
+}
+
+// A window dragged past the screen's corner: kwin_x11 and IceWM keep it at the corner and tell
+// the program nothing of it. The exit question stood off the home window's centre, where the
+// program had put the window (68 px left and 17 px up at 1024 x 768), and further after a
+// second drag.
+TEST(RealDisplay, TheExitQuestionIsCentredOnTheHomeWindowWhereTheManagerKeepsIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    SampleHome h;
+    ASSERT_NO_FATAL_FAILURE(showHome(h));
+    ASSERT_TRUE(waitUntilViewable(h.home()));
+    const WId home = h.home().hWnd()->winId();
+    for (int drag = 1; drag <= 2; ++drag) {
+        SCOPED_TRACE(drag);
+        // The pressed point to the screen's corner: the window ends past it.
+        const QPoint from
+            = xWindow(home).rect.topLeft() + HeadlessDriver::pixelRect(h.ui().lblMove).center();
+        dragBy(h.ui().lblMove, { -from / 2, from / 2 - from });
+        ASSERT_TRUE(waitUntilPlaced(home));
+        bool met = false;
+        h.driver->answerModal([&](plat::Form& question) {
+            met = true;
+            waitUntilViewable(question);
+            // Centred on where the home window is, kept inside the work area (without a manager
+            // the home window stands past the corner).
+            EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+                const QRect on = managedWindow(home).frame;
+                const QRect at = managedWindow(question.hWnd()->winId()).frame;
+                const QRect area = workArea();
+                QRect wanted(QPoint(0, 0), at.size());
+                wanted.moveCenter(on.center());
+                wanted.moveLeft(
+                    std::clamp(wanted.left(), area.left(), area.right() + 1 - at.width()));
+                wanted.moveTop(
+                    std::clamp(wanted.top(), area.top(), area.bottom() + 1 - at.height()));
+                const QPoint off = at.topLeft() - wanted.topLeft();
+                if (off.manhattanLength() <= 3)
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure()
+                    << "off by " << shown(off) << ": " << shown(at) << " on " << shown(on);
+            }));
+            screenshot(QStringLiteral("exitquestion%1").arg(drag));
+            question.unload();
+        });
+        closeFromWindowManager(h.home());
+        EXPECT_TRUE(met);
+        ASSERT_TRUE(h.home().visible());
     }
 }
 
