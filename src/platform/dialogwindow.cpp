@@ -138,10 +138,20 @@ namespace {
         // the window of the program that has the focus now. The time is the one the platform
         // gave the window as it set the focus (the latest it knows of the X server): an older
         // one, the press of the click that focused `active`, was refused by mutter.
-        void askActivation(xcb_window_t active)
+        void askActivation(xcb_window_t active) { askActivation(active, userTime(window_)); }
+        void askActivation(xcb_window_t active, uint32_t time)
         {
             constexpr uint32_t fromApplication = 1;
-            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, time, active });
+        }
+        // Tells the manager the time of the window's last input (EWMH): 0 asks it not to give
+        // the window the keyboard as it maps it.
+        void setUserTime(uint32_t time)
+        {
+            const auto named = items(window_, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, named.empty() ? window_ : named[0],
+                atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &time);
+            xcb_flush(c_);
         }
         // Adds `states` to the window's _NET_WM_STATE. Before the window maps it is the
         // program's to write, for the manager to read at the map (the platform keeps what is
@@ -283,7 +293,8 @@ namespace {
         xcb_window_t root_ = XCB_WINDOW_NONE;
     };
 
-    // Whether a window manager runs, and its check window, kept from the X server's notices:
+    // Whether a window manager runs, and its check window, kept from the X server's notices (and
+    // the latest time they told):
     // the root's _NET_SUPPORTING_WM_CHECK changes as a manager starts, and its check window is
     // destroyed as it stops (the root's entry may stay behind). Asked again only after one of
     // those; every step load asks (to raise a window or leave it to the manager), and each
@@ -326,20 +337,25 @@ namespace {
             }
             return manager_;
         }
+        // The X server's time as last told with a property change (0: none yet): the manager's
+        // change of a window's state carries the time it took the learner's request.
+        uint32_t latestTime() const { return latestTime_; }
         bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
         {
-            if (eventType != "xcb_generic_event_t" || !known_)
+            if (eventType != "xcb_generic_event_t")
                 return false;
             const auto* e = static_cast<const xcb_generic_event_t*>(message);
             switch (e->response_type & 0x7f) {
             case XCB_PROPERTY_NOTIFY: {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                latestTime_ = p->time;
                 if (p->window == root_ && p->atom == check_)
                     known_ = false;
                 break;
             }
             case XCB_DESTROY_NOTIFY:
-                if (reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == manager_
+                if (known_
+                    && reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == manager_
                     && manager_ != XCB_WINDOW_NONE)
                     known_ = false;
                 break;
@@ -368,6 +384,7 @@ namespace {
         xcb_atom_t check_ = XCB_ATOM_NONE;
         xcb_window_t manager_ = XCB_WINDOW_NONE;
         bool known_ = false;
+        uint32_t latestTime_ = 0;
     };
 
     xcb_window_t XDisplay::managerWindow() const
@@ -541,15 +558,31 @@ void activateWindow(QWidget& window)
 }
 
 void restoreMinimisedDialog(
-    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then)
+    QWidget& window, bool withKeys, std::function<bool()> stillWanted, std::function<void()> then)
 {
-    QTimer::singleShot(
-        0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
+    QTimer::singleShot(0, &window,
+        [w = &window, withKeys, stillWanted = std::move(stillWanted), then = std::move(then)] {
             // Not one hidden since: the manager's word of a minimise can come after the hide.
             if (!w->isVisible() || !w->isMinimized() || (stillWanted && !stillWanted()))
                 return;
+            XDisplay x(*w);
+            const bool managed = x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
+            // Mapped again without the keys where they stay elsewhere: a window that last took
+            // input (the panel, clicked before) was given them at the map by xfwm4.
+            if (managed && !withKeys)
+                x.setUserTime(0);
             w->showNormal();
             w->raise();
+            // A window the learner had the keys in is asked back active, as EWMH has a client
+            // do, at the time of the manager's minimise (its state change): mutter maps a
+            // minimised main window again only so, and an older time it takes for a request
+            // that comes before the learner's last action, and refuses.
+            if (managed && withKeys && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+                const QWindow* focus = QGuiApplication::focusWindow();
+                x.askActivation(
+                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE),
+                    ManagerWatch::instance().latestTime());
+            }
             then();
         });
 }

@@ -43,9 +43,11 @@ void activateWindow(QWidget& window);
 
 // Puts a minimised dialog back once the event that minimised it is over, if `stillWanted`
 // says so then: hidden while it blocks, it would leave every window of the program dead.
-// `then` runs when it is back.
+// `withKeys`: the window manager is asked to give it the keyboard (EWMH's activation, which also
+// brings back a window some managers keep minimised at a map); else asked not to give it the
+// keyboard as it maps it. `then` runs when it is back.
 void restoreMinimisedDialog(
-    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then);
+    QWidget& window, bool withKeys, std::function<bool()> stillWanted, std::function<void()> then);
 
 // Places `window` as it is shown: `place` sets its geometry for the frame the window manager
 // puts around it. Called at once, with the frame the manager has put around the window when it

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace plat {
@@ -461,21 +462,26 @@ void Form::noteWindowState()
     // A modal dialog hidden while it blocks would leave every window of the program dead; a
     // window that may not be minimised has no way back, unless it went with its owner, which
     // brings it back when it comes back itself.
-    if (windowState_ == 1
-        && (!minimisable_ || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end()))
+    const bool modal = std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end();
+    if (windowState_ == 1 && (!minimisable_ || modal)) {
+        // The keys go back to a modal dialog, and to a window the learner had them in when it
+        // was minimised (the manager may have given them to another window of the program
+        // first); another window keeps them: the question panel, minimised by a pager or told
+        // minimised for a moment as kwin_x11 took it, took them from the simulated window so.
+        QWidget* active = QApplication::activeWindow();
+        const bool withKeys = modal || !active || active == window_ || keysTakenByMinimise();
         restoreMinimisedDialog(
-            *window_, [this] { return !ownerMinimised(); },
-            [this] {
+            *window_, withKeys, [this] { return !ownerMinimised(); },
+            [this, withKeys, keys = QPointer<QWidget>(active)] {
                 rt_->raiseTopMost();
-                // The keys go back to a modal dialog, and to a window the learner minimised
-                // while it had them (mutter brings one back only so); another window of the
-                // program keeps them: the question panel, told minimised for a moment as
-                // kwin_x11 took it, took them from the simulated window so.
-                const QWidget* active = QApplication::activeWindow();
-                if (!active || active == window_
-                    || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end())
+                if (withKeys) {
                     activate();
+                } else {
+                    keysStayWith_ = keys;
+                    shownAgainAt_ = std::chrono::steady_clock::now();
+                }
             });
+    }
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (coversScreen_ && windowState_ == 0 && !(window_->windowState() & Qt::WindowFullScreen)) {
         // Once the event that made it normal is over; maximised, it covers the screen again.
@@ -511,6 +517,30 @@ void Form::noteShowing()
     // only the main windows are listed in task bars and Alt+Tab.
     if (owner_ || handle->transientParent())
         keepOutOfTaskBars(*window_);
+}
+
+void Form::noteKeysLost() { keysLostAt_ = std::chrono::steady_clock::now(); }
+
+bool Form::keysTakenByMinimise() const
+{
+    // The manager moves the keys to another window as it minimises the one that has them, told
+    // in the same moment as the minimise; a window the learner left before is long past that.
+    constexpr auto moment = std::chrono::milliseconds(300);
+    return keysLostAt_ && std::chrono::steady_clock::now() - *keysLostAt_ < moment;
+}
+
+void Form::noteKeysTaken()
+{
+    // Shown again without the keys, the window may be given them at its map all the same (IceWM
+    // gives them to a window that maps above the one that has them): they go back at once.
+    constexpr auto atTheMap = std::chrono::seconds(1);
+    QPointer<QWidget> back = std::exchange(keysStayWith_, nullptr);
+    if (!back || !shownAgainAt_ || std::chrono::steady_clock::now() - *shownAgainAt_ > atTheMap)
+        return;
+    QTimer::singleShot(0, back, [back] {
+        if (back->isVisible())
+            activateWindow(*back);
+    });
 }
 
 bool Form::ownerMinimised() const

@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "shell/aboutbox.h"
 #include "shell/frmstart.h"
+#include "shell/frmupdata.h"
 #include "shell/printers.h"
 #include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
@@ -482,6 +483,43 @@ TEST(RealDisplay, TheExitQuestionIsCentredOnTheHomeWindowWhereTheManagerKeepsIt)
         EXPECT_TRUE(met);
         ASSERT_TRUE(h.home().visible());
     }
+}
+
+// Minimised by a pager's request, a window the program keeps on the screen comes back at once,
+// with the keyboard where the learner had it. The question panel leaves it with the simulated
+// window: xfwm4 and IceWM gave it to the panel, which came back with an earlier click's time.
+// The updater, worked in, takes it back: mutter left it minimised, shown again without it.
+TEST(RealDisplay, AWindowMinimisedByAPagerComesBackWithTheKeyboardWhereTheLearnerHadIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    const auto minimiseAndExpectBack = [](plat::Form& minimised, plat::Form& worked) {
+        SCOPED_TRACE(minimised.name().toStdString());
+        const WId id = minimised.hWnd()->winId(), keys = worked.hWnd()->winId();
+        ASSERT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
+        xdo({ QStringLiteral("windowminimize"), hex(id) });
+        EXPECT_TRUE(waitUntil([&] { return viewable(id); }, 5000)) << "left minimised";
+        syncWithDesktop();
+        EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
+        EXPECT_EQ(minimised.windowState(), 0);
+    };
+    {
+        DesktopPractice p(0, 1);
+        clickAt(p.tm.ui().LblBiao); // a click's time on the panel
+        clickAt(p.main.ui().lblMove);
+        minimiseAndExpectBack(p.tm, p.main);
+        screenshot(QStringLiteral("panelback"));
+    }
+    SampleHome h;
+    ASSERT_NO_FATAL_FAILURE(showHome(h));
+    h.st().UpdaterVisible = 1;
+    auto& updater = h.sys->form<shell::FrmUpdata>();
+    updater.show();
+    h.driver->advance(100);
+    ASSERT_TRUE(waitUntilViewable(updater));
+    xdo({ QStringLiteral("windowactivate"), hex(updater.hWnd()->winId()) });
+    minimiseAndExpectBack(updater, updater);
+    screenshot(QStringLiteral("updaterback"));
 }
 
 // The panel was docked at the press on the simulated window's top strip, before the window
