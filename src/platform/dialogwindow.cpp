@@ -144,15 +144,6 @@ namespace {
             constexpr uint32_t fromApplication = 1;
             ask("_NET_ACTIVE_WINDOW", { fromApplication, time, active });
         }
-        // Tells the manager the time of the window's last input (EWMH): 0 asks it not to give
-        // the window the keyboard as it maps it.
-        void setUserTime(uint32_t time)
-        {
-            const auto named = items(window_, atom("_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW);
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, named.empty() ? window_ : named[0],
-                atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &time);
-            xcb_flush(c_);
-        }
         // Adds `states` to the window's _NET_WM_STATE. Before the window maps it is the
         // program's to write, for the manager to read at the map (the platform keeps what is
         // there when it sets its own states). Once the manager has taken the window (it is
@@ -558,30 +549,30 @@ void activateWindow(QWidget& window)
 }
 
 void restoreMinimisedDialog(
-    QWidget& window, bool withKeys, std::function<bool()> stillWanted, std::function<void()> then)
+    QWidget& window, QWidget* keys, std::function<bool()> stillWanted, std::function<void()> then)
 {
     QTimer::singleShot(0, &window,
-        [w = &window, withKeys, stillWanted = std::move(stillWanted), then = std::move(then)] {
+        [w = &window, keys = QPointer<QWidget>(keys), stillWanted = std::move(stillWanted),
+            then = std::move(then)] {
             // Not one hidden since: the manager's word of a minimise can come after the hide.
             if (!w->isVisible() || !w->isMinimized() || (stillWanted && !stillWanted()))
                 return;
-            XDisplay x(*w);
-            const bool managed = x.valid() && x.managerWindow() != XCB_WINDOW_NONE;
-            // Mapped again without the keys where they stay elsewhere: a window that last took
-            // input (the panel, clicked before) was given them at the map by xfwm4.
-            if (managed && !withKeys)
-                x.setUserTime(0);
             w->showNormal();
             w->raise();
-            // A window the learner had the keys in is asked back active, as EWMH has a client
-            // do, at the time of the manager's minimise (its state change): mutter maps a
-            // minimised main window again only so, and an older time it takes for a request
-            // that comes before the learner's last action, and refuses.
-            if (managed && withKeys && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+            // Asked back active as EWMH has a client do, at the time of the manager's minimise
+            // (its state change; an older time is taken for a request that comes before the
+            // learner's last action, and refused): a map alone left it minimised (mutter, a main
+            // window; openbox, the panel with an earlier click's time). The keys then go to the
+            // window that is to have them.
+            XDisplay x(*w);
+            if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+                && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+                const uint32_t time = ManagerWatch::instance().latestTime();
                 const QWindow* focus = QGuiApplication::focusWindow();
                 x.askActivation(
-                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE),
-                    ManagerWatch::instance().latestTime());
+                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE), time);
+                if (keys && keys != w && keys->isVisible())
+                    XDisplay(*keys).askActivation(x.window(), time);
             }
             then();
         });
@@ -674,22 +665,27 @@ void askGeometryAgain(QWidget& window, const QRect& geometry)
 
 QRect frameRect(QWidget& window)
 {
-    // Where the manager has the window now: a place the program asked for may have been refused
-    // (kwin_x11 and IceWM keep a window dragged past the screen's edge at its corner, and tell
-    // the program nothing of it).
     XDisplay x(window);
     if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE) {
-        const qreal ratio = window.devicePixelRatioF();
-        if (const auto framed = x.framedOnScreen())
-            return QRect(
-                QPoint(qRound(framed->origin.x() / ratio), qRound(framed->origin.y() / ratio)),
-                window.size())
-                .marginsAdded(marginsOf(framed->extents, ratio));
         const auto extents = x.items(x.window(), x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         if (extents.size() == 4)
-            return window.geometry().marginsAdded(marginsOf(extents, ratio));
+            return window.geometry().marginsAdded(marginsOf(extents, window.devicePixelRatioF()));
     }
     return window.frameGeometry();
+}
+
+std::optional<QPoint> placeOnScreen(QWidget& window)
+{
+    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    XDisplay x(window);
+    if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const auto framed = x.framedOnScreen();
+    if (!framed)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    return QPoint(qRound(framed->origin.x() / ratio), qRound(framed->origin.y() / ratio));
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)

@@ -464,22 +464,24 @@ void Form::noteWindowState()
     // brings it back when it comes back itself.
     const bool modal = std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end();
     if (windowState_ == 1 && (!minimisable_ || modal)) {
-        // The keys go back to a modal dialog, and to a window the learner had them in when it
-        // was minimised (the manager may have given them to another window of the program
-        // first); another window keeps them: the question panel, minimised by a pager or told
-        // minimised for a moment as kwin_x11 took it, took them from the simulated window so.
+        // The keys end where the learner had them. A modal dialog takes them back, and so does
+        // a window that had them as it was minimised (the manager may have given them to
+        // another window of the program first), or the window it hands its keys to; else they
+        // stay where they are: the question panel, minimised by a pager or told minimised for a
+        // moment as kwin_x11 took it, took them from the simulated window so.
         QWidget* active = QApplication::activeWindow();
-        const bool withKeys = modal || !active || active == window_ || keysTakenByMinimise();
+        const bool hadKeys = modal || !active || active == window_ || keysTakenByMinimise();
+        const bool handsKeysOn
+            = !modal && keyTarget_ && keyTarget_ != this && keyTarget_->visible();
+        QWidget* keys = !hadKeys ? active
+            : handsKeysOn        ? keyTarget_->window_.data()
+                                 : window_.data();
         restoreMinimisedDialog(
-            *window_, withKeys, [this] { return !ownerMinimised(); },
-            [this, withKeys, keys = QPointer<QWidget>(active)] {
+            *window_, keys, [this] { return !ownerMinimised(); },
+            [this, toThis = keys == window_] {
                 rt_->raiseTopMost();
-                if (withKeys) {
+                if (toThis)
                     activate();
-                } else {
-                    keysStayWith_ = keys;
-                    shownAgainAt_ = std::chrono::steady_clock::now();
-                }
             });
     }
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -527,20 +529,6 @@ bool Form::keysTakenByMinimise() const
     // in the same moment as the minimise; a window the learner left before is long past that.
     constexpr auto moment = std::chrono::milliseconds(300);
     return keysLostAt_ && std::chrono::steady_clock::now() - *keysLostAt_ < moment;
-}
-
-void Form::noteKeysTaken()
-{
-    // Shown again without the keys, the window may be given them at its map all the same (IceWM
-    // gives them to a window that maps above the one that has them): they go back at once.
-    constexpr auto atTheMap = std::chrono::seconds(1);
-    QPointer<QWidget> back = std::exchange(keysStayWith_, nullptr);
-    if (!back || !shownAgainAt_ || std::chrono::steady_clock::now() - *shownAgainAt_ > atTheMap)
-        return;
-    QTimer::singleShot(0, back, [back] {
-        if (back->isVisible())
-            activateWindow(*back);
-    });
 }
 
 bool Form::ownerMinimised() const
@@ -735,8 +723,16 @@ bool Form::captionDragMove(QPoint global, bool leftHeld)
         // The button went up: the drag is over, whether or not it moved anything.
         std::function<void()> afterMove = std::move(drag_.afterMove);
         drag_ = CaptionDrag {};
-        if (window_)
-            rt_->dispatch(afterMove);
+        if (!window_)
+            return true;
+        // A manager may keep the window elsewhere than the drag asked, and tell nothing of it
+        // (kwin_x11 and IceWM keep a window dragged past the screen's corner at the corner): its
+        // place is taken from the X server, so that a dialog is centred on it and the next drag
+        // starts from it.
+        if (const auto at = placeOnScreen(*window_);
+            windowState_ == 0 && at && *at != window_->geometry().topLeft())
+            move(at->x() * rt_->twipsPerPixelX(), at->y() * rt_->twipsPerPixelY());
+        rt_->dispatch(afterMove);
         return true;
     }
     // The window is moved here, also under a window manager: the manager's own move starts from

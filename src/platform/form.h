@@ -195,8 +195,6 @@ private:
     // The window lost the keyboard (its deactivation); whether it lost it a moment ago.
     void noteKeysLost();
     bool keysTakenByMinimise() const;
-    // The window was given the keyboard: handed back where it stays after a showing again.
-    void noteKeysTaken();
     // A dialog's size is fixed, and so is a window's of a fixed design size.
     bool fixedOnScreen() const { return dialog_ || fixedSize_; }
     // The window's kind as the window manager sees it: main window, or tool window of its owner.
@@ -240,9 +238,6 @@ private:
     Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
     std::optional<std::chrono::steady_clock::time_point> keysLostAt_;
-    // Shown again after a minimise without the keys: where they stay, and when.
-    QPointer<QWidget> keysStayWith_;
-    std::optional<std::chrono::steady_clock::time_point> shownAgainAt_;
     std::vector<Timer*> timers_;
     bool painted_ = false; // since the load
     std::vector<std::function<void()>> afterPainting_;

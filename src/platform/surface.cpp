@@ -446,7 +446,6 @@ bool Surface::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && container_ && !container_->asControl()
         && isWindow()) {
         container_->form().runtime().noteActivated(container_->form());
-        container_->form().noteKeysTaken();
         container_->form().runtime().raiseTopMost();
     }
     if (e->type() == QEvent::WindowDeactivate && container_ && !container_->asControl()

@@ -492,13 +492,28 @@ TEST(RealDisplay, TheExitQuestionIsCentredOnTheHomeWindowWhereTheManagerKeepsIt)
 TEST(RealDisplay, AWindowMinimisedByAPagerComesBackWithTheKeyboardWhereTheLearnerHadIt)
 {
     SKIP_WITHOUT_DISPLAY();
+    if (!underWindowManager())
+        GTEST_SKIP() << "a pager's minimise is a manager's to carry out";
     ASSERT_SAMPLE_MODULE();
     const auto minimiseAndExpectBack = [](plat::Form& minimised, plat::Form& worked) {
         SCOPED_TRACE(minimised.name().toStdString());
         const WId id = minimised.hWnd()->winId(), keys = worked.hWnd()->winId();
         ASSERT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
         xdo({ QStringLiteral("windowminimize"), hex(id) });
-        EXPECT_TRUE(waitUntil([&] { return viewable(id); }, 5000)) << "left minimised";
+        // Back at once, or minimised with the window it belongs to (openbox), whose task-bar
+        // entry brings both back.
+        plat::Form* owner = minimised.owner();
+        EXPECT_TRUE(waitUntil(
+            [&]() -> ::testing::AssertionResult {
+                if (owner && owner->windowState() == 1)
+                    return ::testing::AssertionSuccess();
+                return viewable(id);
+            },
+            5000))
+            << "left minimised";
+        if (owner && owner->windowState() == 1)
+            xdo({ QStringLiteral("windowactivate"), hex(owner->hWnd()->winId()) });
+        EXPECT_TRUE(waitUntil([&] { return viewable(id); }));
         syncWithDesktop();
         EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
         EXPECT_EQ(minimised.windowState(), 0);
