@@ -15,10 +15,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -66,6 +70,11 @@ void loadEveryStep(benchmark::State& state, Between between)
     core::AppState& st = m.sys->state;
     auto& main = m.sys->form<workspace::FrmMain>();
     main.show();
+    // On an X display (QT_QPA_PLATFORM=xcb): the requests a step load sends the X server,
+    // counted by the sequence numbers of requests that need no answer.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    double requests = 0;
     size_t i = 0;
     for (auto _ : state) {
         const Step& s = m.steps[i++ % m.steps.size()];
@@ -87,10 +96,16 @@ void loadEveryStep(benchmark::State& state, Between between)
                 plat::clearPictureCache();
             state.ResumeTiming();
         }
+        const uint32_t before = x ? xcb_no_operation(x).sequence : 0;
         main.setData();
         // What the window shows is decoded before it appears; hidden pictures wait.
         main.decodeShownPictures();
+        if (x)
+            requests += xcb_no_operation(x).sequence - before - 1;
     }
+    if (x)
+        state.counters["x_requests"]
+            = benchmark::Counter(requests / static_cast<double>(state.iterations()));
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_kb"] = benchmark::Counter(static_cast<double>(usage.ru_maxrss));
@@ -119,7 +134,10 @@ void dropOffscreenRaiseNotes(QtMsgType type, const QMessageLogContext& context, 
 int main(int argc, char** argv)
 {
     plat::returnLargeBlocksWhenFreed();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named: QT_QPA_PLATFORM=xcb measures on an X display, where
+    // what a step load asks of the X server (and of a window manager) counts too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qtMessages = qInstallMessageHandler(dropOffscreenRaiseNotes);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +16,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -26,6 +32,17 @@ namespace {
     // What the window manager of an X display is told and asked, through the platform's own
     // connection. Every call answers "nothing" on a display that is no X display.
     class XDisplay {
+        using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+        // A property's 32-bit items, when it is set with this type.
+        static std::vector<uint32_t> values(const PropertyReply& reply, xcb_atom_t type)
+        {
+            if (!reply || reply->format != 32 || reply->type != type)
+                return {};
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+            return std::vector<uint32_t>(
+                data, data + xcb_get_property_value_length(reply.get()) / 4);
+        }
+
     public:
         // The display alone: its first screen's root, no window.
         XDisplay()
@@ -49,29 +66,41 @@ namespace {
         bool valid() const { return c_ && root_ != XCB_WINDOW_NONE; }
         xcb_window_t window() const { return window_; }
 
+        // An atom lives as long as the X server: asked once for a connection.
         xcb_atom_t atom(const char* name) const
         {
+            static xcb_connection_t* asked = nullptr;
+            static std::map<std::string, xcb_atom_t, std::less<>> known;
+            if (asked != c_) {
+                asked = c_;
+                known.clear();
+            }
+            if (const auto found = known.find(std::string_view(name)); found != known.end())
+                return found->second;
             const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
                 xcb_intern_atom_reply(
                     c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr),
                 &std::free);
-            return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            if (!reply)
+                return XCB_ATOM_NONE;
+            known.emplace(name, reply->atom);
+            return reply->atom;
         }
         // A property of 32-bit items (atoms, windows, cardinals); empty when it is not set.
         std::vector<uint32_t> items(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) const
         {
-            const auto reply = fetch(w, property, type, 32, 1024);
-            if (!reply)
-                return {};
-            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            return std::vector<uint32_t>(
-                data, data + xcb_get_property_value_length(reply.get()) / 4);
+            return values(fetch(w, property, type, 32, 1024), type);
         }
 
-        // The window manager's check window; none without a manager.
-        xcb_window_t managerWindow() const
+        xcb_connection_t* connection() const { return c_; }
+        xcb_window_t root() const { return root_; }
+
+        // The window manager's check window; none without a manager. Known from the X server's
+        // notices once asked (ManagerWatch): it changes only as a manager starts or stops.
+        xcb_window_t managerWindow() const;
+        // The same asked of the X server now.
+        xcb_window_t askManagerWindow(xcb_atom_t check) const
         {
-            const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
             const auto onRoot = items(root_, check, XCB_ATOM_WINDOW);
             // A manager that went away can leave the root's entry behind; its window then no
             // longer names itself.
@@ -109,10 +138,11 @@ namespace {
         // the window of the program that has the focus now. The time is the one the platform
         // gave the window as it set the focus (the latest it knows of the X server): an older
         // one, the press of the click that focused `active`, was refused by mutter.
-        void askActivation(xcb_window_t active)
+        void askActivation(xcb_window_t active) { askActivation(active, userTime(window_)); }
+        void askActivation(xcb_window_t active, uint32_t time)
         {
             constexpr uint32_t fromApplication = 1;
-            ask("_NET_ACTIVE_WINDOW", { fromApplication, userTime(window_), active });
+            ask("_NET_ACTIVE_WINDOW", { fromApplication, time, active });
         }
         // Adds `states` to the window's _NET_WM_STATE. Before the window maps it is the
         // program's to write, for the manager to read at the map (the platform keeps what is
@@ -168,6 +198,39 @@ namespace {
             xcb_delete_property(c_, window_, property);
             xcb_flush(c_);
         }
+        // Where the window is on the screen (its root's coordinates, the screen's pixels) and
+        // the frame the manager has put around it, as the X server has them now, asked in one
+        // round trip; none while the manager has not framed and shown it (ICCCM's WM_STATE
+        // Normal): taking a window, kwin_x11 had it at the screen's corner for a moment. A
+        // window without a frame may have no extents told (kwin_x11).
+        struct Framed {
+            QPoint origin;
+            std::vector<uint32_t> extents;
+        };
+        std::optional<Framed> framedOnScreen() const
+        {
+            const xcb_atom_t wmState = atom("WM_STATE");
+            const auto attributesAsked = xcb_get_window_attributes(c_, window_);
+            const auto originAsked = xcb_translate_coordinates(c_, window_, root_, 0, 0);
+            const auto extentsAsked = xcb_get_property(
+                c_, 0, window_, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+            const auto stateAsked = xcb_get_property(c_, 0, window_, wmState, wmState, 0, 2);
+            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> shown(
+                xcb_get_window_attributes_reply(c_, attributesAsked, nullptr), &std::free);
+            const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+                xcb_translate_coordinates_reply(c_, originAsked, nullptr), &std::free);
+            const auto extents = values(
+                PropertyReply(xcb_get_property_reply(c_, extentsAsked, nullptr), &std::free),
+                XCB_ATOM_CARDINAL);
+            const auto state
+                = values(PropertyReply(xcb_get_property_reply(c_, stateAsked, nullptr), &std::free),
+                    wmState);
+            constexpr uint32_t normal = 1;
+            if (!shown || shown->map_state != XCB_MAP_STATE_VIEWABLE || !origin || state.empty()
+                || state[0] != normal)
+                return std::nullopt;
+            return Framed { QPoint(origin->dst_x, origin->dst_y), extents };
+        }
         bool mapped() const
         {
             const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
@@ -204,7 +267,6 @@ namespace {
             xcb_flush(c_);
         }
 
-        using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
         // The property when it is set with this type and item size, else none.
         PropertyReply fetch(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format,
             uint32_t longs) const
@@ -221,6 +283,106 @@ namespace {
         xcb_window_t window_ = XCB_WINDOW_NONE;
         xcb_window_t root_ = XCB_WINDOW_NONE;
     };
+
+    // Whether a window manager runs, and its check window, kept from the X server's notices (and
+    // the latest time they told):
+    // the root's _NET_SUPPORTING_WM_CHECK changes as a manager starts, and its check window is
+    // destroyed as it stops (the root's entry may stay behind). Asked again only after one of
+    // those; every step load asks (to raise a window or leave it to the manager), and each
+    // asking was two round trips to the X server.
+    class ManagerWatch : public QAbstractNativeEventFilter {
+    public:
+        static ManagerWatch& instance()
+        {
+            static ManagerWatch* watch = new ManagerWatch; // lives as long as the application
+            return *watch;
+        }
+        xcb_window_t managerWindow(const XDisplay& x)
+        {
+            if (QCoreApplication::instance() != app_) {
+                app_ = QCoreApplication::instance();
+                if (app_)
+                    app_->installNativeEventFilter(this);
+                c_ = nullptr;
+            }
+            if (x.connection() != c_ || x.root() != root_) {
+                c_ = x.connection();
+                root_ = x.root();
+                known_ = false;
+                check_ = x.atom("_NET_SUPPORTING_WM_CHECK");
+                // Added to what the platform selects on the root already.
+                const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)>
+                    attributes(xcb_get_window_attributes_reply(
+                                   c_, xcb_get_window_attributes(c_, root_), nullptr),
+                        &std::free);
+                const uint32_t mask = (attributes ? attributes->your_event_mask : 0)
+                    | XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+            }
+            if (!known_) {
+                // Watched before it is read: a change after the reading is told.
+                known_ = true;
+                manager_ = x.askManagerWindow(check_);
+                if (manager_ != XCB_WINDOW_NONE && !watchDestruction(manager_))
+                    manager_ = XCB_WINDOW_NONE;
+            }
+            return manager_;
+        }
+        // The X server's time as last told with a property change (0: none yet): the manager's
+        // change of a window's state carries the time it took the learner's request.
+        uint32_t latestTime() const { return latestTime_; }
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            if (eventType != "xcb_generic_event_t")
+                return false;
+            const auto* e = static_cast<const xcb_generic_event_t*>(message);
+            switch (e->response_type & 0x7f) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                latestTime_ = p->time;
+                if (p->window == root_ && p->atom == check_)
+                    known_ = false;
+                break;
+            }
+            case XCB_DESTROY_NOTIFY:
+                if (known_
+                    && reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == manager_
+                    && manager_ != XCB_WINDOW_NONE)
+                    known_ = false;
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+
+    private:
+        ManagerWatch() = default;
+        // Selects the check window's destruction; false when it is gone already.
+        bool watchDestruction(xcb_window_t w) const
+        {
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+                xcb_request_check(
+                    c_, xcb_change_window_attributes_checked(c_, w, XCB_CW_EVENT_MASK, &mask)),
+                &std::free);
+            return !error;
+        }
+
+        QPointer<QCoreApplication> app_;
+        xcb_connection_t* c_ = nullptr;
+        xcb_window_t root_ = XCB_WINDOW_NONE;
+        xcb_atom_t check_ = XCB_ATOM_NONE;
+        xcb_window_t manager_ = XCB_WINDOW_NONE;
+        bool known_ = false;
+        uint32_t latestTime_ = 0;
+    };
+
+    xcb_window_t XDisplay::managerWindow() const
+    {
+        return valid() ? ManagerWatch::instance().managerWindow(*this)
+                       : xcb_window_t(XCB_WINDOW_NONE);
+    }
 
     // Hands `onValue` the value one 32-bit property of a window has when the watch starts, then
     // each new value as the X server announces it, until `onValue` answers false; it goes with
@@ -387,15 +549,31 @@ void activateWindow(QWidget& window)
 }
 
 void restoreMinimisedDialog(
-    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then)
+    QWidget& window, QWidget* keys, std::function<bool()> stillWanted, std::function<void()> then)
 {
-    QTimer::singleShot(
-        0, &window, [w = &window, stillWanted = std::move(stillWanted), then = std::move(then)] {
+    QTimer::singleShot(0, &window,
+        [w = &window, keys = QPointer<QWidget>(keys), stillWanted = std::move(stillWanted),
+            then = std::move(then)] {
             // Not one hidden since: the manager's word of a minimise can come after the hide.
             if (!w->isVisible() || !w->isMinimized() || (stillWanted && !stillWanted()))
                 return;
             w->showNormal();
             w->raise();
+            // Asked back active as EWMH has a client do, at the time of the manager's minimise
+            // (its state change; an older time is taken for a request that comes before the
+            // learner's last action, and refused): a map alone left it minimised (mutter, a main
+            // window; openbox, the panel with an earlier click's time). The keys then go to the
+            // window that is to have them.
+            XDisplay x(*w);
+            if (x.valid() && x.managerWindow() != XCB_WINDOW_NONE
+                && x.managerSupports("_NET_ACTIVE_WINDOW")) {
+                const uint32_t time = ManagerWatch::instance().latestTime();
+                const QWindow* focus = QGuiApplication::focusWindow();
+                x.askActivation(
+                    focus ? xcb_window_t(focus->winId()) : xcb_window_t(XCB_WINDOW_NONE), time);
+                if (keys && keys != w && keys->isVisible())
+                    XDisplay(*keys).askActivation(x.window(), time);
+            }
             then();
         });
 }
@@ -494,6 +672,20 @@ QRect frameRect(QWidget& window)
             return window.geometry().marginsAdded(marginsOf(extents, window.devicePixelRatioF()));
     }
     return window.frameGeometry();
+}
+
+std::optional<QPoint> placeOnScreen(QWidget& window)
+{
+    if (!window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    XDisplay x(window);
+    if (!x.valid() || x.managerWindow() == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const auto framed = x.framedOnScreen();
+    if (!framed)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    return QPoint(qRound(framed->origin.x() / ratio), qRound(framed->origin.y() / ratio));
 }
 
 QRect centredDialogRect(QSize client, const QMargins& frame, const QRect& over, const QRect& screen)

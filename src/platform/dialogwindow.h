@@ -6,10 +6,12 @@
 // out of task bars, and an activation.
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -42,10 +44,12 @@ void keepOutOfTaskBars(QWidget& window);
 void activateWindow(QWidget& window);
 
 // Puts a minimised dialog back once the event that minimised it is over, if `stillWanted`
-// says so then: hidden while it blocks, it would leave every window of the program dead.
+// says so then: hidden while it blocks, it would leave every window of the program dead. The
+// window manager is asked for its activation (EWMH), which brings it back under every manager,
+// then for that of `keys`, the window that is to have the keyboard, when that is another.
 // `then` runs when it is back.
 void restoreMinimisedDialog(
-    QWidget& window, std::function<bool()> stillWanted, std::function<void()> then);
+    QWidget& window, QWidget* keys, std::function<bool()> stillWanted, std::function<void()> then);
 
 // Places `window` as it is shown: `place` sets its geometry for the frame the window manager
 // puts around it. Called at once, with the frame the manager has put around the window when it
@@ -71,6 +75,11 @@ void askGeometryAgain(QWidget& window, const QRect& geometry);
 // `window`'s rectangle with the frame the window manager has put around it, as the manager
 // tells it now (the platform's own idea of the frame can lag behind it).
 QRect frameRect(QWidget& window);
+
+// Where the window manager has `window` (its client area's top-left corner) as the X server
+// tells it now, once the manager has it shown; none without a manager, whose X server puts a
+// window where it is asked.
+std::optional<QPoint> placeOnScreen(QWidget& window);
 
 // The client rectangle of a dialog of `client` size whose whole window (the client and its
 // `frame`) is centred on `over`, kept on `screen`.

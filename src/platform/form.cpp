@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace plat {
@@ -461,21 +462,28 @@ void Form::noteWindowState()
     // A modal dialog hidden while it blocks would leave every window of the program dead; a
     // window that may not be minimised has no way back, unless it went with its owner, which
     // brings it back when it comes back itself.
-    if (windowState_ == 1
-        && (!minimisable_ || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end()))
+    const bool modal = std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end();
+    if (windowState_ == 1 && (!minimisable_ || modal)) {
+        // The keys end where the learner had them. A modal dialog takes them back, and so does
+        // a window that had them as it was minimised (the manager may have given them to
+        // another window of the program first), or the window it hands its keys to; else they
+        // stay where they are: the question panel, minimised by a pager or told minimised for a
+        // moment as kwin_x11 took it, took them from the simulated window so.
+        QWidget* active = QApplication::activeWindow();
+        const bool hadKeys = modal || !active || active == window_ || keysTakenByMinimise();
+        const bool handsKeysOn
+            = !modal && keyTarget_ && keyTarget_ != this && keyTarget_->visible();
+        QWidget* keys = !hadKeys ? active
+            : handsKeysOn        ? keyTarget_->window_.data()
+                                 : window_.data();
         restoreMinimisedDialog(
-            *window_, [this] { return !ownerMinimised(); },
-            [this] {
+            *window_, keys, [this] { return !ownerMinimised(); },
+            [this, toThis = keys == window_] {
                 rt_->raiseTopMost();
-                // The keys go back to a modal dialog, and to a window the learner minimised
-                // while it had them (mutter brings one back only so); another window of the
-                // program keeps them: the question panel, told minimised for a moment as
-                // kwin_x11 took it, took them from the simulated window so.
-                const QWidget* active = QApplication::activeWindow();
-                if (!active || active == window_
-                    || std::ranges::find(rt_->modalStack_, this) != rt_->modalStack_.end())
+                if (toThis)
                     activate();
             });
+    }
     constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (coversScreen_ && windowState_ == 0 && !(window_->windowState() & Qt::WindowFullScreen)) {
         // Once the event that made it normal is over; maximised, it covers the screen again.
@@ -511,6 +519,16 @@ void Form::noteShowing()
     // only the main windows are listed in task bars and Alt+Tab.
     if (owner_ || handle->transientParent())
         keepOutOfTaskBars(*window_);
+}
+
+void Form::noteKeysLost() { keysLostAt_ = std::chrono::steady_clock::now(); }
+
+bool Form::keysTakenByMinimise() const
+{
+    // The manager moves the keys to another window as it minimises the one that has them, told
+    // in the same moment as the minimise; a window the learner left before is long past that.
+    constexpr auto moment = std::chrono::milliseconds(300);
+    return keysLostAt_ && std::chrono::steady_clock::now() - *keysLostAt_ < moment;
 }
 
 bool Form::ownerMinimised() const
@@ -705,8 +723,16 @@ bool Form::captionDragMove(QPoint global, bool leftHeld)
         // The button went up: the drag is over, whether or not it moved anything.
         std::function<void()> afterMove = std::move(drag_.afterMove);
         drag_ = CaptionDrag {};
-        if (window_)
-            rt_->dispatch(afterMove);
+        if (!window_)
+            return true;
+        // A manager may keep the window elsewhere than the drag asked, and tell nothing of it
+        // (kwin_x11 and IceWM keep a window dragged past the screen's corner at the corner): its
+        // place is taken from the X server, so that a dialog is centred on it and the next drag
+        // starts from it.
+        if (const auto at = placeOnScreen(*window_);
+            windowState_ == 0 && at && *at != window_->geometry().topLeft())
+            move(at->x() * rt_->twipsPerPixelX(), at->y() * rt_->twipsPerPixelY());
+        rt_->dispatch(afterMove);
         return true;
     }
     // The window is moved here, also under a window manager: the manager's own move starts from

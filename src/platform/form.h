@@ -12,8 +12,10 @@
 #include "platform/timer.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -190,6 +192,9 @@ private:
     void applyWindowGeometry();
     // Whether the owner is shown minimised: the window manager minimises a window with its owner.
     bool ownerMinimised() const;
+    // The window lost the keyboard (its deactivation); whether it lost it a moment ago.
+    void noteKeysLost();
+    bool keysTakenByMinimise() const;
     // A dialog's size is fixed, and so is a window's of a fixed design size.
     bool fixedOnScreen() const { return dialog_ || fixedSize_; }
     // The window's kind as the window manager sees it: main window, or tool window of its owner.
@@ -232,6 +237,7 @@ private:
     Form* keyTarget_ = nullptr;
     Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
+    std::optional<std::chrono::steady_clock::time_point> keysLostAt_;
     std::vector<Timer*> timers_;
     bool painted_ = false; // since the load
     std::vector<std::function<void()>> afterPainting_;

@@ -549,7 +549,7 @@ namespace {
                 // while the window was still minimised.
                 notePlace();
                 if (w->isMinimized()) {
-                    restoreMinimisedDialog(*w, {}, [w] { w->activateWindow(); });
+                    restoreMinimisedDialog(*w, w, {}, [w] { w->activateWindow(); });
                 } else if (w->windowState() & grown) {
                     // Once the event that grew it is over.
                     QTimer::singleShot(0, w, [this, w, grown] {

@@ -448,6 +448,9 @@ bool Surface::event(QEvent* e)
         container_->form().runtime().noteActivated(container_->form());
         container_->form().runtime().raiseTopMost();
     }
+    if (e->type() == QEvent::WindowDeactivate && container_ && !container_->asControl()
+        && isWindow())
+        container_->form().noteKeysLost();
     if (e->type() == QEvent::ToolTip && container_) {
         auto* he = static_cast<QHelpEvent*>(e);
         Control* c = targetAt(he->pos());

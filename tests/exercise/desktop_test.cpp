@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "shell/aboutbox.h"
 #include "shell/frmstart.h"
+#include "shell/frmupdata.h"
 #include "shell/printers.h"
 #include "stepengine/answers.h"
 #include "stepengine/steprecord.h"
@@ -36,6 +37,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -334,7 +337,10 @@ void startFirstPractice(SampleHome& h)
 // then the release. Returns the pointer's whole travel.
 QPoint dragBy(plat::Control& strip, std::initializer_list<QPoint> steps)
 {
-    const QPoint from = globalCentre(strip);
+    // Where the X server shows it, as a learner sees it: a manager may keep the window elsewhere
+    // than the program asked.
+    const QPoint from = xWindow(strip.form().hWnd()->winId()).rect.topLeft()
+        + HeadlessDriver::pixelRect(strip).center();
     xdo({ QStringLiteral("mousemove"), num(from.x()), num(from.y()), QStringLiteral("mousedown"),
         QStringLiteral("1") });
     QPoint travel;
@@ -427,6 +433,108 @@ TEST(RealDisplay, TheSkinnedBoxesDragFromTheirTitleText)
         box.open(h);
         EXPECT_TRUE(met) << box.what;
     }
+}
+
+// A window dragged past the screen's corner: kwin_x11 and IceWM keep it at the corner and tell
+// the program nothing of it. The exit question stood off the home window's centre, where the
+// program had put the window (68 px left and 17 px up at 1024 x 768), and further after a
+// second drag.
+TEST(RealDisplay, TheExitQuestionIsCentredOnTheHomeWindowWhereTheManagerKeepsIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_SAMPLE_MODULE();
+    SampleHome h;
+    ASSERT_NO_FATAL_FAILURE(showHome(h));
+    ASSERT_TRUE(waitUntilViewable(h.home()));
+    const WId home = h.home().hWnd()->winId();
+    for (int drag = 1; drag <= 2; ++drag) {
+        SCOPED_TRACE(drag);
+        // The pressed point to the screen's corner: the window ends past it.
+        const QPoint from
+            = xWindow(home).rect.topLeft() + HeadlessDriver::pixelRect(h.ui().lblMove).center();
+        dragBy(h.ui().lblMove, { -from / 2, from / 2 - from });
+        ASSERT_TRUE(waitUntilPlaced(home));
+        bool met = false;
+        h.driver->answerModal([&](plat::Form& question) {
+            met = true;
+            waitUntilViewable(question);
+            // Centred on where the home window is, kept inside the work area (without a manager
+            // the home window stands past the corner).
+            EXPECT_TRUE(waitUntil([&]() -> ::testing::AssertionResult {
+                const QRect on = managedWindow(home).frame;
+                const QRect at = managedWindow(question.hWnd()->winId()).frame;
+                const QRect area = workArea();
+                QRect wanted(QPoint(0, 0), at.size());
+                wanted.moveCenter(on.center());
+                wanted.moveLeft(
+                    std::clamp(wanted.left(), area.left(), area.right() + 1 - at.width()));
+                wanted.moveTop(
+                    std::clamp(wanted.top(), area.top(), area.bottom() + 1 - at.height()));
+                const QPoint off = at.topLeft() - wanted.topLeft();
+                if (off.manhattanLength() <= 3)
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure()
+                    << "off by " << shown(off) << ": " << shown(at) << " on " << shown(on);
+            }));
+            screenshot(QStringLiteral("exitquestion%1").arg(drag));
+            question.unload();
+        });
+        closeFromWindowManager(h.home());
+        EXPECT_TRUE(met);
+        ASSERT_TRUE(h.home().visible());
+    }
+}
+
+// Minimised by a pager's request, a window the program keeps on the screen comes back at once,
+// with the keyboard where the learner had it. The question panel leaves it with the simulated
+// window: xfwm4 and IceWM gave it to the panel, which came back with an earlier click's time.
+// The updater, worked in, takes it back: mutter left it minimised, shown again without it.
+TEST(RealDisplay, AWindowMinimisedByAPagerComesBackWithTheKeyboardWhereTheLearnerHadIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    if (!underWindowManager())
+        GTEST_SKIP() << "a pager's minimise is a manager's to carry out";
+    ASSERT_SAMPLE_MODULE();
+    const auto minimiseAndExpectBack = [](plat::Form& minimised, plat::Form& worked) {
+        SCOPED_TRACE(minimised.name().toStdString());
+        const WId id = minimised.hWnd()->winId(), keys = worked.hWnd()->winId();
+        ASSERT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
+        xdo({ QStringLiteral("windowminimize"), hex(id) });
+        // Back at once, or minimised with the window it belongs to (openbox), whose task-bar
+        // entry brings both back.
+        plat::Form* owner = minimised.owner();
+        EXPECT_TRUE(waitUntil(
+            [&]() -> ::testing::AssertionResult {
+                if (owner && owner->windowState() == 1)
+                    return ::testing::AssertionSuccess();
+                return viewable(id);
+            },
+            5000))
+            << "left minimised";
+        if (owner && owner->windowState() == 1)
+            xdo({ QStringLiteral("windowactivate"), hex(owner->hWnd()->winId()) });
+        EXPECT_TRUE(waitUntil([&] { return viewable(id); }));
+        syncWithDesktop();
+        EXPECT_TRUE(waitUntil([&] { return hasTheKeyboard(keys); }));
+        EXPECT_EQ(minimised.windowState(), 0);
+    };
+    {
+        DesktopPractice p(0, 1);
+        clickAt(p.tm.ui().LblBiao); // a click's time on the panel
+        clickAt(p.main.ui().lblMove);
+        minimiseAndExpectBack(p.tm, p.main);
+        screenshot(QStringLiteral("panelback"));
+    }
+    SampleHome h;
+    ASSERT_NO_FATAL_FAILURE(showHome(h));
+    h.st().UpdaterVisible = 1;
+    auto& updater = h.sys->form<shell::FrmUpdata>();
+    updater.show();
+    h.driver->advance(100);
+    ASSERT_TRUE(waitUntilViewable(updater));
+    xdo({ QStringLiteral("windowactivate"), hex(updater.hWnd()->winId()) });
+    minimiseAndExpectBack(updater, updater);
+    screenshot(QStringLiteral("updaterback"));
 }
 
 // The panel was docked at the press on the simulated window's top strip, before the window

@@ -8,9 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using shell::FrmAbout;
 
@@ -101,6 +106,34 @@ TEST_F(AboutTest, ALongModuleNameGrowsItsLabelPastTheEdge)
     app.sys->state.ModuleShortName = QString(60, QChar(0x56fe));
     auto& label = about().ui().Label1[4];
     EXPECT_GT(label.left() + label.width(), about().width());
+}
+
+// Grown for a deep work folder, the box moves each button with the corner it sits in: the close
+// button with the top right, 确定 with the bottom right. 确定 left where it was passed every test.
+TEST_F(AboutTest, AGrownBoxMovesEachButtonWithItsCorner)
+{
+    const auto places = [](FrmAbout& box) {
+        std::vector<testsupport::CornerPlace> seen;
+        const QSizeF size(box.width(), box.height());
+        for (int i : { 0, 1 }) {
+            const auto& b = box.ui().LblClick[i];
+            seen.push_back(testsupport::placeFromNearestCorner(
+                size, QRectF(b.left(), b.top(), b.width(), b.height())));
+        }
+        return std::make_pair(seen, size);
+    };
+    const auto [design, designSize] = places(about());
+
+    // The same program in a folder whose name is too long for a line.
+    const QString deep = app.dir.path() + QStringLiteral("/") + QString(150, u'd');
+    testsupport::DrivenSystem run(deep);
+    run.sys.state = app.sys->state;
+    auto& grownBox = run.sys.form<FrmAbout>();
+    ASSERT_TRUE(grownBox.ui().Label1[3].caption().endsWith(QString(150, u'd')));
+    const auto [grown, grownSize] = places(grownBox);
+    ASSERT_GT(grownSize.width(), designSize.width());
+    ASSERT_GT(grownSize.height(), designSize.height());
+    EXPECT_EQ(grown, design);
 }
 
 TEST_F(AboutTest, Rendering)

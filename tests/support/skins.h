@@ -6,9 +6,36 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
+#include <ostream>
+
 namespace testsupport {
+
+// Where a button of a box sits, from a corner of the box (`right`, `bottom`: which), in twips: a
+// box grown for a long text keeps each button at its place from the corner nearest it.
+struct CornerPlace {
+    bool right = false, bottom = false;
+    QPointF offset;
+    bool operator==(const CornerPlace&) const = default;
+};
+inline CornerPlace placeFromNearestCorner(QSizeF box, QRectF button)
+{
+    CornerPlace p;
+    p.right = button.center().x() > box.width() / 2;
+    p.bottom = button.center().y() > box.height() / 2;
+    p.offset = QPointF(p.right ? box.width() - button.left() : button.left(),
+        p.bottom ? box.height() - button.top() : button.top());
+    return p;
+}
+inline std::ostream& operator<<(std::ostream& os, const CornerPlace& p)
+{
+    return os << (p.bottom ? "bottom " : "top ") << (p.right ? "right" : "left") << " +"
+              << p.offset.x() << "," << p.offset.y();
+}
 
 inline QImage skinPicture(
     int w, int h, QColor fill, const QString& text = {}, QColor ink = Qt::white)

@@ -7,14 +7,18 @@
 
 #include "platform/keys.h"
 
+#include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using widgets::FrmMTMSGBOX;
 
 namespace {
-
 
 class MsgBoxTest : public ::testing::Test {
 protected:
@@ -105,6 +109,39 @@ TEST_F(MsgBoxTest, LayoutFollowsTheScale)
         EXPECT_DOUBLE_EQ(ui.LblClick[1].width(), 1350 * scale);
         EXPECT_FALSE(ui.LblClick[2].visible());
     }
+}
+
+// A box grown for a long prompt, taller and wider, moves each button with the corner it sits in:
+// the close button with the top right, 确定 and 取消 with the bottom right. A close button left
+// where it was passed every test.
+TEST_F(MsgBoxTest, AGrownBoxMovesEachButtonWithItsCorner)
+{
+    const auto places = [&](const QString& prompt) {
+        std::vector<testsupport::CornerPlace> seen;
+        QSizeF size;
+        app.driver->answerModal([&](plat::Form&) {
+            auto& ui = box().ui();
+            size = QSizeF(box().width(), box().height());
+            for (int i : { 0, 1, 3 }) {
+                const auto& b = ui.LblClick[i];
+                seen.push_back(testsupport::placeFromNearestCorner(
+                    size, QRectF(b.left(), b.top(), b.width(), b.height())));
+            }
+            app.driver->click(ui.LblClick[0].control());
+        });
+        widgets::ask(*app.sys, QStringLiteral("删除"), prompt, widgets::kMsgIconQuestion);
+        return std::make_pair(seen, size);
+    };
+    const auto [design, designSize] = places(QStringLiteral("删除这套试卷？"));
+    // A folder's name without a break, and more lines than the box holds.
+    QString prompt
+        = QStringLiteral("无法打开 D:/") + QString(90, u'x') + QStringLiteral("/288891.mxy");
+    for (int i = 0; i < 12; ++i)
+        prompt += QStringLiteral("\r\n第%1行").arg(i + 1);
+    const auto [grown, grownSize] = places(prompt);
+    ASSERT_GT(grownSize.width(), designSize.width());
+    ASSERT_GT(grownSize.height(), designSize.height());
+    EXPECT_EQ(grown, design);
 }
 
 TEST_F(MsgBoxTest, Rendering)
