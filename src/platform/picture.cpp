@@ -325,23 +325,29 @@ namespace {
             return head.size() >= 6 && readU32(head, 2) <= quint64(fileSize);
         return false;
     }
-    bool endsWhole(const QByteArray& bytes, const QByteArray& format)
-    {
-        return endsWhole(bytes, bytes, bytes.size(), format);
-    }
 
-    // The format and size a picture file states in its header, when the file is whole.
+    // The format and size a picture states in its header, when it ends whole: read from the
+    // open `device` by its header and its last bytes, never the bytes between, so a file is
+    // asked as its bytes in memory are.
+    std::optional<std::pair<QByteArray, QSize>> headerOf(QIODevice& device)
+    {
+        const QByteArray head = device.peek(64);
+        QImageReader reader(&device);
+        reader.setDecideFormatFromContent(true);
+        const QByteArray format = reader.format();
+        const QSize size = reader.size();
+        const qint64 total = device.size();
+        if (format.isEmpty() || size.isEmpty() || !device.seek(qMax<qint64>(0, total - 16))
+            || !endsWhole(head, device.read(16), total, format))
+            return std::nullopt;
+        return std::pair { format, size };
+    }
     std::optional<std::pair<QByteArray, QSize>> headerOf(const QByteArray& bytes)
     {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        const QSize size = reader.size();
-        if (format.isEmpty() || size.isEmpty() || !endsWhole(bytes, format))
-            return std::nullopt;
-        return std::pair { format, size };
+        return headerOf(buffer);
     }
 
     struct CachedPicture {
@@ -542,15 +548,9 @@ Status checkPictureFile(const QString& path)
     QFile f(key);
     if (f.open(QIODevice::ReadOnly) && f.size() > 0 && f.size() <= kMaxDataFileBytes) {
         const QByteArray head = f.peek(64);
-        if (!isIconFile(head) && !isCursorFile(head)) {
-            QImageReader reader(&f);
-            reader.setDecideFormatFromContent(true);
-            const QByteArray format = reader.format();
-            const QSize size = reader.size();
-            if (!format.isEmpty() && !size.isEmpty() && f.seek(qMax<qint64>(0, f.size() - 16))
-                && endsWhole(head, f.read(16), f.size(), format))
-                return withinPixelLimit(size);
-        }
+        if (!isIconFile(head) && !isCursorFile(head))
+            if (const auto header = headerOf(f))
+                return withinPixelLimit(header->second);
     }
     Result<Picture> checked = PictureFiles::read(key, path);
     if (!checked)
