@@ -16,7 +16,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace plat {
@@ -521,14 +520,14 @@ void Form::noteShowing()
         keepOutOfTaskBars(*window_);
 }
 
-void Form::noteKeysLost() { keysLostAt_ = std::chrono::steady_clock::now(); }
+void Form::noteKeysLost() { keysLostAtMs_ = rt_->clock().nowMs(); }
 
 bool Form::keysTakenByMinimise() const
 {
     // The manager moves the keys to another window as it minimises the one that has them, told
     // in the same moment as the minimise; a window the learner left before is long past that.
-    constexpr auto moment = std::chrono::milliseconds(300);
-    return keysLostAt_ && std::chrono::steady_clock::now() - *keysLostAt_ < moment;
+    constexpr qint64 momentMs = 300;
+    return keysLostAtMs_ && rt_->clock().nowMs() - *keysLostAtMs_ < momentMs;
 }
 
 bool Form::ownerMinimised() const

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -237,7 +236,7 @@ private:
     Form* keyTarget_ = nullptr;
     Form* owner_ = nullptr;
     QPointer<QObject> keyForward_;
-    std::optional<std::chrono::steady_clock::time_point> keysLostAt_;
+    std::optional<qint64> keysLostAtMs_; // on the runtime's clock
     std::vector<Timer*> timers_;
     bool painted_ = false; // since the load
     std::vector<std::function<void()>> afterPainting_;
