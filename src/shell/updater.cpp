@@ -1030,12 +1030,14 @@ void BankUpdater::commit(std::vector<Planned>& planned, const QString& staging,
     QList<records::BankMove> moves;
     const Planned* program = nullptr;
     const records::UpdateFolders folders = records::UpdateFolders::of(programDir, state.SkinPath);
-    for (const Planned& p : planned)
-        if (p.taken && records::updateTargetOf(p.file, folders) != records::UpdateTarget::Records)
+    for (const Planned& p : planned) {
+        if (!p.taken)
+            continue;
+        if (records::updateTargetOf(p.file, folders) != records::UpdateTarget::Records)
             moves.append({ p.staged, p.file });
-    for (const Planned& p : planned)
-        if (p.taken && p.programFile)
+        if (p.programFile)
             program = &p;
+    }
     const bool everyFileTaken = std::all_of(planned.begin(), planned.end(), [](const Planned& p) {
         return p.taken;
     }) && outcome.blocked.isEmpty();
